@@ -1,0 +1,1 @@
+#include "combine/CombineRun.h"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexmeld {
+
+/// An ordered list of 8-bit lines, held byte for byte. Lines end at CR LF, a lone LF or a lone CR;
+/// a final line break adds no empty line.
+class LineBuffer {
+public:
+    /// Replaces the content with the file's lines. Throws lexmeld::Error; the content is unchanged then.
+    void loadFromFile(const std::filesystem::path& path);
+    /// Writes every line followed by CR LF, beside the file and then renamed over it.
+    /// Throws lexmeld::Error; an existing file is unchanged then.
+    void saveToFile(const std::filesystem::path& path) const;
+
+    void clear();
+    /// The lines joined by CR LF; empty when the buffer holds no characters.
+    std::string text() const;
+    /// Replaces the content with `text`, divided into lines as a loaded file is.
+    void setText(std::string_view text);
+    /// True when the whole text is empty (no lines, or a single empty line is not empty: see text()).
+    bool empty() const;
+
+    std::size_t count() const;
+    /// The line at a 0-based index, without its break; valid until the buffer changes.
+    std::string_view line(std::size_t index) const;
+    /// Appends a line; an empty string appends an empty line.
+    void add(std::string_view line);
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace lexmeld

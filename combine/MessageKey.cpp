@@ -1,0 +1,1 @@
+#include "combine/MessageKey.h"

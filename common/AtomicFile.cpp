@@ -1,0 +1,143 @@
+#include "common/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/Error.h"
+
+namespace lexmeld {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)) {
+    if (m_target.filename().empty()) {
+        throw Error("not a file name: " + Quoted(m_target));
+    }
+    const std::filesystem::path folder = m_target.parent_path();
+    std::string pattern =
+        (folder.empty() ? std::filesystem::path(".") : folder) / ("." + m_target.filename().string());
+    pattern += ".lexmeld-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkstemp creates the file with O_EXCL: an existing file or link of that name is never reused.
+    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        throw Error("cannot create a temporary file beside " + Quoted(m_target) + ": " + ErrnoText(error));
+    }
+    m_tempPath = name.data();
+    m_buffer.reserve(kBufferSize);
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::discard() noexcept {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.empty()) {
+        ::unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+    }
+}
+
+void AtomicFile::writeAll(const char* data, std::size_t size) {
+    if (m_fd < 0) {
+        throw Error("cannot write " + Quoted(m_target) + ": the file is closed");
+    }
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            discard();
+            throw Error("cannot write " + Quoted(m_target) + ": " + ErrnoText(error));
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void AtomicFile::flushBuffer() {
+    if (!m_buffer.empty()) {
+        writeAll(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+}
+
+void AtomicFile::write(std::string_view bytes) {
+    if (bytes.size() >= kBufferSize) {
+        flushBuffer();
+        writeAll(bytes.data(), bytes.size());
+        return;
+    }
+    if (m_buffer.size() + bytes.size() > kBufferSize) {
+        flushBuffer();
+    }
+    m_buffer.append(bytes);
+}
+
+void AtomicFile::commit() {
+    flushBuffer();
+    auto fail = [this](const std::string& what) {
+        const int error = errno;
+        discard();
+        throw Error(what + " " + Quoted(m_target) + ": " + ErrnoText(error));
+    };
+    struct stat existing {};
+    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? static_cast<mode_t>(existing.st_mode & 07777)
+                                                                  : NewFileMode();
+    if (::fchmod(m_fd, mode) != 0) {
+        fail("cannot set the permissions of");
+    }
+    if (::fsync(m_fd) != 0) {
+        fail("cannot write");
+    }
+    if (::close(m_fd) != 0) {
+        m_fd = -1;
+        fail("cannot write");
+    }
+    m_fd = -1;
+    if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        fail("cannot replace");
+    }
+    m_tempPath.clear();
+    // Make the rename itself durable; a failure here no longer puts the content at risk.
+    const std::filesystem::path folder = m_target.parent_path().empty() ? "." : m_target.parent_path();
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    AtomicFile file(target);
+    file.write(bytes);
+    file.commit();
+}
+
+}  // namespace lexmeld

@@ -1,0 +1,1 @@
+#include "preprocess/CodePageTables.h"

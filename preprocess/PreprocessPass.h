@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+#include "common/Progress.h"
+#include "preprocess/ByteConversion.h"
+
+namespace lexmeld {
+
+/// Rewrites `source` in place: continuation lines joined, lone CRs made CR LF, every other byte
+/// through ConvertByte. Progress goes 0, the percentage of bytes consumed, then 0 at the end.
+/// Throws lexmeld::Error on failure; the source is then byte for byte as it was and no temporary
+/// file remains.
+void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
+                    const Progress& progress = {});
+
+}  // namespace lexmeld

@@ -1,0 +1,78 @@
+#include "common/AtomicFile.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "common/Error.h"
+#include "tests/common/TempDir.h"
+
+namespace lexmeld {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+TEST(AtomicFileTest, ReplacesExistingFileAndKeepsItsPermissions) {
+    TempDir dir;
+    const auto target = dir / "a.msg";
+    WriteBytes(target, "old");
+    ::chmod(target.c_str(), 0640);
+
+    WriteFileAtomically(target, "new\r\n");
+
+    EXPECT_EQ(ReadBytes(target), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+}
+
+TEST(AtomicFileTest, UncommittedWriteLeavesTargetAndNoStrayFile) {
+    TempDir dir;
+    const auto target = dir / "a.msg";
+    WriteBytes(target, "keep");
+    {
+        AtomicFile file(target);
+        file.write(std::string(200000, 'x'));
+        EXPECT_TRUE(std::filesystem::exists(file.tempPath()));
+    }
+    EXPECT_EQ(ReadBytes(target), "keep");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+}
+
+TEST(AtomicFileTest, NeverTouchesAFileOrLinkNamedTmpTxt) {
+    TempDir dir;
+    WriteBytes(dir / "tmp.txt", "mine");
+    WriteBytes(dir / "victim", "victim");
+    std::filesystem::create_symlink(dir / "victim", dir / "link");
+
+    WriteFileAtomically(dir / "tmp.txt", "replaced");
+    WriteFileAtomically(dir / "b.msg", "new file");
+
+    EXPECT_EQ(ReadBytes(dir / "tmp.txt"), "replaced");
+    EXPECT_EQ(ReadBytes(dir / "victim"), "victim");
+    EXPECT_EQ(ReadBytes(dir / "b.msg"), "new file");
+}
+
+TEST(AtomicFileTest, TargetThatIsAFolderFailsAndLeavesNothing) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "out");
+    EXPECT_THROW(WriteFileAtomically(dir / "out", "x"), Error);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "out"));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out"});
+}
+
+TEST(AtomicFileTest, MissingFolderFailsWithReadableReason) {
+    TempDir dir;
+    try {
+        WriteFileAtomically(dir / "no-such-folder" / "a.msg", "x");
+        FAIL() << "expected an error";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("a.msg"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace lexmeld
