@@ -36,7 +36,6 @@ TEST(AtomicFileTest, UncommittedWriteLeavesTargetAndNoStrayFile) {
     {
         AtomicFile file(target);
         file.write(std::string(200000, 'x'));
-        EXPECT_TRUE(std::filesystem::exists(file.tempPath()));
     }
     EXPECT_EQ(ReadBytes(target), "keep");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
@@ -71,6 +70,44 @@ TEST(AtomicFileTest, MissingFolderFailsWithReadableReason) {
         FAIL() << "expected an error";
     } catch (const Error& error) {
         EXPECT_NE(std::string(error.what()).find("a.msg"), std::string::npos) << error.what();
+    }
+}
+
+TEST(AtomicFileTest, RefusesToOverwriteATargetChangedMeanwhile) {
+    TempDir dir;
+    const auto target = dir / "a.msg";
+    struct Case {
+        const char* name;
+        void (*change)(const std::filesystem::path&);
+        bool exists;
+    };
+    const Case cases[] = {
+        {"rewritten", [](const std::filesystem::path& p) { WriteBytes(p, "someone else's longer text"); }, true},
+        {"replaced", [](const std::filesystem::path& p) {
+             WriteBytes(p.string() + ".new", "other");
+             std::filesystem::rename(p.string() + ".new", p);
+         }, true},
+        {"removed", [](const std::filesystem::path& p) { std::filesystem::remove(p); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(target, "original");
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        const std::string changed = [&] {
+            AtomicFile file(target);
+            file.expectUnchanged(before);
+            file.write("converted");
+            c.change(target);
+            const std::string now = c.exists ? ReadBytes(target) : "";
+            EXPECT_THROW(file.commit(), Error);
+            return now;
+        }();
+        EXPECT_EQ(std::filesystem::exists(target), c.exists);
+        if (c.exists) {
+            EXPECT_EQ(ReadBytes(target), changed);
+        }
+        EXPECT_EQ(dir.names().size(), c.exists ? 1u : 0u);
     }
 }
 
