@@ -21,6 +21,10 @@ struct PreprocessOptions {
 
 /// The byte after the chain of repairs, Replace and code page table.
 /// Throws lexmeld::Error when a Replace field that the byte needs does not hold a decimal integer.
+/// A decimal integer is an optional "+" or "-" and then one or more digits, nothing else (an empty
+/// field or a blank is not a number). The from-value is needed by every byte while Replace is on and
+/// matches only a value from 0 to 255; the to-value is needed only by a matching byte, which becomes
+/// its low 8 bits (300 gives 44, -1 gives 255).
 std::uint8_t ConvertByte(std::uint8_t b, const PreprocessOptions& options);
 
 }  // namespace lexmeld

@@ -1,1 +1,295 @@
 #include "preprocess/CodePageDetect.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace lexmeld {
+namespace {
+
+// Letters are numbered а = 0 ... я = 31 in alphabetical order, ё = 32; case is kept apart.
+constexpr int kLetterCount = 33;
+constexpr std::uint8_t kYo = 32;
+
+// Occurrences per 100000 letters of Russian prose. ё is set well above its share in print because
+// message files of games write it often.
+constexpr std::array<double, kLetterCount> kLetterFrequency = {
+    8010, 1590, 4540, 1700,  2980, 8450, 940,  1650, 7350, 1210, 3490,  // а б в г д е ж з и й к
+    4400, 3210, 6700, 10970, 2810, 4730, 5470, 6260, 2620, 260,  970,   // л м н о п р с т у ф х
+    480,  1440, 730,  360,   40,   1900, 1740, 320,  640,  2010, 150,   // ц ч ш щ ъ ы ь э ю я ё
+};
+
+enum class ByteKind : std::uint8_t { Other, Symbol, Letter };
+
+struct ByteClass {
+    ByteKind kind = ByteKind::Other;
+    std::uint8_t letter = 0;
+    bool upper = false;
+};
+
+// What each byte from 0x80 up means in one code page.
+using HighBytes = std::array<ByteClass, 128>;
+
+constexpr void setLetter(HighBytes& table, int byte, int letter, bool upper) {
+    table[static_cast<std::size_t>(byte - 0x80)] = {ByteKind::Letter, static_cast<std::uint8_t>(letter),
+                                                    upper};
+}
+
+constexpr void setSymbols(HighBytes& table, std::initializer_list<int> bytes) {
+    for (const int byte : bytes) {
+        table[static_cast<std::size_t>(byte - 0x80)].kind = ByteKind::Symbol;
+    }
+}
+
+constexpr void setSymbolRange(HighBytes& table, int first, int last) {
+    for (int byte = first; byte <= last; ++byte) {
+        table[static_cast<std::size_t>(byte - 0x80)].kind = ByteKind::Symbol;
+    }
+}
+
+constexpr HighBytes Dos866Bytes() {
+    HighBytes table{};
+    for (int i = 0; i < 32; ++i) {
+        setLetter(table, 0x80 + i, i, true);
+    }
+    for (int i = 0; i < 16; ++i) {
+        setLetter(table, 0xA0 + i, i, false);
+        setLetter(table, 0xE0 + i, 16 + i, false);
+    }
+    setLetter(table, 0xF0, kYo, true);
+    setLetter(table, 0xF1, kYo, false);
+    // Pseudo-graphics, degree, dot, numero sign and no-break space.
+    setSymbolRange(table, 0xB0, 0xDF);
+    setSymbols(table, {0xF8, 0xF9, 0xFA, 0xFC, 0xFF});
+    return table;
+}
+
+constexpr HighBytes Win1251Bytes() {
+    HighBytes table{};
+    for (int i = 0; i < 32; ++i) {
+        setLetter(table, 0xC0 + i, i, true);
+        setLetter(table, 0xE0 + i, i, false);
+    }
+    setLetter(table, 0xA8, kYo, true);
+    setLetter(table, 0xB8, kYo, false);
+    // Typographic quotes, dashes, ellipsis, bullet, no-break space, numero sign and the like.
+    setSymbols(table, {0x84, 0x85, 0x8B, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x99,
+                       0x9B, 0xA0, 0xA7, 0xA9, 0xAB, 0xAE, 0xB0, 0xB1, 0xB7, 0xB9, 0xBB});
+    return table;
+}
+
+constexpr HighBytes Koi8RBytes() {
+    // The letters from 0xC0 on, in the order the code page places them.
+    constexpr std::array<int, 32> kOrder = {30, 0,  1,  22, 4,  5,  20, 3, 21, 8,  9, 10, 11, 12, 13, 14,
+                                            15, 31, 16, 17, 18, 19, 6,  2, 28, 27, 7, 24, 29, 25, 23, 26};
+    HighBytes table{};
+    for (int i = 0; i < 32; ++i) {
+        setLetter(table, 0xC0 + i, kOrder[static_cast<std::size_t>(i)], false);
+        setLetter(table, 0xE0 + i, kOrder[static_cast<std::size_t>(i)], true);
+    }
+    setLetter(table, 0xA3, kYo, false);
+    setLetter(table, 0xB3, kYo, true);
+    // Pseudo-graphics, no-break space, degree, dot, numero sign, copyright.
+    setSymbolRange(table, 0x80, 0xA2);
+    setSymbolRange(table, 0xA4, 0xB2);
+    setSymbolRange(table, 0xB4, 0xBF);
+    return table;
+}
+
+constexpr std::array<HighBytes, 3> kCodePages = {Dos866Bytes(), Win1251Bytes(), Koi8RBytes()};
+constexpr std::array<DetectedCodePage, 3> kCodePageIds = {DetectedCodePage::Dos866, DetectedCodePage::Win1251,
+                                                          DetectedCodePage::Koi8R};
+
+// Log-probabilities, in nats, of what a byte above 0x7F can be under a code page.
+constexpr double kSymbolLogProb = -6.0;  // a legitimate symbol of the code page
+constexpr double kOtherLogProb = -11.0;  // a byte that text in this code page hardly ever holds
+
+// Which case patterns words take: most are lower case, some capitalised, a few in capitals.
+constexpr double kLowerWordLogProb = -0.29;
+constexpr double kCapitalisedWordLogProb = -1.6;
+constexpr double kCapitalsWordLogProb = -3.0;
+constexpr double kLowerToUpperLogProb = -7.0;  // for each capital that follows a small letter
+
+// Letter sequences Russian spelling almost never has.
+constexpr double kUnlikelyPairLogProb = -4.6;
+constexpr double kUnlikelyStartLogProb = -4.6;
+
+// Below these the answer is Unsure.
+constexpr int kMinLetters = 4;
+constexpr double kMinMargin = 2.3;
+
+enum class Sound : std::uint8_t { Vowel, Consonant, Sign, ShortI };
+
+constexpr Sound SoundOf(std::uint8_t letter) {
+    switch (letter) {  // а е и о у ы э ю я ё; ъ ь; й
+        case 0:
+        case 5:
+        case 8:
+        case 14:
+        case 19:
+        case 27:
+        case 29:
+        case 30:
+        case 31:
+        case kYo:
+            return Sound::Vowel;
+        case 26:
+        case 28:
+            return Sound::Sign;
+        case 9:
+            return Sound::ShortI;
+        default:
+            return Sound::Consonant;
+    }
+}
+
+constexpr std::uint8_t kYery = 27;  // ы
+
+std::array<double, kLetterCount> LetterLogProbs() {
+    double total = 0;
+    for (const double f : kLetterFrequency) {
+        total += f;
+    }
+    std::array<double, kLetterCount> result{};
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i] = std::log(kLetterFrequency[i] / total);
+    }
+    return result;
+}
+
+// The log-likelihood of the bytes above 0x7F of a text, read in one code page.
+class Reading {
+public:
+    explicit Reading(const HighBytes& bytes) : m_bytes(bytes) {}
+
+    void add(std::uint8_t byte, const std::array<double, kLetterCount>& letterLogProbs) {
+        if (byte < 0x80) {
+            endWord();
+            return;
+        }
+        const ByteClass& c = m_bytes[byte - 0x80u];
+        if (c.kind != ByteKind::Letter) {
+            endWord();
+            m_score += c.kind == ByteKind::Symbol ? kSymbolLogProb : kOtherLogProb;
+            return;
+        }
+        m_score += letterLogProbs[c.letter] + pairLogProb(c.letter);
+        if (m_letters == 0) {
+            m_firstUpper = c.upper;
+        } else if (c.upper && !m_previousUpper) {
+            m_score += kLowerToUpperLogProb;
+        }
+        m_upperCount += c.upper ? 1 : 0;
+        m_previousUpper = c.upper;
+        m_previousLetter = c.letter;
+        ++m_letters;
+        ++m_totalLetters;
+    }
+
+    void endWord() {
+        if (m_letters > 0) {
+            if (m_upperCount == 0) {
+                m_score += kLowerWordLogProb;
+            } else if (m_upperCount == m_letters && m_letters > 1) {
+                m_score += kCapitalsWordLogProb;
+            } else if (m_firstUpper) {
+                m_score += kCapitalisedWordLogProb;
+            }
+        }
+        m_letters = 0;
+        m_upperCount = 0;
+    }
+
+    double score() const { return m_score; }
+    int letters() const { return m_totalLetters; }
+
+private:
+    double pairLogProb(std::uint8_t letter) const {
+        const Sound sound = SoundOf(letter);
+        if (m_letters == 0) {
+            return sound == Sound::Sign || letter == kYery ? kUnlikelyStartLogProb : 0.0;
+        }
+        const Sound previous = SoundOf(m_previousLetter);
+        if (sound == Sound::Sign && previous != Sound::Consonant) {
+            return kUnlikelyPairLogProb;
+        }
+        if (letter == kYery && previous != Sound::Consonant) {
+            return kUnlikelyPairLogProb;
+        }
+        if (sound == Sound::ShortI && previous != Sound::Vowel) {
+            return kUnlikelyPairLogProb;
+        }
+        return 0.0;
+    }
+
+    const HighBytes& m_bytes;
+    double m_score = 0.0;
+    int m_letters = 0;  // of the current word
+    int m_totalLetters = 0;
+    int m_upperCount = 0;
+    bool m_firstUpper = false;
+    bool m_previousUpper = false;
+    std::uint8_t m_previousLetter = 0;
+};
+
+}  // namespace
+
+CodePageGuess DetectCodePage(std::string_view bytes) {
+    static const std::array<double, kLetterCount> letterLogProbs = LetterLogProbs();
+
+    std::array<Reading, 3> readings = {Reading(kCodePages[0]), Reading(kCodePages[1]),
+                                       Reading(kCodePages[2])};
+    bool anyHighByte = false;
+    for (const char ch : bytes) {
+        const auto byte = static_cast<std::uint8_t>(ch);
+        anyHighByte = anyHighByte || byte >= 0x80;
+        for (Reading& reading : readings) {
+            reading.add(byte, letterLogProbs);
+        }
+    }
+    if (!anyHighByte) {
+        return {DetectedCodePage::Ascii, 1.0};
+    }
+
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        readings[i].endWord();
+        if (readings[i].score() > readings[best].score()) {
+            best = i;
+        }
+    }
+    // The share of the best reading when the three are weighed by their likelihoods.
+    double sum = 0.0;
+    double margin = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const double difference = readings[i].score() - readings[best].score();
+        sum += std::exp(difference);
+        if (i != best) {
+            margin = std::fmin(margin, -difference);
+        }
+    }
+    const double confidence = 1.0 / sum;
+    if (readings[best].letters() < kMinLetters || margin < kMinMargin) {
+        return {DetectedCodePage::Unsure, confidence};
+    }
+    return {kCodePageIds[best], confidence};
+}
+
+const char* DetectedCodePageName(DetectedCodePage codePage) {
+    switch (codePage) {
+        case DetectedCodePage::Ascii:
+            return "ASCII";
+        case DetectedCodePage::Dos866:
+            return "DOS866";
+        case DetectedCodePage::Win1251:
+            return "WIN1251";
+        case DetectedCodePage::Koi8R:
+            return "KOI8-R";
+        case DetectedCodePage::Unsure:
+            break;
+    }
+    return "UNSURE";
+}
+
+}  // namespace lexmeld

@@ -11,6 +11,9 @@ namespace lexmeld {
 /// through ConvertByte. Progress goes 0, the percentage of bytes consumed, then 0 at the end.
 /// Throws lexmeld::Error on failure; the source is then byte for byte as it was and no temporary
 /// file remains.
+/// The percentage is the nearest whole one (halves round up) and is reported only when it changes;
+/// a failed run reports no final 0. A source without any write permission bit is refused as
+/// read-only, even for root. Through a link, the file the link points to is rewritten.
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress = {});
 

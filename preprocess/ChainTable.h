@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "preprocess/ByteConversion.h"
+
+namespace lexmeld {
+
+/// ConvertByte for one set of options, worked out once for all 256 bytes.
+struct ChainTable {
+    std::array<std::uint8_t, 256> value{};
+    /// 0 when the byte converts; otherwise 1 + the index in `reasons` of the reason ConvertByte
+    /// throws for it.
+    std::array<std::uint8_t, 256> failure{};
+    std::vector<std::string> reasons;
+    bool mayFail = false;
+};
+
+ChainTable ComposeChain(const PreprocessOptions& options);
+
+}  // namespace lexmeld

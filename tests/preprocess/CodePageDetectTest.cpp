@@ -1,0 +1,226 @@
+#include "preprocess/CodePageDetect.h"
+
+#include <iconv.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexmeld {
+namespace {
+
+struct CodePage {
+    const char* iconvName;
+    DetectedCodePage expected;
+};
+
+constexpr CodePage kCodePages[] = {
+    {"CP866", DetectedCodePage::Dos866},
+    {"CP1251", DetectedCodePage::Win1251},
+    {"KOI8-R", DetectedCodePage::Koi8R},
+};
+
+/// `utf8` in the 8-bit code page `to`; signs the code page lacks become their nearest ASCII.
+std::string Encode(std::string_view utf8, const char* to) {
+    iconv_t cd = ::iconv_open((std::string(to) + "//TRANSLIT").c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv cannot convert to " << to;
+        return {};
+    }
+    std::string in(utf8);
+    std::string out(in.size(), '\0');
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+        ADD_FAILURE() << "cannot encode \"" << utf8 << "\" in " << to;
+    }
+    ::iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+/// Cyrillic letters in `utf8` (every two-byte sequence of the Cyrillic block).
+int CountLetters(std::string_view utf8) {
+    int letters = 0;
+    for (const char ch : utf8) {
+        const auto byte = static_cast<unsigned char>(ch);
+        letters += byte == 0xD0 || byte == 0xD1 ? 1 : 0;
+    }
+    return letters;
+}
+
+// Message lines as a translated game would hold them.
+const std::vector<std::string> kSentences = {
+    "Вы не можете взять этот предмет с собой",
+    "Сохранить игру перед выходом из программы?",
+    "Ваш отряд попал в засаду у старой мельницы",
+    "Невозможно открыть файл сохранения, проверьте диск",
+    "Стражник говорит, что ворота закрыты до утра",
+    "Купец предлагает обменять меч на три бутылки эля",
+    "Для продолжения нажмите любую клавишу",
+    "Ёлка во дворе замка давно засохла и почернела",
+    "Капитан приказал поднять якорь и выходить в море",
+    "Здесь слишком темно, чтобы читать эту книгу",
+    "Заклинание не действует на нежить и призраков",
+    "Ваш уровень повышен, выберите новое умение",
+    "Старик молча указал на тропинку в горы",
+    "Мост через реку разрушен, ищите брод ниже по течению",
+    "Эльфы не пускают чужаков в свой лес",
+    "Щит треснул после удара огромного тролля",
+    "Хозяин таверны просит заплатить за комнату вперёд",
+    "Юный маг забыл слова последнего заклинания",
+    "Чтобы открыть сундук, нужен особый ключ",
+    "Загрузка уровня, пожалуйста, подождите",
+    "Недостаточно золота для покупки этого щита",
+    "Ваши спутники устали и хотят отдохнуть",
+    "Жители деревни боятся выходить ночью из домов",
+    "Фонарь погас, и в пещере стало совсем темно",
+    "Шаман варит зелье из корней и сушёных грибов",
+    "ВНИМАНИЕ: ИГРА БУДЕТ ЗАКРЫТА БЕЗ СОХРАНЕНИЯ",
+    "Цена указана за одну штуку товара",
+    "Обратитесь к кузнецу, чтобы починить доспехи",
+    "Ночью на дорогах появляются разбойники",
+    "Объявление на стене гласит: ищем смелых наёмников",
+    "«Не подходи ближе!» — крикнул часовой",
+    "Ты получил 50 золотых и старую карту",
+};
+
+// Single words of five letters or more: small letters, capitalised and in capitals.
+const std::vector<std::string> kWords = {
+    "замок",     "дорога",    "солдат",   "оружие",     "броня",     "золото",  "сундук",   "торговец",
+    "таверна",   "деревня",   "крепость", "болото",     "пещера",    "дракон",  "рыцарь",   "волшебник",
+    "зелье",     "свиток",    "книга",    "карта",      "компас",    "факел",   "верёвка",  "лестница",
+    "корабль",   "капитан",   "матрос",   "остров",     "берег",     "песок",   "камень",   "железо",
+    "серебро",   "медведь",   "лисица",   "сокол",      "ворона",    "пауки",   "скелет",   "призрак",
+    "вампир",    "колдун",    "ведьма",   "шаман",      "жрица",     "алтарь",  "молитва",  "здоровье",
+    "энергия",   "магия",     "умение",   "уровень",    "опыта",     "задание", "награда",  "начать",
+    "загрузить", "сохранить", "выход",    "настройки",  "громкость", "музыка",  "звуки",    "графика",
+    "экран",     "мышка",     "клавиша",  "отмена",     "принять",   "вперёд",  "назад",    "налево",
+    "направо",   "открыть",   "закрыть",  "взять",      "бросить",   "купить",  "продать",  "ударить",
+    "защита",    "атака",     "победа",   "поражение",  "смерть",    "жизнь",   "щупальце", "чудовище",
+    "хищник",    "цветок",    "юноша",    "эльфийка",   "ящерица",   "объект",  "Москва",   "Россия",
+    "Петров",    "Новая",     "Загрузка", "Продолжить", "Выйти",     "Ошибка",  "ИГРОК",    "ПАУЗА",
+    "ОПЦИИ",     "КОНЕЦ",
+};
+
+struct Tally {
+    int right = 0;
+    int unsure = 0;
+    int wrong = 0;
+    std::string wrongOnes;
+
+    void count(const std::string& sample, DetectedCodePage expected, const CodePageGuess& guess) {
+        if (guess.codePage == expected) {
+            ++right;
+        } else if (guess.codePage == DetectedCodePage::Unsure) {
+            ++unsure;
+        } else {
+            ++wrong;
+            wrongOnes += " \"" + sample + "\"=" + DetectedCodePageName(guess.codePage);
+        }
+    }
+    int total() const { return right + unsure + wrong; }
+};
+
+TEST(CodePageDetectTest, TextWithoutHighBytesIsAscii) {
+    for (const std::string_view text :
+         {std::string_view(""), std::string_view("{100}{}{Hello}\r\n#note\r\n")}) {
+        SCOPED_TRACE(text);
+        const CodePageGuess guess = DetectCodePage(text);
+        EXPECT_EQ(guess.codePage, DetectedCodePage::Ascii);
+        EXPECT_DOUBLE_EQ(guess.confidence, 1.0);
+    }
+}
+
+TEST(CodePageDetectTest, TooFewHighBytesIsUnsure) {
+    for (const CodePage& codePage : kCodePages) {
+        for (const char* word : {"Да", "Нет", "{1}{}{Ой}"}) {
+            SCOPED_TRACE(std::string(codePage.iconvName) + " " + word);
+            EXPECT_EQ(DetectCodePage(Encode(word, codePage.iconvName)).codePage, DetectedCodePage::Unsure);
+        }
+    }
+}
+
+TEST(CodePageDetectTest, EveryMessageLineOfTwentyLettersIsRight) {
+    for (const CodePage& codePage : kCodePages) {
+        for (const std::string& sentence : kSentences) {
+            ASSERT_GE(CountLetters(sentence), 20) << sentence;
+            SCOPED_TRACE(std::string(codePage.iconvName) + " " + sentence);
+            const std::string line = "{10}{}{" + Encode(sentence, codePage.iconvName) + "}";
+            const CodePageGuess guess = DetectCodePage(line);
+            EXPECT_EQ(DetectedCodePageName(guess.codePage), DetectedCodePageName(codePage.expected));
+            EXPECT_GT(guess.confidence, 0.9);
+            EXPECT_LE(guess.confidence, 1.0);
+        }
+    }
+}
+
+TEST(CodePageDetectTest, NineInTenSingleWordsAreRight) {
+    for (const CodePage& codePage : kCodePages) {
+        SCOPED_TRACE(codePage.iconvName);
+        Tally tally;
+        for (const std::string& word : kWords) {
+            ASSERT_GE(CountLetters(word), 5) << word;
+            tally.count(word, codePage.expected, DetectCodePage(Encode(word, codePage.iconvName)));
+        }
+        EXPECT_GE(tally.right * 10, tally.total() * 9)
+            << tally.right << " right, " << tally.unsure << " unsure, " << tally.wrong
+            << " wrong:" << tally.wrongOnes;
+    }
+}
+
+TEST(CodePageDetectTest, FileOfAFewLinesIsNeverWrong) {
+    for (const CodePage& codePage : kCodePages) {
+        SCOPED_TRACE(codePage.iconvName);
+        Tally tally;
+        // Every run of three neighbouring lines, and every run of three words, makes a small file.
+        for (std::size_t i = 0; i + 3 <= kSentences.size(); ++i) {
+            std::string file = "# " + std::to_string(i) + "\r\n";
+            for (std::size_t j = i; j < i + 3; ++j) {
+                file +=
+                    "{" + std::to_string(j) + "}{}{" + Encode(kSentences[j], codePage.iconvName) + "}\r\n";
+            }
+            tally.count(kSentences[i], codePage.expected, DetectCodePage(file));
+        }
+        for (std::size_t i = 0; i + 3 <= kWords.size(); ++i) {
+            std::string file;
+            for (std::size_t j = i; j < i + 3; ++j) {
+                file += "{" + std::to_string(j) + "}{}{" + Encode(kWords[j], codePage.iconvName) + "}\r\n";
+            }
+            tally.count(kWords[i], codePage.expected, DetectCodePage(file));
+        }
+        EXPECT_EQ(tally.wrong, 0) << tally.wrongOnes;
+        EXPECT_GE(tally.right * 10, tally.total() * 9) << tally.unsure << " unsure of " << tally.total();
+    }
+}
+
+TEST(CodePageDetectTest, KeysAndBracesCarryNoSignal) {
+    const std::string word = Encode("сундук", "KOI8-R");
+    const CodePageGuess bare = DetectCodePage(word);
+    const CodePageGuess framed = DetectCodePage("{chest_open_1}{}{" + word + "}\r\n#{xxx}{}{}\r\n");
+    EXPECT_EQ(bare.codePage, framed.codePage);
+    EXPECT_DOUBLE_EQ(bare.confidence, framed.confidence);
+}
+
+TEST(CodePageDetectTest, BytesNoCodePageUsesForTextAreUnsureNotAGuess) {
+    // Pseudo-graphics in every one of the three readings.
+    EXPECT_EQ(DetectCodePage("\xB0\xB1\xB2\xB0\xB1\xB2\xB0\xB1").codePage, DetectedCodePage::Unsure);
+}
+
+TEST(CodePageDetectTest, NamesAreTheOnesPrinted) {
+    const std::pair<DetectedCodePage, std::string_view> cases[] = {
+        {DetectedCodePage::Dos866, "DOS866"}, {DetectedCodePage::Win1251, "WIN1251"},
+        {DetectedCodePage::Koi8R, "KOI8-R"},  {DetectedCodePage::Ascii, "ASCII"},
+        {DetectedCodePage::Unsure, "UNSURE"},
+    };
+    for (const auto& [codePage, name] : cases) {
+        EXPECT_EQ(DetectedCodePageName(codePage), name);
+    }
+}
+
+}  // namespace
+}  // namespace lexmeld

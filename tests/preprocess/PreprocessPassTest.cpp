@@ -1,0 +1,255 @@
+#include "preprocess/PreprocessPass.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/Error.h"
+#include "tests/common/TempDir.h"
+
+namespace lexmeld {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct PassResult {
+    std::string output;
+    std::vector<int> progress;
+    std::string error;
+};
+
+PassResult RunPass(const std::filesystem::path& source, std::string_view input,
+                   const PreprocessOptions& options) {
+    WriteBytes(source, input);
+    PassResult result;
+    try {
+        PreProcessFile(source, options, [&result](int percent) { result.progress.push_back(percent); });
+    } catch (const Error& error) {
+        result.error = error.what();
+    }
+    result.output = ReadBytes(source);
+    return result;
+}
+
+PreprocessOptions Dos866ToWin1251Options() {
+    PreprocessOptions options;
+    options.codePage = CodePageConversion::Dos866ToWin1251;
+    return options;
+}
+
+PreprocessOptions ReplaceOptions(std::string from, std::string to) {
+    PreprocessOptions options;
+    options.replace = true;
+    options.replaceFrom = std::move(from);
+    options.replaceTo = std::move(to);
+    return options;
+}
+
+TEST(PreprocessPassTest, RewritesLineBreaksAndBytes) {
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string output;
+        PreprocessOptions options;
+    };
+    const Case cases[] = {
+        {"empty file stays empty", "", "", {}},
+        {"continuation line joins", "A\r\n B", "A B", {}},
+        {"two continuation lines join", "A\r\n B\r\n C", "A B C", {}},
+        {"only the first blank goes with the break", "A\r\n  B", "A  B", {}},
+        {"continuation at the very start", "\r\n B", " B", {}},
+        {"final CR LF is kept", "A\r\nB\r\n", "A\r\nB\r\n", {}},
+        {"lone CR becomes CR LF", "A\rB", "A\r\nB", {}},
+        {"LF alone is an ordinary byte", "A\nB\n", "A\nB\n", {}},
+        {"empty line is kept and the next line not joined", "A\r\n\r\n B", "A\r\n\r\n B", {}},
+        {"CR read as a look-ahead stays lone", "A\r\n\rB", "A\r\n\rB", {}},
+        {"CR read after a lone CR goes out as a byte", "A\r\r\nB", "A\r\n\r\nB", {}},
+        {"first byte of every line is converted", "\x80\r\n\x80\r\n \x80", "\xC0\r\n\xC0 \xC0",
+         Dos866ToWin1251Options()},
+        {"byte after a lone CR is converted", "A\r\x80", "A\r\n\xC0", Dos866ToWin1251Options()},
+        {"blank of a joined line is not converted", "A B\r\n C", "A_B C", ReplaceOptions("32", "95")},
+        {"LF after a look-ahead CR is converted", "A\r\n\r\nB", "A\r\n\r_B", ReplaceOptions("10", "95")},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PassResult result = RunPass(dir / "a.msg", c.input, c.options);
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.output, c.output);
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+}
+
+TEST(PreprocessPassTest, LineBreaksAcrossBlockEdges) {
+    struct Tail {
+        const char* what;
+        std::string input;
+        std::string output;
+    };
+    const Tail tails[] = {
+        {"continuation", "\r\n \x80", " \xC0"},
+        {"final CR LF", "\r\n", "\r\n"},
+        {"lone CR", "\r\x80", "\r\n\xC0"},
+        {"empty line", "\r\n\r\n \x80", "\r\n\r\n \xC0"},
+        {"look-ahead CR", "\r\n\r\x80", "\r\n\r\xC0"},
+    };
+    TempDir dir;
+    for (const std::size_t before : {65533u, 65534u, 65535u, 65536u, 131071u}) {
+        for (const Tail& tail : tails) {
+            SCOPED_TRACE(std::string(tail.what) + " after " + std::to_string(before) + " bytes");
+            const PassResult result =
+                RunPass(dir / "a.msg", std::string(before, '\x80') + tail.input, Dos866ToWin1251Options());
+            EXPECT_EQ(result.error, "");
+            EXPECT_TRUE(result.output == std::string(before, '\xC0') + tail.output);
+        }
+    }
+}
+
+TEST(PreprocessPassTest, ProgressGoesByWholePercentagesOfHeadBytes) {
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<int> progress;
+    };
+    std::vector<int> everyPercent;
+    for (int percent = 0; percent <= 100; ++percent) {
+        everyPercent.push_back(percent);
+    }
+    everyPercent.push_back(0);
+    const Case cases[] = {
+        {"empty file stays at 0", "", {0}},
+        {"nearest whole percentage", "ABC", {0, 33, 67, 100, 0}},
+        {"halves round up", "ABCDEFGH", {0, 13, 25, 38, 50, 63, 75, 88, 100, 0}},
+        {"look-ahead bytes move nothing", "A\r\n B", {0, 20, 40, 100, 0}},
+        {"last byte read as a look-ahead never shows 100", "A\r\n", {0, 33, 67, 0}},
+        {"each percentage once", std::string(200, 'a'), everyPercent},
+        {"each percentage once in a large file", std::string(1000000, 'a'), everyPercent},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PassResult result = RunPass(dir / "a.msg", c.input, {});
+        EXPECT_EQ(result.error, "");
+        EXPECT_EQ(result.progress, c.progress);
+    }
+}
+
+// The pass as a plain byte-by-byte loop over ConvertByte: the yardstick for the streamed pass.
+PassResult ByteByByte(std::string_view input, const PreprocessOptions& options) {
+    PassResult result;
+    std::size_t consumed = 0;
+    int position = 0;
+    auto setPosition = [&](int percent) {
+        if (percent != position || result.progress.empty()) {
+            result.progress.push_back(percent);
+        }
+        position = percent;
+    };
+    auto convert = [&](char b) {
+        return static_cast<char>(ConvertByte(static_cast<std::uint8_t>(b), options));
+    };
+    setPosition(0);
+    try {
+        while (consumed < input.size()) {
+            const char b = input[consumed++];
+            setPosition(static_cast<int>(std::lround(100.0 * consumed / input.size())));
+            if (b != '\r') {
+                result.output += convert(b);
+                continue;
+            }
+            if (consumed == input.size()) {
+                throw Error("lone CR");
+            }
+            const char n = input[consumed++];
+            if (n != '\n') {
+                result.output += "\r\n";
+                result.output += convert(n);
+            } else if (consumed == input.size()) {
+                result.output += "\r\n";
+            } else if (const char m = input[consumed++]; m == ' ') {
+                result.output += ' ';
+            } else {
+                result.output += "\r\n";
+                result.output += convert(m);
+            }
+        }
+    } catch (const Error& error) {
+        result.error = error.what();
+        return result;
+    }
+    setPosition(0);
+    return result;
+}
+
+std::string RandomMessageBytes(std::size_t size, unsigned seed, char avoid) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::string bytes;
+    while (bytes.size() < size) {
+        const int kind = pick(random);
+        char b = kind < 10 ? '\r' : kind < 20 ? '\n' : kind < 30 ? ' ' : static_cast<char>(anyByte(random));
+        bytes += b == avoid ? 'x' : b;
+    }
+    if (bytes.back() == '\r') {
+        bytes.back() = 'x';
+    }
+    return bytes;
+}
+
+TEST(PreprocessPassTest, StreamedPassMatchesTheByteByByteLoop) {
+    // Every step on, and a Replace of the blank, which a joined line's blank must escape.
+    PreprocessOptions converting = ReplaceOptions("32", "95");
+    converting.yoToYe = true;
+    converting.khaToYo = true;
+    converting.fargus = true;
+    converting.sevenWolf = true;
+    converting.codePage = CodePageConversion::Dos866ToKoi8R;
+
+    // A to-value that is not a number, first needed by a byte far into the file.
+    std::string lateFailure = RandomMessageBytes(300000, 7, '\x07');
+    lateFailure[200001] = '\x07';
+    lateFailure[200000] = 'x';
+
+    struct Case {
+        const char* what;
+        std::string input;
+        PreprocessOptions options;
+    };
+    const Case cases[] = {
+        {"several blocks, seed 1", RandomMessageBytes(200000, 1, 0), converting},
+        {"several blocks, seed 2", RandomMessageBytes(333333, 2, 0), converting},
+        {"small file", RandomMessageBytes(77, 3, 0), converting},
+        {"late Replace failure", lateFailure, ReplaceOptions("7", "x")},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PassResult expected = ByteByByte(c.input, c.options);
+        const PassResult result = RunPass(dir / "a.msg", c.input, c.options);
+        EXPECT_EQ(result.error.empty(), expected.error.empty()) << result.error;
+        EXPECT_TRUE(result.output == (expected.error.empty() ? expected.output : c.input));
+        EXPECT_EQ(result.progress, expected.progress);
+    }
+}
+
+TEST(PreprocessPassTest, RelativeSourceInTheCurrentFolder) {
+    TempDir dir;
+    WriteBytes(dir / "a.msg", "A\r\n B");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    EXPECT_NO_THROW(PreProcessFile("a.msg", {}));
+    std::filesystem::current_path(before);
+    EXPECT_EQ(ReadBytes(dir / "a.msg"), "A B");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+}
+
+}  // namespace
+}  // namespace lexmeld
