@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "combine/LargeAllocator.h"
+
 namespace lexmeld {
 
 /// An ordered list of 8-bit lines, held byte for byte. Lines end at CR LF, a lone LF or a lone CR;
@@ -19,11 +21,12 @@ public:
     void saveToFile(const std::filesystem::path& path) const;
 
     void clear();
-    /// The lines joined by CR LF; empty when the buffer holds no characters.
+    /// The lines joined by CR LF, with a final CR LF kept when the last line is empty, so that
+    /// setText(text()) gives the same lines; empty only when there are no lines.
     std::string text() const;
     /// Replaces the content with `text`, divided into lines as a loaded file is.
     void setText(std::string_view text);
-    /// True when the whole text is empty (no lines, or a single empty line is not empty: see text()).
+    /// True when there are no lines (a buffer of one empty line is not empty).
     bool empty() const;
 
     std::size_t count() const;
@@ -33,7 +36,14 @@ public:
     void add(std::string_view line);
 
 private:
-    std::vector<std::string> m_lines;
+    friend class LineBufferWriter;
+
+    void adopt(LargeString bytes);
+
+    // Every line followed by CR LF, exactly the bytes saveToFile writes.
+    LargeString m_data;
+    // Offset in m_data where each line starts.
+    LargeVector<std::size_t> m_starts;
 };
 
 }  // namespace lexmeld

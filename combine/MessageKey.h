@@ -9,6 +9,8 @@ namespace lexmeld {
 
 /// The text between the first "{" and the first "}" of the line (empty when there is none).
 std::string ExtractKey(std::string_view line);
+/// ExtractKey without a copy: a view into `line`.
+std::string_view ExtractKeyView(std::string_view line);
 
 /// True for a line that is neither empty nor a comment (first character "#").
 bool IsMessageLine(std::string_view line);

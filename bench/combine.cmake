@@ -1,0 +1,4 @@
+# lexmeld-combine-bench FIRST SECOND OUTPUT: loads both sources, combines them with the default
+# options and saves the output; bench/combine-bench.sh times it against a peer program.
+add_executable(lexmeld-combine-bench ${CMAKE_CURRENT_SOURCE_DIR}/CombineBench.cpp)
+target_link_libraries(lexmeld-combine-bench PRIVATE lexmeld_combine lexmeld_warnings)

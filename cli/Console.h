@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "common/Progress.h"
+
+namespace lexmeld::cli {
+
+/// Where a command's results, failures, notes and progress go, and whether any file failed.
+///
+/// Failures and notes are one line each on the error stream. The progress bar is drawn on the error
+/// stream only when it is a terminal, the command is not quiet, and the batch has more than one file
+/// or a file of kLargeFileBytes or more; it is rubbed out before any other line is written there.
+class Console {
+public:
+    static constexpr std::uintmax_t kLargeFileBytes = 16 * 1024 * 1024;
+
+    Console(std::ostream& out, std::ostream& err, bool errIsTerminal, bool quiet);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    /// The stream for results; the progress bar is rubbed out first, as both may share a terminal.
+    std::ostream& out() {
+        rubOut();
+        return m_out;
+    }
+
+    /// "lexmeld-cli: PATH: REASON" on one line; the command will exit with status 1.
+    void fail(const std::filesystem::path& path, std::string_view reason);
+    /// "lexmeld-cli: note: TEXT", unless quiet.
+    void note(std::string_view text);
+    bool anyFailed() const { return m_failed; }
+    /// 1 when any file failed, otherwise 0.
+    int exitCode() const { return m_failed ? 1 : 0; }
+
+    /// Starts a batch of `files` files, the largest of `largestBytes` bytes.
+    void beginBatch(std::size_t files, std::uintmax_t largestBytes);
+    /// The progress callback for the file with the 0-based `index`; empty when no bar is drawn.
+    Progress progressFor(std::size_t index);
+    /// Moves the bar past the file with the 0-based `index`.
+    void fileDone(std::size_t index);
+    /// Rubs the bar out.
+    void endBatch();
+
+private:
+    void show(std::size_t index, int percent);
+    void rubOut();
+
+    std::ostream& m_out;
+    std::ostream& m_err;
+    bool m_errIsTerminal;
+    bool m_quiet;
+    bool m_failed = false;
+    bool m_barWanted = false;
+    std::size_t m_files = 0;
+    long m_position = 0;  // in hundredths of a file
+    std::size_t m_shownIndex = 0;
+    int m_shownPercent = -1;
+    std::size_t m_drawnWidth = 0;  // of the bar on the terminal now; 0 when none is there
+};
+
+/// One line of `text`: line breaks and tabs become blanks.
+std::string OneLine(std::string_view text);
+
+}  // namespace lexmeld::cli

@@ -1,0 +1,268 @@
+#include "cli/RunCli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "cli/CheckCommand.h"
+#include "cli/CombineCommand.h"
+#include "cli/Console.h"
+#include "cli/DetectCommand.h"
+#include "cli/PreprocessCommand.h"
+#include "cli/UsageError.h"
+
+namespace lexmeld::cli {
+namespace {
+
+constexpr std::array<std::pair<const char*, CodePageConversion>, 6> kConversions = {{
+    {"dos866-win1251", CodePageConversion::Dos866ToWin1251},
+    {"dos866-koi8r", CodePageConversion::Dos866ToKoi8R},
+    {"win1251-dos866", CodePageConversion::Win1251ToDos866},
+    {"win1251-koi8r", CodePageConversion::Win1251ToKoi8R},
+    {"koi8r-win1251", CodePageConversion::Koi8RToWin1251},
+    {"koi8r-dos866", CodePageConversion::Koi8RToDos866},
+}};
+
+constexpr std::array<const char*, 4> kCommands = {"preprocess", "combine", "check", "detect"};
+
+constexpr const char* kExitStatus =
+    "Exit status: 0 when every file succeeded, 1 when any failed (one line on stderr names each\n"
+    "failed file and the reason), 2 for a usage error. A file that fails is left exactly as it was.\n"
+    "A progress bar is drawn on stderr when it is a terminal and there is more than one file or a\n"
+    "file of 16 MiB or more; --quiet leaves it out, and the notes too.\n";
+
+constexpr const char* kPreprocessHelp =
+    "Each PATH is a file, or a folder walked recursively for *.msg files (any letter case) in\n"
+    "sorted order; links inside a folder are not followed, and a file named twice is done once.\n"
+    "Every file is rewritten in place as the window's \"PreProcess\" button does it: continuation\n"
+    "lines joined, lone CRs made CR LF, then the repairs, the replacement and the conversion.\n"
+    "--backup copies the original to FILE.bak first and never overwrites an existing FILE.bak:\n"
+    "the file then fails and stays as it was.\n";
+
+constexpr const char* kCombineHelp =
+    "Writes, for every message line of FIRST, the line itself (commented out with \"#\" unless\n"
+    "--no-comment) and the line of SECOND with the same key, as the window's \"Combine\" button\n"
+    "does. Without SECOND, FIRST is paired with itself.\n"
+    "FIRST and SECOND may be folders: their *.msg files are paired by relative path and each file\n"
+    "of FIRST gives OUTPUT/<relative path> (folders are created as needed). A file of FIRST that\n"
+    "SECOND lacks is paired with itself, as a missing second source is in the window, and a note\n"
+    "says so; files only SECOND has are left out.\n";
+
+constexpr const char* kCheckHelp =
+    "Lists the keys of FIRST that SECOND lacks (untranslated), the keys of SECOND that FIRST does\n"
+    "not use (obsolete), the keys that more than one line of a file carries (duplicates, with\n"
+    "their line numbers and the line a lookup takes), and how many message lines of FIRST found\n"
+    "their partner. FIRST and SECOND may be folders, paired by relative path; a file only one of\n"
+    "them has is checked against an empty file, and a note says so.\n"
+    "JSON output is {\"pairs\": [{\"first\", \"second\", \"paired\", \"untranslated\", \"obsolete\",\n"
+    "\"duplicates\": [{\"source\", \"key\", \"lines\", \"winner\"}]}]}; a missing file is null. Keys\n"
+    "are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding a string as\n"
+    "Latin-1 gives its bytes back.\n";
+
+constexpr const char* kDetectHelp =
+    "Prints one line per file: the path, a TAB, DOS866, WIN1251, KOI8-R, ASCII (no byte above\n"
+    "0x7F) or UNSURE (too little text, or no clear winner), a TAB, and a confidence from 0 to 1.\n"
+    "Folders are walked for *.msg files as by preprocess.\n";
+
+bool IsDecimal(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+std::string CheckReplace(const std::string& text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos || !IsDecimal(std::string_view(text).substr(0, equals)) ||
+        !IsDecimal(std::string_view(text).substr(equals + 1))) {
+        return "expected FROM=TO with two decimal numbers, got \"" + text + "\"";
+    }
+    return {};
+}
+
+std::vector<std::string> ConversionNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, conversion] : kConversions) {
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+CodePageConversion ConversionNamed(const std::string& name) {
+    for (const auto& [known, conversion] : kConversions) {
+        if (name == known) {
+            return conversion;
+        }
+    }
+    return CodePageConversion::None;
+}
+
+/// The text under a command's options: what it does in more words, the exit status and examples.
+std::string Footer(const char* about, const char* examples) {
+    return std::string(about) + "\n" + kExitStatus + "\nExamples:\n" + examples;
+}
+
+int UsageFailure(std::ostream& err, const std::string& reason, const std::string& command) {
+    err << "lexmeld-cli: " << OneLine(reason) << "\nRun \"lexmeld-cli " << command
+        << (command.empty() ? "" : " ") << "--help\" for the options and an example.\n";
+    return 2;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+    CLI::App app("lexmeld-cli: preprocess, combine and check translators' message files in batches.",
+                 "lexmeld-cli");
+    app.require_subcommand(1);
+    app.set_version_flag("--version", "lexmeld-cli " LEXMELD_VERSION);
+    app.footer(Footer("Run \"lexmeld-cli COMMAND --help\" for a command's options and examples.\n",
+                      "  lexmeld-cli preprocess --convert dos866-win1251 --backup texts\n"
+                      "  lexmeld-cli combine english russian -o bilingual\n"));
+
+    bool quiet = false;
+
+    PreprocessRequest preprocessRequest;
+    std::string replace;
+    std::string convert;
+    CLI::App* preprocess =
+        app.add_subcommand("preprocess", "Rewrite message files in place, or into --output.");
+    preprocess->add_flag("--fargus", preprocessRequest.options.fargus,
+                         "the Fargus repair: byte 0xF0 becomes 0x95");
+    preprocess->add_flag("--7wolf", preprocessRequest.options.sevenWolf,
+                         "the RUS; 7Wolf repair: bytes 0xB0 to 0xBF become 0xE0 to 0xEF");
+    preprocess->add_flag("--yo-to-ye", preprocessRequest.options.yoToYe,
+                         "Windows-1251 yo becomes ye: 0xB8 becomes 0xE5, 0xA8 becomes 0xC5");
+    preprocess->add_flag("--kha-to-yo", preprocessRequest.options.khaToYo,
+                         "Windows-1251 Kha becomes Yo: 0xD5 becomes 0xA8");
+    preprocess
+        ->add_option("--replace", replace,
+                     "the byte FROM becomes TO (decimal numbers; a FROM outside 0..255 never matches, "
+                     "TO keeps its low 8 bits)")
+        ->type_name("FROM=TO")
+        ->check(CLI::Validator(CheckReplace, "", "decimal FROM=TO"));
+    preprocess->add_option("--convert", convert, "the code page conversion, after everything else")
+        ->type_name("NAME")
+        ->check(CLI::IsMember(ConversionNames()));
+    CLI::Option* output =
+        preprocess->add_option("-o,--output", preprocessRequest.output,
+                               "with one input file: write the result to FILE and leave the input unchanged");
+    output->type_name("FILE");
+    preprocess
+        ->add_flag("--backup", preprocessRequest.backup, "keep the original beside it as FILE.bak first")
+        ->excludes(output);
+    preprocess->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
+    preprocess->add_option("PATH", preprocessRequest.paths, "files and folders")->required()->type_name("");
+    preprocess->footer(
+        Footer(kPreprocessHelp,
+               "  lexmeld-cli preprocess --fargus --convert dos866-win1251 --backup game/texts\n"
+               "  lexmeld-cli preprocess --replace 213=168 -o fixed.msg original.msg\n"));
+
+    CombineRequest combineRequest;
+    bool noCombine = false;
+    bool noComment = false;
+    CLI::App* combine = app.add_subcommand("combine", "Pair the lines of two message files by key.");
+    combine->add_option("FIRST", combineRequest.first, "the first source: a file or a folder")
+        ->required()
+        ->type_name("");
+    combine->add_option("SECOND", combineRequest.second, "the second source (default: FIRST again)")
+        ->type_name("");
+    combine->add_option("-o,--output", combineRequest.output, "the combined file, or the folder for them")
+        ->required()
+        ->type_name("OUTPUT");
+    combine->add_flag("--no-combine", noCombine, "leave out the lines of SECOND (\"Combine files\" off)");
+    combine->add_flag("--template", combineRequest.options.addTemplate,
+                      "add {KEY}{}{} after each pair (\"Add {xxx}{}{}\")");
+    combine->add_flag("--empty-line", combineRequest.options.addEmptyLine,
+                      "add an empty line after each pair");
+    combine->add_flag("--no-comment", noComment, "do not comment the lines of FIRST out with \"#\"");
+    combine->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
+    combine->footer(Footer(kCombineHelp,
+                           "  lexmeld-cli combine english.msg russian.msg -o bilingual.msg\n"
+                           "  lexmeld-cli combine english russian -o bilingual --template --empty-line\n"));
+
+    CheckRequest checkRequest;
+    std::string format = "text";
+    CLI::App* check = app.add_subcommand("check", "Report untranslated, obsolete and duplicate keys.");
+    check->add_option("FIRST", checkRequest.first, "the original: a file or a folder")
+        ->required()
+        ->type_name("");
+    check->add_option("SECOND", checkRequest.second, "the translation: a file or a folder")
+        ->required()
+        ->type_name("");
+    check->add_option("--format", format, "text or json")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "json"}));
+    check->add_flag("--strict", checkRequest.strict,
+                    "exit with status 1 when any key is untranslated, obsolete or duplicated");
+    check->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
+    check->footer(Footer(kCheckHelp,
+                         "  lexmeld-cli check english.msg russian.msg\n"
+                         "  lexmeld-cli check english russian --format json --strict > report.json\n"));
+
+    std::vector<std::string> detectPaths;
+    CLI::App* detect = app.add_subcommand("detect", "Tell which Cyrillic code page files are written in.");
+    detect->add_option("PATH", detectPaths, "files and folders")->required()->type_name("");
+    detect->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
+    detect->footer(Footer(kDetectHelp, "  lexmeld-cli detect texts/*.msg\n  lexmeld-cli detect game\n"));
+
+    // CLI11 would only say that a command is required.
+    if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
+        std::none_of(kCommands.begin(), kCommands.end(),
+                     [&args](const char* command) { return args.front() == command; })) {
+        return UsageFailure(err,
+                            "unknown command \"" + args.front() +
+                                "\"; the commands are preprocess, combine, check and detect",
+                            "");
+    }
+
+    std::string command;
+    try {
+        app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(error, out, err);
+        }
+        const std::vector<CLI::App*> selected = app.get_subcommands();
+        return UsageFailure(err, error.what(), selected.empty() ? "" : selected.front()->get_name());
+    }
+
+    Console console(out, err, errIsTerminal, quiet);
+    try {
+        if (preprocess->parsed()) {
+            command = "preprocess";
+            if (!replace.empty()) {
+                const std::size_t equals = replace.find('=');
+                preprocessRequest.options.replace = true;
+                preprocessRequest.options.replaceFrom = replace.substr(0, equals);
+                preprocessRequest.options.replaceTo = replace.substr(equals + 1);
+            }
+            preprocessRequest.options.codePage = ConversionNamed(convert);
+            return RunPreprocess(preprocessRequest, console);
+        }
+        if (combine->parsed()) {
+            command = "combine";
+            combineRequest.options.combineFiles = !noCombine;
+            combineRequest.options.addComment = !noComment;
+            return RunCombine(combineRequest, console);
+        }
+        if (check->parsed()) {
+            command = "check";
+            checkRequest.json = format == "json";
+            return RunCheck(checkRequest, console);
+        }
+        command = "detect";
+        return RunDetect(detectPaths, console);
+    } catch (const UsageError& error) {
+        return UsageFailure(err, error.what(), command);
+    } catch (const std::exception& error) {
+        console.endBatch();
+        err << "lexmeld-cli: " << OneLine(error.what()) << '\n';
+        return 1;
+    }
+}
+
+}  // namespace lexmeld::cli

@@ -1,0 +1,131 @@
+#include "combine/KeyIndex.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <functional>
+#include <string>
+
+#include "combine/MessageKey.h"
+#include "common/Error.h"
+
+namespace lexmeld {
+namespace {
+
+// How many lookups run ahead of the one being compared: enough to overlap the memory latency of
+// out-of-order slots and lines, few enough to stay in the cache.
+constexpr std::size_t kAhead = 16;
+constexpr std::size_t kBatch = 32;
+
+std::size_t HashOf(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
+
+std::uint32_t TagOf(std::size_t hash) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+}
+
+void Prefetch(const void* address) {
+    __builtin_prefetch(address);
+}
+
+void PrefetchLine(std::string_view line) {
+    Prefetch(line.data());
+    Prefetch(line.data() + line.size() - 1);
+}
+
+}  // namespace
+
+KeyIndex::KeyIndex(const LineBuffer& buffer) {
+    const std::size_t lines = buffer.count();
+    if (lines > std::numeric_limits<std::uint32_t>::max()) {
+        throw Error("cannot index " + std::to_string(lines) + " lines: at most 4294967295 can be");
+    }
+    // At most two thirds full, so probe runs stay short.
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(lines + lines / 2, 16));
+    m_slots.assign(slots, Slot{});
+    m_mask = slots - 1;
+
+    struct Pending {
+        std::string_view key;
+        std::size_t hash;
+        std::string_view line;
+        std::size_t index;
+    };
+    std::array<Pending, kAhead> pending{};
+    std::size_t queued = 0;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::string_view line = buffer.line(i);
+        if (!IsMessageLine(line)) {
+            continue;
+        }
+        const std::string_view key = ExtractKeyView(line);
+        const std::size_t hash = HashOf(key);
+        Prefetch(&home(hash));
+        Pending& waiting = pending[queued % kAhead];
+        if (queued >= kAhead) {
+            insert(waiting.key, waiting.hash, waiting.line, waiting.index);
+        }
+        waiting = Pending{key, hash, line, i};
+        ++queued;
+    }
+    // The lines still waiting, oldest first, so that the last of equal keys still wins.
+    for (std::size_t n = queued >= kAhead ? queued - kAhead : 0; n < queued; ++n) {
+        const Pending& waiting = pending[n % kAhead];
+        insert(waiting.key, waiting.hash, waiting.line, waiting.index);
+    }
+}
+
+std::size_t KeyIndex::position(std::string_view key, std::size_t hash) const {
+    const std::uint32_t tag = TagOf(hash);
+    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.line == nullptr ||
+            (slot.tag == tag && ExtractKeyView(std::string_view(slot.line, slot.length)) == key)) {
+            return at;
+        }
+    }
+}
+
+void KeyIndex::insert(std::string_view key, std::size_t hash, std::string_view line, std::size_t index) {
+    Slot& slot = m_slots[position(key, hash)];
+    if (slot.line == nullptr) {
+        ++m_size;
+    }
+    slot = Slot{.line = line.data(),
+                .length = line.size(),
+                .index = static_cast<std::uint32_t>(index),
+                .tag = TagOf(hash)};
+}
+
+KeyIndex::Match KeyIndex::find(std::string_view key) const {
+    const Slot& slot = m_slots[position(key, HashOf(key))];
+    if (slot.line == nullptr) {
+        return {};
+    }
+    return Match{.line = std::string_view(slot.line, slot.length), .index = slot.index};
+}
+
+void KeyIndex::findAll(std::span<const std::string_view> keys, std::span<Match> matches) const {
+    std::array<std::size_t, kBatch> hashes{};
+    for (std::size_t begin = 0; begin < keys.size(); begin += kBatch) {
+        const std::size_t end = std::min(keys.size(), begin + kBatch);
+        for (std::size_t k = begin; k < end; ++k) {
+            hashes[k - begin] = HashOf(keys[k]);
+            Prefetch(&home(hashes[k - begin]));
+        }
+        for (std::size_t k = begin; k < end; ++k) {
+            const Slot& first = home(hashes[k - begin]);
+            if (first.line != nullptr && first.tag == TagOf(hashes[k - begin])) {
+                PrefetchLine(std::string_view(first.line, first.length));
+            }
+        }
+        for (std::size_t k = begin; k < end; ++k) {
+            const Slot& slot = m_slots[position(keys[k], hashes[k - begin])];
+            matches[k] =
+                slot.line == nullptr ? Match{} : Match{std::string_view(slot.line, slot.length), slot.index};
+        }
+    }
+}
+
+}  // namespace lexmeld

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string_view>
+
+#include "combine/LargeAllocator.h"
+#include "combine/LineBuffer.h"
+
+namespace lexmeld {
+
+/// The message lines of one buffer by key, built in one pass: a lookup gives what FindLineByKey
+/// gives (the last message line with the key) in constant time. Holds views into the buffer, so it
+/// is valid until the buffer changes. Throws lexmeld::Error for a buffer of 2^32 lines or more.
+class KeyIndex {
+public:
+    static constexpr std::size_t npos = std::numeric_limits<std::size_t>::max();
+
+    /// The last message line with a key, and its 0-based index; an empty line and npos when none has it.
+    struct Match {
+        std::string_view line;
+        std::size_t index = npos;
+    };
+
+    explicit KeyIndex(const LineBuffer& buffer);
+
+    Match find(std::string_view key) const;
+    /// find() for every key at once; quicker for many keys, as the memory of later lookups is
+    /// fetched while earlier ones are compared. `matches` has the size of `keys`.
+    void findAll(std::span<const std::string_view> keys, std::span<Match> matches) const;
+    std::string_view lineFor(std::string_view key) const { return find(key).line; }
+    /// The number of distinct keys.
+    std::size_t size() const { return m_size; }
+
+private:
+    struct Slot {
+        const char* line = nullptr;  ///< nullptr for a free slot
+        std::size_t length = 0;
+        std::uint32_t index = 0;
+        std::uint32_t tag = 0;  ///< the upper half of the key's hash
+    };
+
+    /// The position of the slot holding `key`, or of the free slot where it would go.
+    std::size_t position(std::string_view key, std::size_t hash) const;
+    void insert(std::string_view key, std::size_t hash, std::string_view line, std::size_t index);
+    const Slot& home(std::size_t hash) const { return m_slots[hash & m_mask]; }
+
+    LargeVector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_size = 0;
+};
+
+}  // namespace lexmeld

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/RunCli.h"
+
+namespace lexmeld::testing {
+
+/// What one in-process run of lexmeld-cli gave.
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs lexmeld-cli in-process; `terminal` tells it that its error stream is a terminal.
+inline CliRun RunCliWith(const std::vector<std::string>& args, bool terminal = false) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun run;
+    run.status = cli::RunCli(args, out, err, terminal);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+/// The lines of `text`, without their line breaks.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace lexmeld::testing

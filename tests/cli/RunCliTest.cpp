@@ -1,0 +1,302 @@
+#include "cli/RunCli.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combine/CombineRun.h"
+#include "combine/LineBuffer.h"
+#include "preprocess/PreprocessPass.h"
+#include "tests/cli/CliRun.h"
+#include "tests/common/TempDir.h"
+
+namespace lexmeld {
+namespace {
+
+using testing::CliRun;
+using testing::Lines;
+using testing::ReadBytes;
+using testing::RunCliWith;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Bytes that every option of the pass changes: all 256 values, a continuation line and a lone CR.
+std::string EveryByte() {
+    std::string bytes = "{1}{}{a}\r\n {2}\rB";
+    for (int b = 0; b < 256; ++b) {
+        bytes += static_cast<char>(b);
+    }
+    return bytes + "\r\n";
+}
+
+const std::string kCyrillic1251 =
+    "{1}{}{\xD1\xF3\xED\xE4\xF3\xEA \xE7\xE0\xEF\xE5\xF0\xF2, \xED\xF3\xE6\xE5\xED \xEA\xEB\xFE\xF7 \xEE\xF2 "
+    "\xE1\xE0\xF8\xED\xE8}\r\n";
+
+PreprocessOptions Flag(bool PreprocessOptions::*flag) {
+    PreprocessOptions options;
+    options.*flag = true;
+    return options;
+}
+
+PreprocessOptions Replace(const char* from, const char* to) {
+    PreprocessOptions options;
+    options.replace = true;
+    options.replaceFrom = from;
+    options.replaceTo = to;
+    return options;
+}
+
+PreprocessOptions Convert(CodePageConversion conversion) {
+    PreprocessOptions options;
+    options.codePage = conversion;
+    return options;
+}
+
+class RunCliTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+
+    TempDir m_dir;
+};
+
+TEST_F(RunCliTest, UsageErrorsExitWithTwoAndTouchNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+        std::string hint;
+    };
+    const std::string file = path("a.msg");
+    const std::string other = path("b.msg");
+    const std::string folder = path("folder");
+    WriteBytes(file, "A\r\n B\r\n");
+    WriteBytes(other, "A\r\n B\r\n");
+    std::filesystem::create_directory(folder);
+    WriteBytes(m_dir / "folder" / "c.msg", "A\r\n B\r\n");
+    const Case cases[] = {
+        {"no command", {}, "A subcommand is required", "lexmeld-cli --help"},
+        {"unknown command", {"frobnicate"}, "frobnicate", "lexmeld-cli --help"},
+        {"no path", {"preprocess"}, "PATH is required", "lexmeld-cli preprocess --help"},
+        {"unknown option", {"preprocess", "--utf8", file}, "--utf8", "lexmeld-cli preprocess --help"},
+        {"replace without =", {"preprocess", "--replace", "12", file}, "FROM=TO", "preprocess --help"},
+        {"replace with a letter", {"preprocess", "--replace", "a=5", file}, "\"a=5\"", "preprocess --help"},
+        {"replace without TO", {"preprocess", "--replace", "5=", file}, "\"5=\"", "preprocess --help"},
+        {"replace with a fraction",
+         {"preprocess", "--replace", "1.5=3", file},
+         "\"1.5=3\"",
+         "preprocess --help"},
+        {"replace with a blank", {"preprocess", "--replace", "5= 3", file}, "\"5= 3\"", "preprocess --help"},
+        {"unknown conversion",
+         {"preprocess", "--convert", "utf8-win1251", file},
+         "utf8-win1251",
+         "preprocess"},
+        {"output with two inputs",
+         {"preprocess", "-o", path("out.msg"), file, other},
+         "exactly one input",
+         ""},
+        {"output with a folder", {"preprocess", "-o", path("out.msg"), folder}, "exactly one input", ""},
+        {"backup with output", {"preprocess", "--backup", "-o", path("out.msg"), file}, "--backup", ""},
+        {"combine without output", {"combine", file}, "--output is required", "lexmeld-cli combine --help"},
+        {"combine folder with file",
+         {"combine", folder, file, "-o", path("out")},
+         "both be folders",
+         "combine"},
+        {"combine folder into file", {"combine", folder, "-o", other}, "must name a folder", "combine"},
+        {"check without second", {"check", file}, "SECOND is required", "lexmeld-cli check --help"},
+        {"check folder with file", {"check", folder, file}, "both be folders", "check"},
+        {"check in xml", {"check", file, other, "--format", "xml"}, "xml", "check"},
+        {"detect without path", {"detect"}, "PATH is required", "lexmeld-cli detect --help"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = RunCliWith(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("lexmeld-cli: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.hint), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(file), "A\r\n B\r\n");
+        EXPECT_EQ(ReadBytes(m_dir / "folder" / "c.msg"), "A\r\n B\r\n");
+        EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"a.msg", "b.msg", "folder"}));
+    }
+}
+
+TEST_F(RunCliTest, EveryCommandHasHelpWithAnExample) {
+    for (const std::string command : {"", "preprocess", "combine", "check", "detect"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args;
+        if (!command.empty()) {
+            args.push_back(command);
+        }
+        args.push_back("--help");
+        const CliRun run = RunCliWith(args);
+        const std::string name = command.empty() ? "lexmeld-cli" : "lexmeld-cli " + command;
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find("Usage: " + name + " [OPTIONS]"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Examples:\n  lexmeld-cli " + (command.empty() ? "preprocess" : command)),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
+TEST_F(RunCliTest, VersionIsPrinted) {
+    const CliRun run = RunCliWith({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("lexmeld-cli 1.", 0), 0u) << run.out;
+}
+
+TEST_F(RunCliTest, PreprocessOptionsGiveTheBytesOfTheLibraryWithTheSameSettings) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        PreprocessOptions options;
+    };
+    const Case cases[] = {
+        {"defaults", {}, {}},
+        {"fargus", {"--fargus"}, Flag(&PreprocessOptions::fargus)},
+        {"7wolf", {"--7wolf"}, Flag(&PreprocessOptions::sevenWolf)},
+        {"yo to ye", {"--yo-to-ye"}, Flag(&PreprocessOptions::yoToYe)},
+        {"kha to yo", {"--kha-to-yo"}, Flag(&PreprocessOptions::khaToYo)},
+        {"replace", {"--replace", "213=168"}, Replace("213", "168")},
+        {"replace to keeps low 8 bits", {"--replace=65=300"}, Replace("65", "300")},
+        {"replace from above 255", {"--replace", "321=66"}, Replace("321", "66")},
+        {"replace with signs", {"--replace", "+65=-1"}, Replace("+65", "-1")},
+        {"dos866-win1251", {"--convert", "dos866-win1251"}, Convert(CodePageConversion::Dos866ToWin1251)},
+        {"dos866-koi8r", {"--convert", "dos866-koi8r"}, Convert(CodePageConversion::Dos866ToKoi8R)},
+        {"win1251-dos866", {"--convert", "win1251-dos866"}, Convert(CodePageConversion::Win1251ToDos866)},
+        {"win1251-koi8r", {"--convert", "win1251-koi8r"}, Convert(CodePageConversion::Win1251ToKoi8R)},
+        {"koi8r-win1251", {"--convert", "koi8r-win1251"}, Convert(CodePageConversion::Koi8RToWin1251)},
+        {"koi8r-dos866", {"--convert", "koi8r-dos866"}, Convert(CodePageConversion::Koi8RToDos866)},
+        {"all together",
+         {"--fargus", "--7wolf", "--yo-to-ye", "--kha-to-yo", "--replace", "66=67", "--convert",
+          "koi8r-dos866"},
+         {true, true, true, true, true, "66", "67", CodePageConversion::Koi8RToDos866}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(m_dir / "cli.msg", EveryByte());
+        WriteBytes(m_dir / "library.msg", EveryByte());
+        std::vector<std::string> args = {"preprocess"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(path("cli.msg"));
+
+        const CliRun run = RunCliWith(args);
+        PreProcessFile(m_dir / "library.msg", c.options);
+
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+        EXPECT_EQ(ReadBytes(m_dir / "cli.msg"), ReadBytes(m_dir / "library.msg"));
+    }
+}
+
+TEST_F(RunCliTest, CombineOptionsGiveTheBytesOfTheLibraryWithTheSameSettings) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> flags;
+        CombineOptions options;
+        bool withSecond = true;
+    };
+    const Case cases[] = {
+        {"defaults", {}, {}},
+        {"no combine", {"--no-combine"}, {.combineFiles = false}},
+        {"template", {"--template"}, {.addTemplate = true}},
+        {"empty line", {"--empty-line"}, {.addEmptyLine = true}},
+        {"no comment", {"--no-comment"}, {.addComment = false}},
+        {"every flag",
+         {"--no-combine", "--template", "--empty-line", "--no-comment"},
+         {false, true, true, false}},
+        {"first paired with itself", {"--template"}, {.addTemplate = true}, false},
+    };
+    WriteBytes(m_dir / "first.msg", "{100}{}{Hello}\r\n#note\r\n\r\n{101}{}{Bye}\r\nno braces\r\n");
+    WriteBytes(m_dir / "second.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n{100}{}{Zdravstvuy}\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"combine", path("first.msg")};
+        if (c.withSecond) {
+            args.push_back(path("second.msg"));
+        }
+        args.insert(args.end(), {"-o", path("cli.msg")});
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+
+        const CliRun run = RunCliWith(args);
+        LineBuffer first;
+        LineBuffer second;
+        LineBuffer output;
+        first.loadFromFile(m_dir / "first.msg");
+        if (c.withSecond) {
+            second.loadFromFile(m_dir / "second.msg");
+        }
+        CombineBuffers(first, second, output, c.options);
+        output.saveToFile(m_dir / "library.msg");
+
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+        EXPECT_EQ(ReadBytes(m_dir / "cli.msg"), ReadBytes(m_dir / "library.msg"));
+    }
+}
+
+TEST_F(RunCliTest, CombiningTwoEmptySourcesFailsWithoutOutput) {
+    WriteBytes(m_dir / "empty.msg", "");
+    const CliRun run = RunCliWith({"combine", path("empty.msg"), path("empty.msg"), "-o", path("out.msg")});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find(path("empty.msg") + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("empty"), std::string::npos) << run.err;
+    EXPECT_EQ(m_dir.names(), std::vector<std::string>{"empty.msg"});
+}
+
+TEST_F(RunCliTest, DetectPrintsPathNameAndConfidenceAndGoesOnAfterAFailure) {
+    WriteBytes(m_dir / "a.msg", "{1}{}{Hello}\r\n");
+    WriteBytes(m_dir / "c.msg", kCyrillic1251);
+    const CliRun run = RunCliWith({"detect", path("a.msg"), path("b.msg"), path("c.msg")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{path("a.msg") + "\tASCII\t1.00", path("c.msg") + "\tWIN1251\t1.00"}));
+    EXPECT_EQ(run.err, "lexmeld-cli: " + path("b.msg") + ": no such file or folder\n");
+}
+
+TEST_F(RunCliTest, ProgressBarOnlyOnATerminalWithSeveralFilesAndNotWhenQuiet) {
+    struct Case {
+        const char* what;
+        bool terminal;
+        bool quiet;
+        int files;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"terminal, two files", true, false, 2, true},
+        {"not a terminal", false, false, 2, false},
+        {"quiet", true, true, 2, false},
+        {"one small file", true, false, 1, false},
+    };
+    WriteBytes(m_dir / "a.msg", "{1}{}{a}\r\n");
+    WriteBytes(m_dir / "b.msg", "{1}{}{b}\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"preprocess", "--fargus", path("a.msg")};
+        if (c.files == 2) {
+            args.push_back(path("b.msg"));
+        }
+        if (c.quiet) {
+            args.push_back("--quiet");
+        }
+        const CliRun run = RunCliWith(args, c.terminal);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        if (c.bar) {
+            EXPECT_NE(run.err.find("\r[##############################] 100% 2/2"), std::string::npos)
+                << run.err;
+            // Rubbed out at the end, so that the shell prompt starts on a clean line.
+            EXPECT_EQ(run.err.back(), '\r');
+            EXPECT_EQ(run.err.find('\n'), std::string::npos);
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lexmeld
