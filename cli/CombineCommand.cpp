@@ -37,10 +37,10 @@ std::vector<std::filesystem::path> CreateFoldersFor(const std::filesystem::path&
 }
 
 void RemoveEmptyFolders(const std::vector<std::filesystem::path>& created) {
-    for (auto it = created.rbegin(); it != created.rend(); ++it) {
+    std::for_each(created.rbegin(), created.rend(), [](const std::filesystem::path& folder) {
         std::error_code ignored;
-        std::filesystem::remove(*it, ignored);  // only removes a folder that is still empty
-    }
+        std::filesystem::remove(folder, ignored);  // only removes a folder that is still empty
+    });
 }
 
 void Combine(const CombineJob& job, const CombineOptions& options, const Progress& progress) {

@@ -18,7 +18,7 @@ namespace lexmeld::cli {
 /// or a file of kLargeFileBytes or more; it is rubbed out before any other line is written there.
 class Console {
 public:
-    static constexpr std::uintmax_t kLargeFileBytes = 16 * 1024 * 1024;
+    static constexpr std::uintmax_t kLargeFileBytes = std::uintmax_t{16} * 1024 * 1024;
 
     Console(std::ostream& out, std::ostream& err, bool errIsTerminal, bool quiet);
     ~Console();

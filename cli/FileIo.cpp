@@ -1,11 +1,11 @@
 #include "cli/FileIo.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "common/AtomicFile.h"
@@ -14,7 +14,7 @@
 namespace lexmeld::cli {
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
 std::string Quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
@@ -97,13 +97,11 @@ void CopyFileAtomically(const std::filesystem::path& source, const std::filesyst
 ScratchFile::ScratchFile(const std::filesystem::path& neighbour) {
     const std::filesystem::path folder = neighbour.parent_path().empty() ? "." : neighbour.parent_path();
     std::string pattern = (folder / ("." + neighbour.filename().string() + ".lexmeld-cli-XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0) {
         Fail("cannot create a temporary file beside", neighbour, errno);
     }
-    m_path = name.data();
+    m_path = pattern;
 }
 
 ScratchFile::~ScratchFile() {

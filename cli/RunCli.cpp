@@ -86,6 +86,7 @@ std::string CheckReplace(const std::string& text) {
 
 std::vector<std::string> ConversionNames() {
     std::vector<std::string> names;
+    names.reserve(std::size(kConversions));
     for (const auto& [name, conversion] : kConversions) {
         names.emplace_back(name);
     }

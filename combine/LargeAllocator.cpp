@@ -25,15 +25,14 @@ void* AllocateLarge(std::size_t bytes) {
         throw std::bad_alloc();
     }
     const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kLargeBlock - 1) & ~std::uintptr_t{kLargeBlock - 1};
-    if (aligned > start) {
-        ::munmap(mapped, aligned - start);
+    const std::size_t before = ((start + kLargeBlock - 1) & ~std::uintptr_t{kLargeBlock - 1}) - start;
+    char* block = static_cast<char*>(mapped) + before;
+    if (before > 0) {
+        ::munmap(mapped, before);
     }
-    const std::uintptr_t end = start + size + kLargeBlock;
-    if (end > aligned + size) {
-        ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    if (kLargeBlock > before) {
+        ::munmap(block + size, kLargeBlock - before);
     }
-    auto* block = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
     // Only a hint: without huge pages the block works the same, a little slower.
     ::madvise(block, size, MADV_HUGEPAGE);

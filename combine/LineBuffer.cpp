@@ -17,7 +17,7 @@ namespace lexmeld {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::size_t kFirstReadSize = 64 * 1024;
+constexpr std::size_t kFirstReadSize = std::size_t{64} * 1024;
 
 std::string Quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
@@ -204,7 +204,7 @@ std::string_view LineBuffer::line(std::size_t index) const {
 }
 
 void LineBuffer::add(std::string_view line) {
-    const std::less<const char*> before;
+    const std::less<> before;
     const char* data = m_data.data();
     if (!line.empty() && !before(line.data(), data) && before(line.data(), data + m_data.size())) {
         // A line of this buffer: copy it before the storage may move.

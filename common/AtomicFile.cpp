@@ -9,14 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <vector>
 
 #include "common/Error.h"
 
 namespace lexmeld {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
@@ -52,15 +51,13 @@ AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target
         throw Error("cannot create a temporary file beside " + Quoted(m_target) + ": " + ErrnoText(error));
     }
     std::string pattern = (m_folder / ("." + m_target.filename().string())).string() + ".lexmeld-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
     // mkostemp creates the file with O_EXCL: an existing file or link of that name is never reused.
-    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
         throw Error("cannot create a temporary file beside " + Quoted(m_target) + ": " + ErrnoText(error));
     }
-    m_tempPath = name.data();
+    m_tempPath = pattern;
 }
 
 AtomicFile::~AtomicFile() { discard(); }

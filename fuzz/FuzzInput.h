@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,7 +23,8 @@ public:
     }
     /// A string of at most `maxLength` bytes, its length taken from the next byte.
     std::string text(std::size_t maxLength) {
-        const std::size_t length = std::min<std::size_t>(byte() % (maxLength + 1), m_rest.size());
+        const std::size_t wanted = byte() % (maxLength + 1);
+        const std::size_t length = std::min(wanted, m_rest.size());
         std::string value(m_rest.substr(0, length));
         m_rest.remove_prefix(length);
         return value;

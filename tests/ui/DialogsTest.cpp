@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+#include "tests/common/TempDir.h"
+#include "ui/Dialogs.h"
+
+namespace lexmeld::testing {
+namespace {
+
+/// Runs `inspect` on the modal dialog that `show` opens, then closes it with `answer`.
+template <typename Dialog>
+void withModalDialog(const std::function<void()>& show, const std::function<void(Dialog&)>& inspect,
+                     const std::function<void(Dialog&)>& answer) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        inspect(*dialog);
+        answer(*dialog);
+    });
+    show();
+    EXPECT_TRUE(seen);
+}
+
+TEST(DialogsTest, OpenDialogIsTitledBrowseAndStartsAtTheGivenFile) {
+    TempDir dir;
+    WriteBytes(dir / "a.msg", "");
+    ui::QtDialogs dialogs;
+    std::optional<QString> chosen;
+    withModalDialog<QFileDialog>(
+        [&] {
+            chosen = dialogs.openFile(nullptr, QStringLiteral("Browse"),
+                                      QString::fromStdString(dir.path().string()), QStringLiteral("a.msg"),
+                                      {QStringLiteral("MSG (*.msg)"), QStringLiteral("All files (*)")});
+        },
+        [&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Browse"));
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(dialog.nameFilters(), (QStringList{"MSG (*.msg)", "All files (*)"}));
+            EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(dir.path().string()));
+        },
+        [](QFileDialog& dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QString::fromStdString((dir / "a.msg").string()));
+}
+
+TEST(DialogsTest, SaveDialogProposesTheNameAsksBeforeReplacingAndAddsNoSuffix) {
+    ui::QtDialogs dialogs;
+    std::optional<QString> chosen = QStringLiteral("untouched");
+    withModalDialog<QFileDialog>(
+        [&] {
+            chosen = dialogs.saveFile(nullptr, QStringLiteral("ru.msg"), {QStringLiteral("MSG (*.msg)")});
+        },
+        [](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
+            EXPECT_TRUE(dialog.isSizeGripEnabled());
+            EXPECT_EQ(dialog.nameFilters(), QStringList{"MSG (*.msg)"});
+            ASSERT_FALSE(dialog.selectedFiles().isEmpty());
+            EXPECT_TRUE(dialog.selectedFiles().constFirst().endsWith(QStringLiteral("/ru.msg")));
+        },
+        [](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(chosen.has_value());
+}
+
+TEST(DialogsTest, MessageBoxIsPlainCaptionedLexmeldWithTheReasonAsDetail) {
+    ui::QtDialogs dialogs;
+    withModalDialog<QMessageBox>(
+        [&] {
+            dialogs.message(nullptr, QStringLiteral("Some problems 8(("), QStringLiteral("cannot read x"));
+        },
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Lexmeld"));
+            EXPECT_EQ(box.text(), QStringLiteral("Some problems 8(("));
+            EXPECT_EQ(box.detailedText(), QStringLiteral("cannot read x"));
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        },
+        [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+}
+
+}  // namespace
+}  // namespace lexmeld::testing

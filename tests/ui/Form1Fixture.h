@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "combine/LineBuffer.h"
+#include "tests/common/TempDir.h"
+#include "tests/ui/ScriptedDialogs.h"
+#include "ui/FilenameEdit.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace lexmeld::testing {
+
+/// The main window with scripted dialogs, and a fresh folder for its files.
+class Form1Fixture : public ::testing::Test {
+protected:
+    template <typename T>
+    T* find(const char* name) const {
+        T* widget = form.findChild<T*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            ADD_FAILURE() << "no control named " << name;
+        }
+        return widget;
+    }
+
+    QLineEdit* fieldEdit(const char* name) const { return find<ui::FilenameEdit>(name)->lineEdit(); }
+
+    /// Puts `text` into a file-name field as typing the whole name at once would.
+    void setField(const char* name, const QString& text) const { fieldEdit(name)->setText(text); }
+
+    QString pathOf(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
+
+    std::string write(const std::string& name, std::string_view bytes) const {
+        WriteBytes(dir / name, bytes);
+        return (dir / name).string();
+    }
+
+    static std::vector<std::string> lines(const LineBuffer& buffer) {
+        std::vector<std::string> result;
+        for (std::size_t i = 0; i < buffer.count(); ++i) {
+            result.emplace_back(buffer.line(i));
+        }
+        return result;
+    }
+
+    TempDir dir;
+    ScriptedDialogs dialogs;
+    ui::TForm2 about;
+    ui::TForm1 form{dialogs, about};
+};
+
+}  // namespace lexmeld::testing

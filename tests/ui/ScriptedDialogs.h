@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "ui/Dialogs.h"
+
+namespace lexmeld::testing {
+
+/// Dialogs answered from a script: each open or save dialog takes the next answer (nothing means
+/// "cancelled") and every request and message is recorded.
+class ScriptedDialogs : public ui::Dialogs {
+public:
+    struct OpenRequest {
+        QString title;
+        QString folder;
+        QString fileName;
+        QStringList filters;
+    };
+    struct SaveRequest {
+        QString fileName;
+        QStringList filters;
+    };
+    struct Message {
+        QString text;
+        QString detail;
+    };
+
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::vector<OpenRequest> openRequests;
+    std::vector<SaveRequest> saveRequests;
+    std::vector<Message> messages;
+
+    std::optional<QString> openFile(QWidget*, const QString& title, const QString& folder,
+                                    const QString& fileName, const QStringList& filters) override {
+        openRequests.push_back({title, folder, fileName, filters});
+        return next(openAnswers, "open");
+    }
+
+    std::optional<QString> saveFile(QWidget*, const QString& fileName, const QStringList& filters) override {
+        saveRequests.push_back({fileName, filters});
+        return next(saveAnswers, "save");
+    }
+
+    void message(QWidget*, const QString& text, const QString& detail) override {
+        messages.push_back({text, detail});
+    }
+
+private:
+    static std::optional<QString> next(std::deque<std::optional<QString>>& answers, const char* kind) {
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected " << kind << " dialog";
+            return std::nullopt;
+        }
+        const bool cancelled = !answers.front().has_value();
+        const QString name = answers.front().value_or(QString());
+        answers.pop_front();
+        if (cancelled) {
+            return std::nullopt;
+        }
+        return name;
+    }
+};
+
+}  // namespace lexmeld::testing

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+
+#include "tests/ui/Form1Fixture.h"
+
+namespace lexmeld::testing {
+namespace {
+
+using Unit1RunsTest = Form1Fixture;
+
+/// A "PreProcess" button and the slot it belongs to.
+struct PreProcessCase {
+    const char* button;
+    const char* field;
+    const LineBuffer& (ui::TForm1::*buffer)() const;
+};
+
+const PreProcessCase kPreProcessButtons[] = {{"Button1", "FilenameEdit1", &ui::TForm1::firstSource},
+                                             {"Button4", "FilenameEdit2", &ui::TForm1::secondSource}};
+
+TEST_F(Unit1RunsTest, PreProcessWithAnEmptyFieldAsksForAFile) {
+    for (const PreProcessCase& slot : kPreProcessButtons) {
+        SCOPED_TRACE(slot.button);
+        dialogs.messages.clear();
+        QTest::mouseClick(find<QPushButton>(slot.button), Qt::LeftButton);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Please, select file!"));
+        EXPECT_TRUE(dialogs.messages[0].detail.isEmpty());
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+TEST_F(Unit1RunsTest, PreProcessRewritesTheFileWithTheChosenOptionsAndReloadsIt) {
+    QProgressBar* progress = find<QProgressBar>("ProgressBar1");
+    find<QRadioButton>("RadioGroup1Item1")->click();  // DOS866 to WIN1251
+    for (const PreProcessCase& slot : kPreProcessButtons) {
+        SCOPED_TRACE(slot.button);
+        // "Привет" in CP866, then a continuation line.
+        const std::string path = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2\r\n more}\r\n");
+        setField(slot.field, QString::fromStdString(path));
+        QSignalSpy positions(progress, &QProgressBar::valueChanged);
+        QTest::mouseClick(find<QPushButton>(slot.button), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.messages.empty());
+        const std::string converted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2 more}\r\n";
+        EXPECT_EQ(ReadBytes(path), converted);
+        EXPECT_EQ(lines((form.*slot.buffer)()),
+                  std::vector<std::string>{converted.substr(0, converted.size() - 2)});
+        ASSERT_FALSE(positions.isEmpty());
+        EXPECT_EQ(positions.constLast().at(0).toInt(), 0);
+        EXPECT_TRUE(std::any_of(positions.cbegin(), positions.cend(),
+                                [](const QList<QVariant>& args) { return args.at(0).toInt() > 90; }));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"ru.msg"});
+    }
+}
+
+TEST_F(Unit1RunsTest, AFailedPassIsReportedAndTheBufferReloadedFromTheUnchangedFile) {
+    // Replace on with an empty from-value: the chain fails on the first byte.
+    QTest::mouseClick(find<QCheckBox>("CheckBox6"), Qt::LeftButton);
+    ASSERT_TRUE(form.preprocessOptions().replace);
+    for (const PreProcessCase& slot : kPreProcessButtons) {
+        SCOPED_TRACE(slot.button);
+        dialogs.messages.clear();
+        const std::string path = write("a.msg", "{1}{}{loaded}\r\n");
+        setField(slot.field, QString::fromStdString(path));
+        // Changed behind the window's back: only a reload can bring this into the buffer.
+        write("a.msg", "{1}{}{on disk}\r\n");
+        QTest::mouseClick(find<QPushButton>(slot.button), Qt::LeftButton);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
+        EXPECT_FALSE(dialogs.messages[0].detail.isEmpty());
+        EXPECT_EQ(ReadBytes(path), "{1}{}{on disk}\r\n");
+        EXPECT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{on disk}"});
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+    }
+}
+
+TEST_F(Unit1RunsTest, AReloadThatFailsAfterThePassShowsItsOwnReason) {
+    setField("FilenameEdit1", pathOf("missing.msg"));
+    QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
+    EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("missing.msg")))
+        << dialogs.messages[1].text.toStdString();
+    EXPECT_TRUE(form.firstSource().empty());
+}
+
+/// A window with both sources loaded, ready to combine.
+class CombineTest : public Form1Fixture {
+protected:
+    void SetUp() override {
+        write("en.msg", "{100}{}{Hello}\r\n#note\r\n\r\n{101}{}{Bye}\r\n");
+        write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n");
+        setField("FilenameEdit1", pathOf("en.msg"));
+        setField("FilenameEdit2", pathOf("ru.msg"));
+    }
+
+    QString shownOutput() const { return find<QPlainTextEdit>("RichEdit3")->toPlainText(); }
+
+    void combineInto(const std::string& name) {
+        dialogs.saveAnswers.push_back(pathOf(name));
+        QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+    }
+};
+
+TEST_F(CombineTest, WritesTheCombinedFileWithTheOptionsOfTheCheckBoxes) {
+    const struct {
+        const char* what;
+        std::vector<const char*> clicked;
+        std::string expected;
+    } cases[] = {
+        {"defaults", {}, "#{100}{}{Hello}\r\n{100}{}{Privet}\r\n#note\r\n#{101}{}{Bye}\r\n{101}{}{Poka}\r\n"},
+        {"template on",
+         {"CheckBox1"},
+         "#{100}{}{Hello}\r\n#{100}{}{Privet}\r\n{100}{}{}\r\n#note\r\n#{101}{}{Bye}\r\n#{101}{}{Poka}\r\n"
+         "{101}{}{}\r\n"},
+        {"combining and comment off, empty line on",
+         {"CheckBox4", "CheckBox3", "CheckBox2"},
+         "{100}{}{Hello}\r\n\r\n#note\r\n{101}{}{Bye}\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* box : c.clicked) {
+            QTest::mouseClick(find<QCheckBox>(box), Qt::LeftButton);
+        }
+        combineInto("out.msg");
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(ReadBytes(dir / "out.msg"), c.expected);
+        QString shown = QString::fromStdString(c.expected);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).chop(1);
+        EXPECT_EQ(shownOutput(), shown);
+        EXPECT_EQ(find<QProgressBar>("ProgressBar1")->value(), 0);
+        for (const char* box : c.clicked) {
+            QTest::mouseClick(find<QCheckBox>(box), Qt::LeftButton);
+        }
+    }
+    ASSERT_EQ(dialogs.saveRequests.size(), 3u);
+    EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("ru.msg"));
+    EXPECT_EQ(dialogs.saveRequests[0].filters, (QStringList{"MSG (*.msg)", "All files (*)"}));
+}
+
+TEST_F(CombineTest, CancellingTheSaveDialogChangesNothing) {
+    combineInto("first.msg");
+    const QString shown = shownOutput();
+    const auto first = lines(form.firstSource());
+    fieldEdit("FilenameEdit2")->clear();
+    dialogs.saveAnswers.push_back(std::nullopt);
+    QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+    EXPECT_EQ(shownOutput(), shown);
+    EXPECT_EQ(lines(form.firstSource()), first);
+    EXPECT_TRUE(form.secondSource().empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "first.msg", "ru.msg"}));
+}
+
+TEST_F(CombineTest, BothSourcesEmptyIsReportedAndKeepsThePreviousOutput) {
+    combineInto("first.msg");
+    const QString shown = shownOutput();
+    fieldEdit("FilenameEdit1")->clear();
+    fieldEdit("FilenameEdit2")->clear();
+    combineInto("second.msg");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Something wrong! Check input files!"));
+    EXPECT_FALSE(dialogs.messages[0].detail.isEmpty());
+    EXPECT_EQ(shownOutput(), shown);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "first.msg", "ru.msg"}));
+}
+
+TEST_F(CombineTest, AFailedSaveIsReportedAndTheViewKeepsTheLines) {
+    combineInto("no such folder/out.msg");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Something wrong! Check input files!"));
+    EXPECT_TRUE(dialogs.messages[0].detail.contains(QStringLiteral("out.msg")))
+        << dialogs.messages[0].detail.toStdString();
+    EXPECT_TRUE(shownOutput().startsWith(QStringLiteral("#{100}{}{Hello}\n{100}{}{Privet}")));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "ru.msg"}));
+}
+
+TEST_F(CombineTest, AnEmptySourceReceivesACopyOfTheOther) {
+    fieldEdit("FilenameEdit2")->clear();
+    combineInto("out.msg");
+    EXPECT_EQ(lines(form.secondSource()), lines(form.firstSource()));
+    EXPECT_EQ(ReadBytes(dir / "out.msg"),
+              "#{100}{}{Hello}\r\n{100}{}{Hello}\r\n#note\r\n#{101}{}{Bye}\r\n{101}{}{Bye}\r\n");
+}
+
+}  // namespace
+}  // namespace lexmeld::testing

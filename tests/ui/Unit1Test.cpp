@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "preprocess/CodePageTables.h"
+#include "tests/ui/Form1Fixture.h"
+
+namespace lexmeld::testing {
+namespace {
+
+using Unit1Test = Form1Fixture;
+
+TEST_F(Unit1Test, StartsWithTheDefaults) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lexmeld 1.0"));
+    EXPECT_EQ(form.minimumSize(), QSize(401, 416));
+    EXPECT_EQ(form.maximumSize(), QSize(401, 416));
+
+    const struct {
+        const char* name;
+        bool checked;
+    } boxes[] = {{"CheckBox5", false}, {"CheckBox7", false}, {"CheckBox14", false},
+                 {"CheckBox8", false}, {"CheckBox6", false}, {"CheckBox4", true},
+                 {"CheckBox1", false}, {"CheckBox2", false}, {"CheckBox3", true}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.name);
+        EXPECT_EQ(find<QCheckBox>(box.name)->isChecked(), box.checked);
+    }
+    const auto items = find<QGroupBox>("RadioGroup1")->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), 7);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_EQ(form.preprocessOptions().codePage, CodePageConversion::None);
+    EXPECT_TRUE(find<QLineEdit>("MaskEdit1")->text().isEmpty());
+    EXPECT_TRUE(find<QLineEdit>("MaskEdit2")->text().isEmpty());
+    EXPECT_EQ(find<QProgressBar>("ProgressBar1")->value(), 0);
+    EXPECT_TRUE(find<QPlainTextEdit>("RichEdit3")->toPlainText().isEmpty());
+    EXPECT_TRUE(fieldEdit("FilenameEdit1")->text().isEmpty());
+    EXPECT_TRUE(fieldEdit("FilenameEdit2")->text().isEmpty());
+    EXPECT_TRUE(form.firstSource().empty());
+    EXPECT_TRUE(form.secondSource().empty());
+    EXPECT_TRUE(form.output().empty());
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(Unit1Test, ControlsSitAtTheirPlacesWithTheirCaptions) {
+    const struct {
+        const char* name;
+        QRect geometry;
+        const char16_t* caption;
+    } controls[] = {
+        {"Label1", {8, 8, 74, 13}, u"First source file"},
+        {"FilenameEdit1", {8, 24, 193, 21}, nullptr},
+        {"Button1", {208, 24, 75, 21}, u"PreProcess"},
+        {"Label2", {8, 48, 90, 13}, u"Second source file"},
+        {"FilenameEdit2", {8, 64, 193, 21}, nullptr},
+        {"Button4", {208, 64, 75, 21}, u"PreProcess"},
+        {"Button3", {296, 16, 97, 70}, u"Combine"},
+        {"Button2", {379, 1, 14, 14}, u"?"},
+        {"GroupBox1", {8, 88, 201, 137}, u"Preprocess Options"},
+        {"CheckBox5", {8, 16, 81, 17}, u"Fargus"},
+        {"CheckBox7", {8, 40, 81, 17}, u"RUS; 7Wolf"},
+        {"CheckBox14", {8, 64, 116, 17}, u"ёЁ = еЕ (win1251)"},
+        {"CheckBox8", {8, 88, 113, 17}, u"Х = Ё (win1251)"},
+        {"CheckBox6", {8, 112, 113, 17}, u"Replace"},
+        {"MaskEdit1", {120, 108, 33, 21}, nullptr},
+        {"Label3", {152, 112, 6, 13}, u"="},
+        {"MaskEdit2", {160, 108, 33, 21}, nullptr},
+        {"RadioGroup1", {216, 88, 177, 137}, u"CodePage Converting"},
+        {"GroupBox2", {8, 232, 385, 41}, u"Combining Options"},
+        {"CheckBox4", {8, 16, 89, 17}, u"Combine files"},
+        {"CheckBox1", {96, 16, 87, 17}, u"Add {xxx}{}{}"},
+        {"CheckBox2", {184, 16, 96, 17}, u"Add empty line"},
+        {"CheckBox3", {280, 16, 103, 17}, u"Add comment #"},
+        {"ProgressBar1", {8, 280, 385, 17}, nullptr},
+        {"RichEdit3", {8, 304, 385, 105}, nullptr},
+        {"RichEdit1", {192, 0, 33, 17}, nullptr},
+        {"RichEdit2", {232, 0, 25, 17}, nullptr},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.name);
+        const QWidget* widget = find<QWidget>(control.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), control.geometry);
+        if (control.caption == nullptr) {
+            continue;
+        }
+        const QString caption = QString::fromUtf16(control.caption);
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            EXPECT_EQ(label->text(), caption);
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            EXPECT_EQ(button->text(), caption);
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            EXPECT_EQ(group->title(), caption);
+        }
+    }
+    EXPECT_FALSE(find<QWidget>("RichEdit1")->isVisibleTo(&form));
+    EXPECT_FALSE(find<QWidget>("RichEdit2")->isVisibleTo(&form));
+    EXPECT_TRUE(find<QPushButton>("Button3")->font().bold());
+    EXPECT_EQ(find<QPushButton>("Button3")->font().pixelSize(), 16);
+}
+
+TEST_F(Unit1Test, RadioItemsCarryTheCodePageTextsAndFeedTheOptions) {
+    const auto items = find<QGroupBox>("RadioGroup1")->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(kCodePageItemTexts.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->text(), QString::fromUtf8(kCodePageItemTexts[static_cast<std::size_t>(i)]));
+        items[i]->click();
+        EXPECT_EQ(form.preprocessOptions().codePage, static_cast<CodePageConversion>(i));
+    }
+}
+
+TEST_F(Unit1Test, ReplaceFieldsAcceptAtMostThreeDecimalDigits) {
+    for (const char* name : {"MaskEdit1", "MaskEdit2"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* edit = find<QLineEdit>(name);
+        QTest::keyClicks(edit, QStringLiteral("2a-1 37"));
+        EXPECT_EQ(edit->text(), QStringLiteral("213"));
+    }
+    EXPECT_EQ(form.preprocessOptions().replaceFrom, "213");
+    EXPECT_EQ(form.preprocessOptions().replaceTo, "213");
+}
+
+// The layout has fixed pixel sizes, so a face with wider letters than the one it was measured in
+// would cut captions off.
+TEST_F(Unit1Test, NoCaptionIsClipped) {
+    ASSERT_EQ(QFontInfo(form.font()).family(), QStringLiteral("Liberation Sans"))
+        << "the Liberation fonts (Debian fonts-liberation) are needed";
+    form.ensurePolished();
+    for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about)}) {
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            SCOPED_TRACE(widget->objectName().toStdString());
+            const QFontMetrics metrics(widget->font());
+            if (auto* box = qobject_cast<QAbstractButton*>(widget);
+                box != nullptr && (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box))) {
+                QStyleOptionButton option;
+                option.initFrom(box);
+                option.text = box->text();
+                const QRect text = box->style()->subElementRect(qobject_cast<QCheckBox*>(box) != nullptr
+                                                                    ? QStyle::SE_CheckBoxContents
+                                                                    : QStyle::SE_RadioButtonContents,
+                                                                &option, box);
+                EXPECT_LE(metrics.horizontalAdvance(box->text()), text.width()) << box->text().toStdString();
+                EXPECT_LE(metrics.height(), box->height());
+            } else if (auto* button = qobject_cast<QPushButton*>(widget); button != nullptr) {
+                EXPECT_LE(metrics.horizontalAdvance(button->text()) + 4, button->width());
+                EXPECT_LE(metrics.height(), button->height());
+            } else if (auto* label = qobject_cast<QLabel*>(widget);
+                       label != nullptr && !label->text().isEmpty()) {
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
+                    << label->text().toStdString();
+                EXPECT_LE(metrics.height(), label->height() + 3);
+            } else if (auto* group = qobject_cast<QGroupBox*>(widget); group != nullptr) {
+                EXPECT_LE(metrics.horizontalAdvance(group->title()) + 16, group->width());
+            }
+        }
+    }
+}
+
+TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const char* const expected[] = {"FilenameEdit1", "FilenameEdit2",    "Button3",   "Button4",
+                                    "RichEdit3",     "Button2",          "CheckBox5", "CheckBox6",
+                                    "MaskEdit1",     "MaskEdit2",        "CheckBox7", "CheckBox14",
+                                    "CheckBox8",     "CheckBox4",        "CheckBox1", "CheckBox2",
+                                    "CheckBox3",     "RadioGroup1Item0", "Button1"};
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("Button1"));
+    for (const char* name : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (qobject_cast<ui::FilenameEdit*>(focused->parentWidget()) != nullptr) {
+            focused = focused->parentWidget();
+        }
+        EXPECT_EQ(focused->objectName().toStdString(), name);
+    }
+}
+
+/// The two source slots: their field, and the buffer the window keeps for it.
+struct SlotCase {
+    const char* field;
+    const LineBuffer& (ui::TForm1::*buffer)() const;
+};
+
+const SlotCase kSlots[] = {{"FilenameEdit1", &ui::TForm1::firstSource},
+                           {"FilenameEdit2", &ui::TForm1::secondSource}};
+
+TEST_F(Unit1Test, EmptyingAFieldClearsItsBuffer) {
+    write("a.msg", "{1}{}{a}\r\n");
+    for (const SlotCase& slot : kSlots) {
+        SCOPED_TRACE(slot.field);
+        setField(slot.field, pathOf("a.msg"));
+        ASSERT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{a}"});
+        fieldEdit(slot.field)->clear();
+        EXPECT_TRUE((form.*slot.buffer)().empty());
+    }
+}
+
+TEST_F(Unit1Test, OnlyTheSecondSlotProposesANameThatDoesNotLoad) {
+    const struct {
+        const char* field;
+        const char* proposed;
+    } cases[] = {{"FilenameEdit1", "a.msg"}, {"FilenameEdit2", "missing.msg"}};
+    write("a.msg", "{1}{}{a}\r\n");
+    for (const auto& slot : cases) {
+        SCOPED_TRACE(slot.field);
+        setField(slot.field, pathOf("a.msg"));
+        ASSERT_EQ(form.proposedSaveName(), QStringLiteral("a.msg"));
+        setField(slot.field, pathOf("missing.msg"));
+        EXPECT_EQ(form.proposedSaveName(), QString::fromLatin1(slot.proposed));
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{a}"});
+    EXPECT_EQ(lines(form.secondSource()), std::vector<std::string>{"{1}{}{a}"});
+}
+
+TEST_F(Unit1Test, FocusReloadsAChangedFile) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        const char* field;
+        const char* focusedBefore;
+        const LineBuffer& (ui::TForm1::*buffer)() const;
+    } cases[] = {{"FilenameEdit1", "Button1", &ui::TForm1::firstSource},
+                 {"FilenameEdit2", "FilenameEdit1", &ui::TForm1::secondSource}};
+    for (const auto& slot : cases) {
+        SCOPED_TRACE(slot.field);
+        write("a.msg", "{1}{}{old}\r\n");
+        find<QWidget>(slot.focusedBefore)->setFocus(Qt::OtherFocusReason);
+        setField(slot.field, pathOf("a.msg"));
+        write("a.msg", "{1}{}{new}\r\n");
+        ASSERT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{old}"});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{new}"});
+    }
+}
+
+TEST_F(Unit1Test, BrowseCancelKeepsTheNameAndReloadsItsFile) {
+    write("a.msg", "{1}{}{old}\r\n");
+    setField("FilenameEdit1", pathOf("a.msg"));
+    write("a.msg", "{1}{}{new}\r\n");
+    dialogs.openAnswers.push_back(std::nullopt);
+    find<ui::FilenameEdit>("FilenameEdit1")->browseButton()->click();
+    EXPECT_EQ(fieldEdit("FilenameEdit1")->text(), pathOf("a.msg"));
+    EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{new}"});
+}
+
+TEST_F(Unit1Test, BrowsingLoadsTheChosenFileAndProposesItsName) {
+    write("b.msg", "{2}{}{b}\r\n");
+    dialogs.openAnswers.push_back(pathOf("b.msg"));
+    find<ui::FilenameEdit>("FilenameEdit1")->browseButton()->click();
+    ASSERT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(dialogs.openRequests[0].filters, (QStringList{"MSG (*.msg)", "All files (*)"}));
+    EXPECT_EQ(fieldEdit("FilenameEdit1")->text(), pathOf("b.msg"));
+    EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{2}{}{b}"});
+    EXPECT_EQ(form.proposedSaveName(), QStringLiteral("b.msg"));
+
+    dialogs.openAnswers.push_back(std::nullopt);
+    find<ui::FilenameEdit>("FilenameEdit2")->browseButton()->click();
+    ASSERT_EQ(dialogs.openRequests.size(), 2u);
+    EXPECT_EQ(dialogs.openRequests[1].filters, QStringList{"All files (*)"});
+}
+
+TEST_F(Unit1Test, FieldTooltipNamesTheDetectedCodePage) {
+    // "Привет, мир! Это проверка кодировки." in Windows-1251.
+    write("win.msg",
+          "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xDD\xF2\xEE \xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE0 "
+          "\xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE8.}\r\n");
+    setField("FilenameEdit2", pathOf("win.msg"));
+    EXPECT_TRUE(find<QWidget>("FilenameEdit2")->toolTip().startsWith(QStringLiteral("Detected: WIN1251 (")))
+        << find<QWidget>("FilenameEdit2")->toolTip().toStdString();
+    fieldEdit("FilenameEdit2")->clear();
+    EXPECT_TRUE(find<QWidget>("FilenameEdit2")->toolTip().isEmpty());
+}
+
+}  // namespace
+}  // namespace lexmeld::testing

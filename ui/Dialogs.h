@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace lexmeld::ui {
+
+/// The modal dialogs the windows use. The program shows the toolkit's own (QtDialogs); tests answer
+/// them from a script.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    /// An open-file dialog titled `title`, opened in `folder` with `fileName` preset; the file the user
+    /// picked, or nothing when the dialog was cancelled. `filters` are Qt name filters.
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& folder,
+                                            const QString& fileName, const QStringList& filters) = 0;
+
+    /// A save-file dialog proposing `fileName`, asking before an existing file is replaced and adding no
+    /// suffix; the chosen name, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& fileName,
+                                            const QStringList& filters) = 0;
+
+    /// A plain message box captioned "Lexmeld" with an OK button; a non-empty `detail` is shown as
+    /// its detailed text.
+    virtual void message(QWidget* parent, const QString& text, const QString& detail) = 0;
+};
+
+/// Dialogs shown with QFileDialog and QMessageBox.
+class QtDialogs : public Dialogs {
+public:
+    std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& folder,
+                                    const QString& fileName, const QStringList& filters) override;
+    std::optional<QString> saveFile(QWidget* parent, const QString& fileName,
+                                    const QStringList& filters) override;
+    void message(QWidget* parent, const QString& text, const QString& detail) override;
+
+private:
+    QString m_saveFolder;
+};
+
+}  // namespace lexmeld::ui

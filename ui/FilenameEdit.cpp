@@ -1,0 +1,124 @@
+#include "ui/FilenameEdit.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QToolButton>
+#include <QUrl>
+#include <utility>
+
+#include "ui/Dialogs.h"
+
+namespace lexmeld::ui {
+
+namespace {
+
+/// The path of the first local file in a drag, or an empty string.
+QString droppedFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) {
+            return QDir::toNativeSeparators(url.toLocalFile());
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+FilenameEdit::FilenameEdit(Dialogs& dialogs, QStringList filters, QWidget* parent)
+    : QWidget(parent),
+      m_dialogs(dialogs),
+      m_filters(std::move(filters)),
+      m_edit(new QLineEdit(this)),
+      m_browse(new QToolButton(this)) {
+    m_edit->setObjectName(QStringLiteral("edit"));
+    m_edit->installEventFilter(this);
+    m_browse->setObjectName(QStringLiteral("browse"));
+    m_browse->setText(QStringLiteral("…"));
+    m_browse->setToolTip(tr("Browse"));
+    m_browse->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_edit);
+    setFocusPolicy(m_edit->focusPolicy());
+    connect(m_edit, &QLineEdit::textChanged, this, &FilenameEdit::changed);
+    connect(m_browse, &QToolButton::clicked, this, &FilenameEdit::browse);
+}
+
+QString FilenameEdit::text() const {
+    return m_edit->text();
+}
+
+void FilenameEdit::setText(const QString& text) {
+    m_edit->setText(text);
+}
+
+void FilenameEdit::browse() {
+    QString folder = m_lastChosenFolder;
+    QString name;
+    if (!text().isEmpty()) {
+        const QFileInfo named(text());
+        if (named.absoluteDir().exists()) {
+            folder = named.absolutePath();
+            name = named.fileName();
+        }
+    }
+    const std::optional<QString> chosen = m_dialogs.openFile(this, tr("Browse"), folder, name, m_filters);
+    emit afterDialog();
+    if (chosen) {
+        m_lastChosenFolder = QFileInfo(*chosen).absolutePath();
+        setText(*chosen);
+    }
+}
+
+bool FilenameEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_edit) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            // Coming back from another window (a dialog, another program) is not entering the field.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                emit entered();
+            }
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!droppedFile(drag->mimeData()).isEmpty()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = droppedFile(drop->mimeData());
+            if (!path.isEmpty()) {
+                drop->acceptProposedAction();
+                setText(path);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FilenameEdit::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int buttonWidth = height();
+    m_edit->setGeometry(0, 0, width() - buttonWidth, height());
+    m_browse->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+}
+
+}  // namespace lexmeld::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace lexmeld::ui {
+
+class Dialogs;
+
+/// A file-name field: a line edit with a browse button that opens a "Browse" dialog. A file dropped on
+/// it from a file manager puts its path into the field.
+///
+/// Browsing opens in the folder of the file named in the field, with that name preset, when that
+/// folder exists; otherwise in the folder of the file chosen last ("." before any choice). When the
+/// dialog closes, afterDialog() comes first, while the field still holds the previous name; a chosen
+/// name then goes into the field, raising changed() if it differs.
+class FilenameEdit : public QWidget {
+    Q_OBJECT
+
+public:
+    FilenameEdit(Dialogs& dialogs, QStringList filters, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    QLineEdit* lineEdit() const { return m_edit; }
+    QToolButton* browseButton() const { return m_browse; }
+
+public slots:
+    void browse();
+
+signals:
+    /// The text changed, by typing, a drop or the browse dialog.
+    void changed();
+    /// The line edit received the input focus from another control.
+    void entered();
+    /// The browse dialog closed, accepted or not.
+    void afterDialog();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Dialogs& m_dialogs;
+    QStringList m_filters;
+    QString m_lastChosenFolder = QStringLiteral(".");
+    QLineEdit* m_edit;
+    QToolButton* m_browse;
+};
+
+}  // namespace lexmeld::ui
