@@ -11,49 +11,13 @@
 #include "combine/LineBufferWriter.h"
 #include "combine/MessageKey.h"
 #include "common/Error.h"
+#include "common/ProgressMeter.h"
 
 namespace lexmeld {
 namespace {
 
 // Lines of the first source whose partners are looked up together.
 constexpr std::size_t kBlock = 64;
-
-/// Reports the whole percentage nearest to done / total (halves round up) when it changes.
-class PercentReporter {
-public:
-    PercentReporter(const Progress& progress, std::size_t total) : m_progress(progress), m_total(total) {
-        report(0);
-    }
-
-    void at(std::size_t done) {
-        // Dividing once per line would cost more than the rest of a short line's work.
-        if (done < m_next) {
-            return;
-        }
-        const auto percent =
-            static_cast<int>((std::uint64_t{200} * done + m_total) / (std::uint64_t{2} * m_total));
-        if (percent != m_shown) {
-            report(percent);
-        }
-        // The first line that rounds to the next percentage.
-        m_next = (m_total * (2 * static_cast<std::uint64_t>(percent) + 1) + 199) / 200;
-    }
-
-    void finish() { report(0); }
-
-private:
-    void report(int percent) {
-        m_shown = percent;
-        if (m_progress) {
-            m_progress(percent);
-        }
-    }
-
-    const Progress& m_progress;
-    std::uint64_t m_total;
-    std::uint64_t m_next = 0;
-    int m_shown = 0;
-};
 
 /// A rough size of the output, so that it is rarely moved while it grows.
 std::size_t ExpectedBytes(const LineBuffer& first, const LineBuffer& second, const CombineOptions& options) {
@@ -89,7 +53,8 @@ void CombineBuffers(LineBuffer& first, LineBuffer& second, LineBuffer& output, c
     const std::size_t linesPerMessage =
         1 + (options.combineFiles ? 1 : 0) + (options.addTemplate ? 1 : 0) + (options.addEmptyLine ? 1 : 0);
     writer.reserve(ExpectedBytes(first, second, options), n * linesPerMessage);
-    PercentReporter percent(progress, n);
+    ProgressMeter meter(progress, n);
+    meter.start();
 
     std::optional<KeyIndex> index;
     if (options.combineFiles) {
@@ -115,7 +80,9 @@ void CombineBuffers(LineBuffer& first, LineBuffer& second, LineBuffer& output, c
 
         std::size_t m = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            percent.at(i);
+            if (i >= meter.next()) {
+                meter.reach(i);
+            }
             const std::string_view line = first.line(i);
             if (line.empty()) {
                 continue;
@@ -139,7 +106,7 @@ void CombineBuffers(LineBuffer& first, LineBuffer& second, LineBuffer& output, c
         }
     }
 
-    percent.finish();
+    meter.finish();
     output = std::move(result);
 }
 

@@ -8,7 +8,7 @@
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "preprocess/ChainTable.h"
-#include "preprocess/ProgressMeter.h"
+#include "common/ProgressMeter.h"
 #include "preprocess/SourceFile.h"
 
 namespace lexmeld {

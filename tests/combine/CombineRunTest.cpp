@@ -189,7 +189,7 @@ TEST(CombineBuffers, ProgressGoesFromZeroThroughNearestPercentagesBackToZero) {
         std::vector<int> progress;
     };
     const Case cases[] = {
-        {"one line", 1, {0, 0}},
+        {"one line", 1, {0}},
         {"three lines round to nearest", 3, {0, 33, 67, 0}},
         {"halves round up", 8, {0, 13, 25, 38, 50, 63, 75, 88, 0}},
         {"unchanged values are not repeated", 400, EveryPercentThenZero()},

@@ -7,8 +7,9 @@
 
 namespace lexmeld {
 
-/// The progress of a pass over `size` bytes: 0 at the start, then the nearest whole percentage of
-/// the bytes consumed (halves round up) each time it changes, and 0 again at a successful end.
+/// The progress of a run over `size` units (bytes, lines): 0 at the start, then the nearest whole
+/// percentage of the units done (halves round up) each time it changes, and 0 again at a successful
+/// end. Callers check next() before reach(), so the division happens only when the value moves.
 class ProgressMeter {
 public:
     ProgressMeter(const Progress& progress, std::uint64_t size) : m_progress(progress), m_size(size) {}
@@ -19,7 +20,7 @@ public:
     }
     /// The smallest number of consumed bytes at which the percentage moves.
     std::uint64_t next() const { return m_next; }
-    /// Called with the number of bytes consumed once it is at least next().
+    /// Called with the number of units done once it is at least next().
     void reach(std::uint64_t consumed) {
         const int percent = percentOf(consumed);
         if (percent != m_last) {
