@@ -56,7 +56,11 @@ if [ -n "$keep" ]; then
     mkdir -p "$keep"
     work=$(cd "$keep" && pwd)
 else
-    work=$(mktemp -d "${TMPDIR:-/tmp}/lexmeld-combine-bench.XXXXXX")
+    # A memory-backed folder by default: the figures are then about the work, not about how fast
+    # this machine's disk takes the flushed output (set TMPDIR to measure a disk).
+    base=${TMPDIR:-/dev/shm}
+    [ -d "$base" ] && [ -w "$base" ] || base=/tmp
+    work=$(mktemp -d "$base/lexmeld-combine-bench.XXXXXX")
     trap 'rm -rf "$work"' EXIT
 fi
 export LC_ALL=C
