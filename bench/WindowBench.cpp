@@ -1,0 +1,67 @@
+// Times what a user waits for after pressing "Combine" with two large sources loaded: the combine
+// run, filling the output view and saving. Runs the real window (use QT_QPA_PLATFORM=offscreen
+// without a display).
+// Usage: lexmeld-window-bench FIRST SECOND OUTPUT
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <cstdio>
+#include <optional>
+
+#include "ui/Dialogs.h"
+#include "ui/FilenameEdit.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace {
+
+// Answers the save dialog with the output path; any message box means the run failed.
+class BenchDialogs : public lexmeld::ui::Dialogs {
+public:
+    explicit BenchDialogs(QString output) : m_output(std::move(output)) {}
+    std::optional<QString> openFile(QWidget* /*parent*/, const QString& /*title*/, const QString& /*folder*/,
+                                    const QString& /*fileName*/, const QStringList& /*filters*/) override {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(QWidget* /*parent*/, const QString& /*fileName*/,
+                                    const QStringList& /*filters*/) override {
+        return m_output;
+    }
+    void message(QWidget* /*parent*/, const QString& text, const QString& detail) override {
+        std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(detail));
+        failed = true;
+    }
+    bool failed = false;
+
+private:
+    QString m_output;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: lexmeld-window-bench FIRST SECOND OUTPUT\n");
+        return 2;
+    }
+    BenchDialogs dialogs(args[3]);
+    lexmeld::ui::TForm2 about;
+    lexmeld::ui::TForm1 window(dialogs, about);
+    window.show();
+    window.findChild<lexmeld::ui::FilenameEdit*>(QStringLiteral("FilenameEdit1"))->setText(args[1]);
+    window.findChild<lexmeld::ui::FilenameEdit*>(QStringLiteral("FilenameEdit2"))->setText(args[2]);
+    QApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+    QApplication::processEvents();
+    const qint64 elapsed = timer.elapsed();
+    if (dialogs.failed) {
+        return 1;
+    }
+    std::printf("%.3f\n", static_cast<double>(elapsed) / 1000.0);
+    return 0;
+}
