@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw Error(what + " " + Quoted(path) + ": " + ErrnoText(error));
 }

@@ -19,10 +19,6 @@ namespace {
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::size_t kFirstReadSize = std::size_t{64} * 1024;
 
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}

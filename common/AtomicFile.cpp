@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -32,6 +30,8 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 }  // namespace
 
 std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 AtomicFile::AtomicFile(std::filesystem::path target) : m_target(std::move(target)) {
     if (m_target.filename().empty() || m_target.filename() == "." || m_target.filename() == "..") {
@@ -159,8 +159,13 @@ void AtomicFile::commit() {
         throw Error(what + " " + Quoted(m_target) + ": " + ErrnoText(error));
     };
     struct stat existing {};
-    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? static_cast<mode_t>(existing.st_mode & 07777)
-                                                                  : NewFileMode();
+    const bool replacing = ::stat(m_target.c_str(), &existing) == 0;
+    const mode_t mode = replacing ? static_cast<mode_t>(existing.st_mode & 07777) : NewFileMode();
+    // Keep a replaced file's owner where we may (as root, say); otherwise the new file is ours.
+    if (replacing && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
+        static_cast<void>(::fchown(m_fd, existing.st_uid, existing.st_gid));
+    }
+    // After the owner, since changing it may clear set-id bits.
     if (::fchmod(m_fd, mode) != 0) {
         fail("cannot set the permissions of");
     }

@@ -64,7 +64,10 @@ private:
 /// Replaces the file at `target` with `bytes` through an AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-/// A short reason for the current errno, for messages such as "cannot open x: <reason>".
+/// A short reason for an errno value, for messages such as "cannot open x: <reason>".
 std::string ErrnoText(int error);
+
+/// The path in double quotes, for messages.
+std::string Quoted(const std::filesystem::path& path);
 
 }  // namespace lexmeld

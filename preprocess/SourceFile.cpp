@@ -11,14 +11,6 @@
 #include "common/Error.h"
 
 namespace lexmeld {
-namespace {
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
-}  // namespace
-
 SourceFile::SourceFile(const std::filesystem::path& path) : m_path(path), m_replacePath(path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {

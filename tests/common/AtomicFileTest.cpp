@@ -29,6 +29,23 @@ TEST(AtomicFileTest, ReplacesExistingFileAndKeepsItsPermissions) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
 }
 
+TEST(AtomicFileTest, KeepsTheOwnerOfAFileItReplacesWhenAllowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    }
+    TempDir dir;
+    const auto target = dir / "a.msg";
+    WriteBytes(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+
+    WriteFileAtomically(target, "new");
+
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+}
+
 TEST(AtomicFileTest, UncommittedWriteLeavesTargetAndNoStrayFile) {
     TempDir dir;
     const auto target = dir / "a.msg";
