@@ -11,6 +11,7 @@
 #include "common/Error.h"
 
 namespace lexmeld {
+
 SourceFile::SourceFile(const std::filesystem::path& path) : m_path(path), m_replacePath(path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
