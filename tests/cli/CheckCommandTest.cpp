@@ -32,16 +32,7 @@ const std::string kFirst =
 const std::string kSecond =
     "{101}{}{Poka}\r\n{100}{}{Privet}\r\n{200}{}{Old}\r\n{101}{}{Poka 2}\r\n#{300}{}{x}\r\n";
 
-class CheckCommandTest : public ::testing::Test {
-protected:
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories((m_dir / name).parent_path());
-        WriteBytes(m_dir / name, bytes);
-    }
-
-    TempDir m_dir;
-};
+class CheckCommandTest : public testing::CliFolderTest {};
 
 TEST_F(CheckCommandTest, TextReportListsEveryKindOfEntry) {
     write("en.msg", kFirst);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/RunCli.h"
+#include "tests/common/TempDir.h"
 
 namespace lexmeld::testing {
 
@@ -35,5 +39,18 @@ inline std::vector<std::string> Lines(const std::string& text) {
     }
     return lines;
 }
+
+/// A fresh folder per test, with files named relative to it.
+class CliFolderTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::filesystem::create_directories((m_dir / name).parent_path());
+        WriteBytes(m_dir / name, bytes);
+    }
+    std::string read(const std::string& name) const { return ReadBytes(m_dir / name); }
+
+    TempDir m_dir;
+};
 
 }  // namespace lexmeld::testing

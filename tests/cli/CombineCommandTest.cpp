@@ -18,17 +18,7 @@ using testing::RunCliWith;
 using testing::TempDir;
 using testing::WriteBytes;
 
-class CombineCommandTest : public ::testing::Test {
-protected:
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories((m_dir / name).parent_path());
-        WriteBytes(m_dir / name, bytes);
-    }
-    std::string read(const std::string& name) const { return ReadBytes(m_dir / name); }
-
-    TempDir m_dir;
-};
+class CombineCommandTest : public testing::CliFolderTest {};
 
 TEST_F(CombineCommandTest, FoldersArePairedByRelativePath) {
     write("en/menu.msg", "{1}{}{Start}\r\n");

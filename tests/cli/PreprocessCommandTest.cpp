@@ -26,17 +26,7 @@ const std::string kSource = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n more\r\n";
 const std::string kConverted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2} more\r\n";
 const std::string kEndsInLoneCr = "{1}{}{\x8F\xE0\xA8}\r\n{2}\r";
 
-class PreprocessCommandTest : public ::testing::Test {
-protected:
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories((m_dir / name).parent_path());
-        WriteBytes(m_dir / name, bytes);
-    }
-    std::string read(const std::string& name) const { return ReadBytes(m_dir / name); }
-
-    TempDir m_dir;
-};
+class PreprocessCommandTest : public testing::CliFolderTest {};
 
 TEST_F(PreprocessCommandTest, OutputGetsTheInPlaceResultAndTheInputStays) {
     write("in.msg", kSource);

@@ -54,12 +54,7 @@ PreprocessOptions Convert(CodePageConversion conversion) {
     return options;
 }
 
-class RunCliTest : public ::testing::Test {
-protected:
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    TempDir m_dir;
-};
+class RunCliTest : public testing::CliFolderTest {};
 
 TEST_F(RunCliTest, UsageErrorsExitWithTwoAndTouchNothing) {
     struct Case {
