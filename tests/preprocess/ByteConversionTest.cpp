@@ -7,17 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
+#include "tests/preprocess/ReplaceOptions.h"
 
 namespace lexmeld {
 namespace {
 
-PreprocessOptions ReplaceOptions(std::string from, std::string to) {
-    PreprocessOptions options;
-    options.replace = true;
-    options.replaceFrom = std::move(from);
-    options.replaceTo = std::move(to);
-    return options;
-}
+using testing::ReplaceOptions;
 
 template <typename Set>
 PreprocessOptions With(Set set) {

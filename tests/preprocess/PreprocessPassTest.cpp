@@ -11,6 +11,7 @@
 
 #include "common/Error.h"
 #include "tests/common/TempDir.h"
+#include "tests/preprocess/ReplaceOptions.h"
 
 namespace lexmeld {
 namespace {
@@ -44,13 +45,7 @@ PreprocessOptions Dos866ToWin1251Options() {
     return options;
 }
 
-PreprocessOptions ReplaceOptions(std::string from, std::string to) {
-    PreprocessOptions options;
-    options.replace = true;
-    options.replaceFrom = std::move(from);
-    options.replaceTo = std::move(to);
-    return options;
-}
+using testing::ReplaceOptions;
 
 TEST(PreprocessPassTest, RewritesLineBreaksAndBytes) {
     struct Case {
