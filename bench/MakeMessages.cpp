@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "preprocess/CodePageTables.h"
+#include "common/CodePage.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr const char* kUsage =
     "  OUTPUT              the file to write (replaced if it exists)\n"
     "  SIZE_MIB            its size in MiB, e.g. 64 or 0.5 (the file ends at the last whole line\n"
     "                      that fits; about 16000 lines per MiB)\n"
-    "  CODE_PAGE           cp866, cp1251 or koi8r\n"
+    "  CODE_PAGE           dos866, win1251 or koi8r (or another name of one, such as cp866)\n"
     "  SEED                a whole number; the same seed and size give the same keys and lines in\n"
     "                      every code page\n"
     "  --no-continuations  no continuation lines (CR LF followed by a blank)\n";
@@ -60,27 +61,10 @@ private:
     std::uint64_t m_state;
 };
 
-// UTF-8 Russian text to Windows-1251, then through the project's own table to the chosen code page.
-std::string Encode(std::string_view utf8, const lexmeld::CodePageTableData* fromWin1251) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        unsigned char b = lead;
-        if (lead >= 0x80) {
-            const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
-            b = code == 0x401   ? 0xA8
-                : code == 0x451 ? 0xB8
-                                : static_cast<unsigned char>(0xC0 + (code - 0x410));
-        }
-        out += static_cast<char>(fromWin1251 ? (*fromWin1251)[b] : b);
-    }
-    return out;
-}
-
 struct Arguments {
     std::string output;
     std::uint64_t sizeBytes = 0;
-    const lexmeld::CodePageTableData* fromWin1251 = nullptr;
+    lexmeld::CodePage codePage = lexmeld::CodePage::Win1251;
     std::uint64_t seed = 0;
     bool continuations = true;
 };
@@ -111,14 +95,12 @@ bool Parse(int argc, char** argv, Arguments& arguments) {
         return false;
     }
     arguments.sizeBytes = static_cast<std::uint64_t>(mib * 1024 * 1024);
-    if (positional[2] == "cp866") {
-        arguments.fromWin1251 = &lexmeld::Win1251ToDos866;
-    } else if (positional[2] == "koi8r") {
-        arguments.fromWin1251 = &lexmeld::Win1251ToKoi8R;
-    } else if (positional[2] != "cp1251") {
-        std::fprintf(stderr, "lexmeld-make-messages: CODE_PAGE must be cp866, cp1251 or koi8r\n");
+    const std::optional<lexmeld::CodePage> codePage = lexmeld::CodePageNamed(positional[2]);
+    if (!codePage) {
+        std::fprintf(stderr, "lexmeld-make-messages: CODE_PAGE must be dos866, win1251 or koi8r\n");
         return false;
     }
+    arguments.codePage = *codePage;
     const std::string seed(positional[3]);
     errno = 0;
     arguments.seed = std::strtoull(seed.c_str(), &end, 10);
@@ -146,9 +128,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> words;
     for (const char* word : kWords) {
-        words.push_back(Encode(word, arguments.fromWin1251));
+        words.push_back(lexmeld::EncodeUtf8(arguments.codePage, word).bytes);
     }
-    const std::string sectionWord = Encode("Раздел", arguments.fromWin1251);
+    const std::string sectionWord = lexmeld::EncodeUtf8(arguments.codePage, "Раздел").bytes;
 
     std::FILE* out = std::fopen(arguments.output.c_str(), "wb");
     if (out == nullptr) {

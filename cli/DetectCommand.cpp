@@ -24,7 +24,7 @@ int RunDetect(const std::vector<std::string>& paths, Console& console) {
             const CodePageGuess guess = DetectCodePage(ReadFileBytes(files[i]));
             char confidence[16];
             std::snprintf(confidence, sizeof confidence, "%.2f", guess.confidence);
-            console.out() << files[i].string() << '\t' << DetectedCodePageName(guess.codePage) << '\t'
+            console.out() << files[i].string() << '\t' << GuessName(guess) << '\t'
                           << confidence << '\n';
         } catch (const std::exception& error) {
             console.fail(files[i], error.what());

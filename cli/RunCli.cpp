@@ -13,18 +13,11 @@
 #include "cli/DetectCommand.h"
 #include "cli/PreprocessCommand.h"
 #include "cli/UsageError.h"
+#include "common/CodePage.h"
+#include "preprocess/CodePageTables.h"
 
 namespace lexmeld::cli {
 namespace {
-
-constexpr std::array<std::pair<const char*, CodePageConversion>, 6> kConversions = {{
-    {"dos866-win1251", CodePageConversion::Dos866ToWin1251},
-    {"dos866-koi8r", CodePageConversion::Dos866ToKoi8R},
-    {"win1251-dos866", CodePageConversion::Win1251ToDos866},
-    {"win1251-koi8r", CodePageConversion::Win1251ToKoi8R},
-    {"koi8r-win1251", CodePageConversion::Koi8RToWin1251},
-    {"koi8r-dos866", CodePageConversion::Koi8RToDos866},
-}};
 
 constexpr std::array<const char*, 4> kCommands = {"preprocess", "combine", "check", "detect"};
 
@@ -84,22 +77,45 @@ std::string CheckReplace(const std::string& text) {
     return {};
 }
 
-std::vector<std::string> ConversionNames() {
-    std::vector<std::string> names;
-    names.reserve(std::size(kConversions));
-    for (const auto& [name, conversion] : kConversions) {
-        names.emplace_back(name);
-    }
-    return names;
+constexpr std::array<CodePageConversion, 6> kConversions = {
+    CodePageConversion::Dos866ToWin1251, CodePageConversion::Dos866ToKoi8R,
+    CodePageConversion::Win1251ToDos866, CodePageConversion::Win1251ToKoi8R,
+    CodePageConversion::Koi8RToWin1251,  CodePageConversion::Koi8RToDos866,
+};
+
+/// "dos866-win1251": the canonical names of the two code pages.
+std::string ConversionName(CodePageConversion conversion) {
+    const ConversionCodePages pages = CodePagesOf(conversion).value();
+    return std::string(CanonicalName(pages.from)) + "-" + std::string(CanonicalName(pages.to));
 }
 
-CodePageConversion ConversionNamed(const std::string& name) {
-    for (const auto& [known, conversion] : kConversions) {
-        if (name == known) {
-            return conversion;
+/// The conversion FROM-TO names, where FROM and TO may be any names of two different code pages
+/// (some names hold a "-" themselves, so every place of a "-" is tried); None when there is none.
+CodePageConversion ConversionNamed(std::string_view name) {
+    for (std::size_t dash = name.find('-'); dash != std::string_view::npos; dash = name.find('-', dash + 1)) {
+        const std::optional<CodePage> from = CodePageNamed(name.substr(0, dash));
+        const std::optional<CodePage> to = CodePageNamed(name.substr(dash + 1));
+        if (from && to && *from != *to) {
+            return ConversionBetween(*from, *to);
         }
     }
     return CodePageConversion::None;
+}
+
+/// "dos866-win1251, dos866-koi8r, ...".
+std::string ConversionList() {
+    std::string list;
+    for (const CodePageConversion conversion : kConversions) {
+        list += (list.empty() ? "" : ", ") + ConversionName(conversion);
+    }
+    return list;
+}
+
+std::string CheckConversion(const std::string& name) {
+    if (ConversionNamed(name) != CodePageConversion::None) {
+        return {};
+    }
+    return "unknown conversion \"" + name + "\"; the conversions are " + ConversionList();
 }
 
 /// The text under a command's options: what it does in more words, the exit status and examples.
@@ -145,9 +161,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                      "TO keeps its low 8 bits)")
         ->type_name("FROM=TO")
         ->check(CLI::Validator(CheckReplace, "", "decimal FROM=TO"));
-    preprocess->add_option("--convert", convert, "the code page conversion, after everything else")
+    preprocess
+        ->add_option("--convert", convert,
+                     "the code page conversion, after everything else: " + ConversionList() +
+                         " (other names of the code pages, such as cp866, cp1251 or koi8-r, work too)")
         ->type_name("NAME")
-        ->check(CLI::IsMember(ConversionNames()));
+        ->check(CLI::Validator(CheckConversion, "", "FROM-TO"));
     CLI::Option* output =
         preprocess->add_option("-o,--output", preprocessRequest.output,
                                "with one input file: write the result to FILE and leave the input unchanged");

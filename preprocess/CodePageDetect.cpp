@@ -8,7 +8,8 @@
 namespace lexmeld {
 namespace {
 
-// Letters are numbered а = 0 ... я = 31 in alphabetical order, ё = 32; case is kept apart.
+// Letters are numbered а = 0 ... я = 31 in alphabetical order, ё = 32 (as the code page model numbers
+// them); case is kept apart.
 constexpr int kLetterCount = 33;
 constexpr std::uint8_t kYo = 32;
 
@@ -31,11 +32,6 @@ struct ByteClass {
 // What each byte from 0x80 up means in one code page.
 using HighBytes = std::array<ByteClass, 128>;
 
-constexpr void setLetter(HighBytes& table, int byte, int letter, bool upper) {
-    table[static_cast<std::size_t>(byte - 0x80)] = {ByteKind::Letter, static_cast<std::uint8_t>(letter),
-                                                    upper};
-}
-
 constexpr void setSymbols(HighBytes& table, std::initializer_list<int> bytes) {
     for (const int byte : bytes) {
         table[static_cast<std::size_t>(byte - 0x80)].kind = ByteKind::Symbol;
@@ -48,58 +44,37 @@ constexpr void setSymbolRange(HighBytes& table, int first, int last) {
     }
 }
 
-constexpr HighBytes Dos866Bytes() {
+// The letters as the code page places them, and the other bytes that text in it uses.
+constexpr HighBytes LettersAndSymbols(CodePage codePage) {
     HighBytes table{};
-    for (int i = 0; i < 32; ++i) {
-        setLetter(table, 0x80 + i, i, true);
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        if (const std::optional<Letter> letter = LetterAt(codePage, static_cast<std::uint8_t>(byte))) {
+            table[static_cast<std::size_t>(byte - 0x80)] = {ByteKind::Letter, letter->index, letter->upper};
+        }
     }
-    for (int i = 0; i < 16; ++i) {
-        setLetter(table, 0xA0 + i, i, false);
-        setLetter(table, 0xE0 + i, 16 + i, false);
+    switch (codePage) {
+        case CodePage::Dos866:
+            // Pseudo-graphics, degree, dot, numero sign and no-break space.
+            setSymbolRange(table, 0xB0, 0xDF);
+            setSymbols(table, {0xF8, 0xF9, 0xFA, 0xFC, 0xFF});
+            break;
+        case CodePage::Win1251:
+            // Typographic quotes, dashes, ellipsis, bullet, no-break space, numero sign and the like.
+            setSymbols(table, {0x84, 0x85, 0x8B, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x99,
+                               0x9B, 0xA0, 0xA7, 0xA9, 0xAB, 0xAE, 0xB0, 0xB1, 0xB7, 0xB9, 0xBB});
+            break;
+        case CodePage::Koi8R:
+            // Pseudo-graphics, no-break space, degree, dot, numero sign, copyright.
+            setSymbolRange(table, 0x80, 0xA2);
+            setSymbolRange(table, 0xA4, 0xB2);
+            setSymbolRange(table, 0xB4, 0xBF);
+            break;
     }
-    setLetter(table, 0xF0, kYo, true);
-    setLetter(table, 0xF1, kYo, false);
-    // Pseudo-graphics, degree, dot, numero sign and no-break space.
-    setSymbolRange(table, 0xB0, 0xDF);
-    setSymbols(table, {0xF8, 0xF9, 0xFA, 0xFC, 0xFF});
     return table;
 }
 
-constexpr HighBytes Win1251Bytes() {
-    HighBytes table{};
-    for (int i = 0; i < 32; ++i) {
-        setLetter(table, 0xC0 + i, i, true);
-        setLetter(table, 0xE0 + i, i, false);
-    }
-    setLetter(table, 0xA8, kYo, true);
-    setLetter(table, 0xB8, kYo, false);
-    // Typographic quotes, dashes, ellipsis, bullet, no-break space, numero sign and the like.
-    setSymbols(table, {0x84, 0x85, 0x8B, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x99,
-                       0x9B, 0xA0, 0xA7, 0xA9, 0xAB, 0xAE, 0xB0, 0xB1, 0xB7, 0xB9, 0xBB});
-    return table;
-}
-
-constexpr HighBytes Koi8RBytes() {
-    // The letters from 0xC0 on, in the order the code page places them.
-    constexpr std::array<int, 32> kOrder = {30, 0,  1,  22, 4,  5,  20, 3, 21, 8,  9, 10, 11, 12, 13, 14,
-                                            15, 31, 16, 17, 18, 19, 6,  2, 28, 27, 7, 24, 29, 25, 23, 26};
-    HighBytes table{};
-    for (int i = 0; i < 32; ++i) {
-        setLetter(table, 0xC0 + i, kOrder[static_cast<std::size_t>(i)], false);
-        setLetter(table, 0xE0 + i, kOrder[static_cast<std::size_t>(i)], true);
-    }
-    setLetter(table, 0xA3, kYo, false);
-    setLetter(table, 0xB3, kYo, true);
-    // Pseudo-graphics, no-break space, degree, dot, numero sign, copyright.
-    setSymbolRange(table, 0x80, 0xA2);
-    setSymbolRange(table, 0xA4, 0xB2);
-    setSymbolRange(table, 0xB4, 0xBF);
-    return table;
-}
-
-constexpr std::array<HighBytes, 3> kCodePages = {Dos866Bytes(), Win1251Bytes(), Koi8RBytes()};
-constexpr std::array<DetectedCodePage, 3> kCodePageIds = {DetectedCodePage::Dos866, DetectedCodePage::Win1251,
-                                                          DetectedCodePage::Koi8R};
+constexpr std::array<HighBytes, 3> kCodePageBytes = {
+    LettersAndSymbols(kCodePages[0]), LettersAndSymbols(kCodePages[1]), LettersAndSymbols(kCodePages[2])};
 
 // Log-probabilities, in nats, of what a byte above 0x7F can be under a code page.
 constexpr double kSymbolLogProb = -6.0;  // a legitimate symbol of the code page
@@ -238,8 +213,8 @@ private:
 CodePageGuess DetectCodePage(std::string_view bytes) {
     static const std::array<double, kLetterCount> letterLogProbs = LetterLogProbs();
 
-    std::array<Reading, 3> readings = {Reading(kCodePages[0]), Reading(kCodePages[1]),
-                                       Reading(kCodePages[2])};
+    std::array<Reading, 3> readings = {Reading(kCodePageBytes[0]), Reading(kCodePageBytes[1]),
+                                       Reading(kCodePageBytes[2])};
     bool anyHighByte = false;
     for (const char ch : bytes) {
         const auto byte = static_cast<std::uint8_t>(ch);
@@ -249,7 +224,7 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
         }
     }
     if (!anyHighByte) {
-        return {DetectedCodePage::Ascii, 1.0};
+        return {std::nullopt, true, 1.0};
     }
 
     std::size_t best = 0;
@@ -271,25 +246,16 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
     }
     const double confidence = 1.0 / sum;
     if (readings[best].letters() < kMinLetters || margin < kMinMargin) {
-        return {DetectedCodePage::Unsure, confidence};
+        return {std::nullopt, false, confidence};
     }
-    return {kCodePageIds[best], confidence};
+    return {kCodePages[best], false, confidence};
 }
 
-const char* DetectedCodePageName(DetectedCodePage codePage) {
-    switch (codePage) {
-        case DetectedCodePage::Ascii:
-            return "ASCII";
-        case DetectedCodePage::Dos866:
-            return "DOS866";
-        case DetectedCodePage::Win1251:
-            return "WIN1251";
-        case DetectedCodePage::Koi8R:
-            return "KOI8-R";
-        case DetectedCodePage::Unsure:
-            break;
+std::string_view GuessName(const CodePageGuess& guess) {
+    if (guess.codePage) {
+        return Caption(*guess.codePage);
     }
-    return "UNSURE";
+    return guess.ascii ? "ASCII" : "UNSURE";
 }
 
 }  // namespace lexmeld

@@ -3,55 +3,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "common/CodePage.h"
+
 namespace lexmeld {
 namespace {
-
-constexpr std::size_t kLetters = 66;
-
-// A code page as the byte of each Cyrillic letter, in one fixed order: А to Я, а to я, Ё, ё.
-using LetterBytes = std::array<std::uint8_t, kLetters>;
-
-constexpr std::size_t kUpperYo = 64;
-constexpr std::size_t kLowerYo = 65;
-
-constexpr LetterBytes Cp866Letters() {
-    LetterBytes letters{};
-    for (std::size_t i = 0; i < 32; ++i) {
-        letters[i] = static_cast<std::uint8_t>(0x80 + i);
-        letters[32 + i] = static_cast<std::uint8_t>(i < 16 ? 0xA0 + i : 0xE0 + (i - 16));
-    }
-    letters[kUpperYo] = 0xF0;
-    letters[kLowerYo] = 0xF1;
-    return letters;
-}
-
-constexpr LetterBytes Win1251Letters() {
-    LetterBytes letters{};
-    for (std::size_t i = 0; i < 32; ++i) {
-        letters[i] = static_cast<std::uint8_t>(0xC0 + i);
-        letters[32 + i] = static_cast<std::uint8_t>(0xE0 + i);
-    }
-    letters[kUpperYo] = 0xA8;
-    letters[kLowerYo] = 0xB8;
-    return letters;
-}
-
-constexpr LetterBytes Koi8RLetters() {
-    // The KOI8-R order of the letters from 0xC0 on, as positions in the alphabet (а = 0 ... я = 31):
-    // ю а б ц д е ф г х и й к л м н о п я р с т у ж в ь ы з ш э щ ч ъ.
-    constexpr std::array<std::uint8_t, 32> kKoiOrder = {30, 0,  1,  22, 4,  5,  20, 3,  21, 8,  9,
-                                                        10, 11, 12, 13, 14, 15, 31, 16, 17, 18, 19,
-                                                        6,  2,  28, 27, 7,  24, 29, 25, 23, 26};
-    LetterBytes letters{};
-    for (std::size_t slot = 0; slot < 32; ++slot) {
-        const std::size_t letter = kKoiOrder[slot];
-        letters[letter] = static_cast<std::uint8_t>(0xE0 + slot);
-        letters[32 + letter] = static_cast<std::uint8_t>(0xC0 + slot);
-    }
-    letters[kUpperYo] = 0xB3;
-    letters[kLowerYo] = 0xA3;
-    return letters;
-}
 
 using Exception = std::pair<std::uint8_t, std::uint8_t>;
 
@@ -62,7 +17,7 @@ constexpr CodePageTableData MakeTable(const LetterBytes& from, const LetterBytes
     for (std::size_t b = 0; b < table.size(); ++b) {
         table[b] = static_cast<std::uint8_t>(b);
     }
-    for (std::size_t i = 0; i < kLetters; ++i) {
+    for (std::size_t i = 0; i < kRussianLetters; ++i) {
         table[from[i]] = to[i];
     }
     for (const auto& [source, value] : exceptions) {
@@ -89,9 +44,9 @@ constexpr std::array<Exception, 7> QuotesAnd(Exception numero) {
     return all;
 }
 
-constexpr LetterBytes kCp866 = Cp866Letters();
-constexpr LetterBytes kWin1251 = Win1251Letters();
-constexpr LetterBytes kKoi8R = Koi8RLetters();
+constexpr LetterBytes kCp866 = LettersOf(CodePage::Dos866);
+constexpr LetterBytes kWin1251 = LettersOf(CodePage::Win1251);
+constexpr LetterBytes kKoi8R = LettersOf(CodePage::Koi8R);
 
 }  // namespace
 
@@ -111,6 +66,37 @@ const std::array<const char*, 7> kCodePageItemTexts = {
     "Don't convert",        "DOS866   -->>  WIN1251",   "DOS866   -->>  KOI8-R",   "WIN1251  -->> DOS866",
     "WIN1251  -->> KOI8-R", "KOI8-R      -->> WIN1251", "KOI8-R      -->> DOS866",
 };
+
+namespace {
+
+constexpr std::array<std::pair<CodePageConversion, ConversionCodePages>, 6> kConversions = {{
+    {CodePageConversion::Dos866ToWin1251, {CodePage::Dos866, CodePage::Win1251}},
+    {CodePageConversion::Dos866ToKoi8R, {CodePage::Dos866, CodePage::Koi8R}},
+    {CodePageConversion::Win1251ToDos866, {CodePage::Win1251, CodePage::Dos866}},
+    {CodePageConversion::Win1251ToKoi8R, {CodePage::Win1251, CodePage::Koi8R}},
+    {CodePageConversion::Koi8RToWin1251, {CodePage::Koi8R, CodePage::Win1251}},
+    {CodePageConversion::Koi8RToDos866, {CodePage::Koi8R, CodePage::Dos866}},
+}};
+
+}  // namespace
+
+std::optional<ConversionCodePages> CodePagesOf(CodePageConversion conversion) {
+    for (const auto& [known, codePages] : kConversions) {
+        if (known == conversion) {
+            return codePages;
+        }
+    }
+    return std::nullopt;
+}
+
+CodePageConversion ConversionBetween(CodePage from, CodePage to) {
+    for (const auto& [conversion, codePages] : kConversions) {
+        if (codePages.from == from && codePages.to == to) {
+            return conversion;
+        }
+    }
+    return CodePageConversion::None;
+}
 
 const CodePageTableData* CodePageTable(CodePageConversion conversion) {
     switch (conversion) {

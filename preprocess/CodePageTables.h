@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "common/CodePage.h"
 
 namespace lexmeld {
 
@@ -27,6 +30,16 @@ extern const CodePageTableData Koi8RToDos866;
 
 /// The table of a choice; nullptr for None (and for a value outside the enumeration).
 const CodePageTableData* CodePageTable(CodePageConversion conversion);
+
+/// The code pages a conversion goes from and to.
+struct ConversionCodePages {
+    CodePage from;
+    CodePage to;
+};
+/// nullopt for None (and for a value outside the enumeration).
+std::optional<ConversionCodePages> CodePagesOf(CodePageConversion conversion);
+/// The conversion from one code page to another; None when both are the same.
+CodePageConversion ConversionBetween(CodePage from, CodePage to);
 
 /// The item texts of the seven choices, indexed by the choice's value.
 extern const std::array<const char*, 7> kCodePageItemTexts;

@@ -4,25 +4,23 @@
 #include <array>
 #include <string_view>
 
+#include "common/CodePage.h"
+
 namespace lexmeld::ui {
 
-/// The code pages the output view can show its bytes in.
-enum class DisplayCodePage { Win1251, Cp866, Koi8R };
-
 /// Turns 8-bit text into characters of one code page, for display only: the bytes themselves are
-/// never changed. The characters come from the C library's iconv; a byte the code page leaves
-/// undefined shows as U+FFFD.
+/// never changed. A byte the code page leaves unassigned shows as U+FFFD.
 class DisplayDecoder {
 public:
-    explicit DisplayDecoder(DisplayCodePage codePage = DisplayCodePage::Win1251);
+    explicit DisplayDecoder(CodePage codePage = CodePage::Win1251);
 
-    DisplayCodePage codePage() const { return m_codePage; }
+    CodePage codePage() const { return m_codePage; }
     QString decode(std::string_view bytes) const;
     /// Appends the characters of `bytes` to `out`.
     void appendTo(QString& out, std::string_view bytes) const;
 
 private:
-    DisplayCodePage m_codePage;
+    CodePage m_codePage;
     std::array<char16_t, 256> m_chars{};
 };
 

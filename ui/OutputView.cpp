@@ -21,16 +21,16 @@ OutputView::OutputView(const LineBuffer& buffer, QWidget* parent)
     setUndoRedoEnabled(false);
     setTabChangesFocus(true);
 
-    addCodePageAction("showAsWin1251", tr("Show as Windows-1251"), DisplayCodePage::Win1251)
+    addCodePageAction("showAsWin1251", tr("Show as Windows-1251"), CodePage::Win1251)
         ->setChecked(true);
-    addCodePageAction("showAsCp866", tr("Show as CP866"), DisplayCodePage::Cp866);
-    addCodePageAction("showAsKoi8r", tr("Show as KOI8-R"), DisplayCodePage::Koi8R);
+    addCodePageAction("showAsCp866", tr("Show as CP866"), CodePage::Dos866);
+    addCodePageAction("showAsKoi8r", tr("Show as KOI8-R"), CodePage::Koi8R);
     m_keyReport = new QAction(tr("Key report…"), this);
     m_keyReport->setObjectName(QStringLiteral("keyReport"));
     connect(m_keyReport, &QAction::triggered, this, &OutputView::keyReportRequested);
 }
 
-QAction* OutputView::addCodePageAction(const char* name, const QString& text, DisplayCodePage codePage) {
+QAction* OutputView::addCodePageAction(const char* name, const QString& text, CodePage codePage) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
@@ -39,7 +39,7 @@ QAction* OutputView::addCodePageAction(const char* name, const QString& text, Di
     return action;
 }
 
-void OutputView::setDisplayCodePage(DisplayCodePage codePage) {
+void OutputView::setDisplayCodePage(CodePage codePage) {
     if (codePage == m_decoder.codePage()) {
         return;
     }

@@ -25,7 +25,7 @@ public:
     /// Shows the buffer's current lines.
     void refresh();
     const DisplayDecoder& decoder() const { return m_decoder; }
-    void setDisplayCodePage(DisplayCodePage codePage);
+    void setDisplayCodePage(CodePage codePage);
 
 signals:
     void keyReportRequested();
@@ -34,7 +34,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QAction* addCodePageAction(const char* name, const QString& text, DisplayCodePage codePage);
+    QAction* addCodePageAction(const char* name, const QString& text, CodePage codePage);
 
     const LineBuffer& m_buffer;
     DisplayDecoder m_decoder;

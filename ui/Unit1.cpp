@@ -235,7 +235,7 @@ void TForm1::showDetectedCodePage(Slot slot) {
     }
     const CodePageGuess guess = DetectCodePage(source.text());
     field(slot)->setToolTip(tr("Detected: %1 (%2)")
-                                .arg(QString::fromLatin1(DetectedCodePageName(guess.codePage)))
+                                .arg(QString::fromLatin1(GuessName(guess)))
                                 .arg(guess.confidence, 0, 'f', 2));
 }
 

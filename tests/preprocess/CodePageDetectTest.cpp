@@ -11,16 +11,20 @@
 namespace lexmeld {
 namespace {
 
-struct CodePage {
+struct Sample {
     const char* iconvName;
-    DetectedCodePage expected;
+    CodePage expected;
 };
 
-constexpr CodePage kCodePages[] = {
-    {"CP866", DetectedCodePage::Dos866},
-    {"CP1251", DetectedCodePage::Win1251},
-    {"KOI8-R", DetectedCodePage::Koi8R},
+constexpr Sample kSamples[] = {
+    {"CP866", CodePage::Dos866},
+    {"CP1251", CodePage::Win1251},
+    {"KOI8-R", CodePage::Koi8R},
 };
+
+bool IsUnsure(const CodePageGuess& guess) {
+    return !guess.codePage && !guess.ascii;
+}
 
 /// `utf8` in the 8-bit code page `to`; signs the code page lacks become their nearest ASCII.
 std::string Encode(std::string_view utf8, const char* to) {
@@ -113,14 +117,14 @@ struct Tally {
     int wrong = 0;
     std::string wrongOnes;
 
-    void count(const std::string& sample, DetectedCodePage expected, const CodePageGuess& guess) {
+    void count(const std::string& sample, CodePage expected, const CodePageGuess& guess) {
         if (guess.codePage == expected) {
             ++right;
-        } else if (guess.codePage == DetectedCodePage::Unsure) {
+        } else if (IsUnsure(guess)) {
             ++unsure;
         } else {
             ++wrong;
-            wrongOnes += " \"" + sample + "\"=" + DetectedCodePageName(guess.codePage);
+            wrongOnes += " \"" + sample + "\"=" + std::string(GuessName(guess));
         }
     }
     int total() const { return right + unsure + wrong; }
@@ -131,28 +135,29 @@ TEST(CodePageDetectTest, TextWithoutHighBytesIsAscii) {
          {std::string_view(""), std::string_view("{100}{}{Hello}\r\n#note\r\n")}) {
         SCOPED_TRACE(text);
         const CodePageGuess guess = DetectCodePage(text);
-        EXPECT_EQ(guess.codePage, DetectedCodePage::Ascii);
+        EXPECT_TRUE(guess.ascii);
+        EXPECT_EQ(guess.codePage, std::nullopt);
         EXPECT_DOUBLE_EQ(guess.confidence, 1.0);
     }
 }
 
 TEST(CodePageDetectTest, TooFewHighBytesIsUnsure) {
-    for (const CodePage& codePage : kCodePages) {
+    for (const Sample& codePage : kSamples) {
         for (const char* word : {"Да", "Нет", "{1}{}{Ой}"}) {
             SCOPED_TRACE(std::string(codePage.iconvName) + " " + word);
-            EXPECT_EQ(DetectCodePage(Encode(word, codePage.iconvName)).codePage, DetectedCodePage::Unsure);
+            EXPECT_TRUE(IsUnsure(DetectCodePage(Encode(word, codePage.iconvName))));
         }
     }
 }
 
 TEST(CodePageDetectTest, EveryMessageLineOfTwentyLettersIsRight) {
-    for (const CodePage& codePage : kCodePages) {
+    for (const Sample& codePage : kSamples) {
         for (const std::string& sentence : kSentences) {
             ASSERT_GE(CountLetters(sentence), 20) << sentence;
             SCOPED_TRACE(std::string(codePage.iconvName) + " " + sentence);
             const std::string line = "{10}{}{" + Encode(sentence, codePage.iconvName) + "}";
             const CodePageGuess guess = DetectCodePage(line);
-            EXPECT_EQ(DetectedCodePageName(guess.codePage), DetectedCodePageName(codePage.expected));
+            EXPECT_EQ(guess.codePage, codePage.expected);
             EXPECT_GT(guess.confidence, 0.9);
             EXPECT_LE(guess.confidence, 1.0);
         }
@@ -160,7 +165,7 @@ TEST(CodePageDetectTest, EveryMessageLineOfTwentyLettersIsRight) {
 }
 
 TEST(CodePageDetectTest, NineInTenSingleWordsAreRight) {
-    for (const CodePage& codePage : kCodePages) {
+    for (const Sample& codePage : kSamples) {
         SCOPED_TRACE(codePage.iconvName);
         Tally tally;
         for (const std::string& word : kWords) {
@@ -174,7 +179,7 @@ TEST(CodePageDetectTest, NineInTenSingleWordsAreRight) {
 }
 
 TEST(CodePageDetectTest, FileOfAFewLinesIsNeverWrong) {
-    for (const CodePage& codePage : kCodePages) {
+    for (const Sample& codePage : kSamples) {
         SCOPED_TRACE(codePage.iconvName);
         Tally tally;
         // Every run of three neighbouring lines, and every run of three words, makes a small file.
@@ -208,17 +213,27 @@ TEST(CodePageDetectTest, KeysAndBracesCarryNoSignal) {
 
 TEST(CodePageDetectTest, BytesNoCodePageUsesForTextAreUnsureNotAGuess) {
     // Pseudo-graphics in every one of the three readings.
-    EXPECT_EQ(DetectCodePage("\xB0\xB1\xB2\xB0\xB1\xB2\xB0\xB1").codePage, DetectedCodePage::Unsure);
+    EXPECT_TRUE(IsUnsure(DetectCodePage("\xB0\xB1\xB2\xB0\xB1\xB2\xB0\xB1")));
 }
 
 TEST(CodePageDetectTest, NamesAreTheOnesPrinted) {
-    const std::pair<DetectedCodePage, std::string_view> cases[] = {
-        {DetectedCodePage::Dos866, "DOS866"}, {DetectedCodePage::Win1251, "WIN1251"},
-        {DetectedCodePage::Koi8R, "KOI8-R"},  {DetectedCodePage::Ascii, "ASCII"},
-        {DetectedCodePage::Unsure, "UNSURE"},
+    const std::pair<CodePageGuess, std::string_view> cases[] = {
+        {{CodePage::Dos866, false, 1.0}, "DOS866"}, {{CodePage::Win1251, false, 1.0}, "WIN1251"},
+        {{CodePage::Koi8R, false, 1.0}, "KOI8-R"},  {{std::nullopt, true, 1.0}, "ASCII"},
+        {{std::nullopt, false, 0.5}, "UNSURE"},
     };
-    for (const auto& [codePage, name] : cases) {
-        EXPECT_EQ(DetectedCodePageName(codePage), name);
+    for (const auto& [guess, name] : cases) {
+        EXPECT_EQ(GuessName(guess), name);
+    }
+}
+
+TEST(CodePageDetectTest, FourLettersAreEnoughThreeAreNot) {
+    // The shortest words told apart: four letters whose readings differ clearly in every code page.
+    for (const Sample& codePage : kSamples) {
+        SCOPED_TRACE(codePage.iconvName);
+        EXPECT_EQ(DetectCodePage(Encode("мама", codePage.iconvName)).codePage, codePage.expected);
+        EXPECT_EQ(DetectCodePage(Encode("Мама", codePage.iconvName)).codePage, codePage.expected);
+        EXPECT_TRUE(IsUnsure(DetectCodePage(Encode("мам", codePage.iconvName))));
     }
 }
 

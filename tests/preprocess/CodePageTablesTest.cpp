@@ -238,14 +238,26 @@ TEST(CodePageTablesTest, EachChoiceGivesItsTable) {
     }
 }
 
-TEST(CodePageTablesTest, ItemTextsAreExact) {
-    const std::array<std::string, 7> expected = {
-        "Don't convert",        "DOS866   -->>  WIN1251",   "DOS866   -->>  KOI8-R",   "WIN1251  -->> DOS866",
-        "WIN1251  -->> KOI8-R", "KOI8-R      -->> WIN1251", "KOI8-R      -->> DOS866",
-    };
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(kCodePageItemTexts[i], expected[i]) << "item " << i;
+TEST(CodePageTablesTest, EachItemNamesTheCodePagesOfItsTable) {
+    EXPECT_EQ(std::string(kCodePageItemTexts[0]), "Don't convert");
+    for (const TableRule& rule : Rules()) {
+        SCOPED_TRACE(rule.name);
+        const std::optional<ConversionCodePages> pages = CodePagesOf(rule.conversion);
+        ASSERT_TRUE(pages.has_value());
+        EXPECT_EQ(ConversionBetween(pages->from, pages->to), rule.conversion);
+        EXPECT_EQ(CodePageNamed(rule.from), pages->from);
+        EXPECT_EQ(CodePageNamed(rule.to), pages->to);
+        // The item's words, with the runs of blanks that line the arrows up taken out.
+        std::string words;
+        for (const char ch : std::string(kCodePageItemTexts[static_cast<std::size_t>(rule.conversion)])) {
+            if (ch != ' ' || (!words.empty() && words.back() != ' ')) {
+                words += ch;
+            }
+        }
+        EXPECT_EQ(words, std::string(Caption(pages->from)) + " -->> " + std::string(Caption(pages->to)));
     }
+    EXPECT_EQ(CodePagesOf(CodePageConversion::None), std::nullopt);
+    EXPECT_EQ(ConversionBetween(CodePage::Koi8R, CodePage::Koi8R), CodePageConversion::None);
 }
 
 }  // namespace
