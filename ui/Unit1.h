@@ -7,6 +7,7 @@
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
 #include "preprocess/ByteConversion.h"
+#include "ui/workspace/Workspace.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -26,19 +27,21 @@ class OutputView;
 class TForm2;
 
 /// The main window: two source slots, the preprocessing and combining options, the code page choice,
-/// the progress bar and the output view. It owns the three line buffers. Every modal dialog goes
-/// through `dialogs`; "?" shows `about`.
+/// the progress bar and the output view. It turns the controls into option values, hands each action
+/// to its workspace and shows the outcome. Every modal dialog goes through `dialogs`; "?" shows
+/// `about`.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     TForm1(Dialogs& dialogs, TForm2& about, QWidget* parent = nullptr);
 
-    const LineBuffer& firstSource() const { return m_firstSource; }
-    const LineBuffer& secondSource() const { return m_secondSource; }
-    const LineBuffer& output() const { return m_output; }
+    const Workspace& workspace() const { return m_workspace; }
+    const LineBuffer& firstSource() const { return m_workspace.source(SourceSlot::First); }
+    const LineBuffer& secondSource() const { return m_workspace.source(SourceSlot::Second); }
+    const LineBuffer& output() const { return m_workspace.output(); }
     /// The file name that the save dialog proposes: the name part of the source named last.
-    const QString& proposedSaveName() const { return m_proposedSaveName; }
+    QString proposedSaveName() const;
 
     /// The preprocessing options as the controls show them now.
     PreprocessOptions preprocessOptions() const;
@@ -66,53 +69,48 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Slot { First, Second };
-
     void buildControls();
     void arrangeTabOrder();
-    void RefreshSlot(Slot slot);
-    void preProcessSlot(Slot slot);
-    void showDetectedCodePage(Slot slot);
-    void setProgress(int percent);
-    FilenameEdit* field(Slot slot) const;
-    LineBuffer& buffer(Slot slot);
+    void RefreshSlot(SourceSlot slot);
+    void preProcessSlot(SourceSlot slot);
+    void showOutcome(const ActionOutcome& outcome);
+    void showDetectedCodePage(SourceSlot slot);
+    Progress progressBarFeed();
+    FilenameEdit* field(SourceSlot slot) const;
 
     Dialogs& m_dialogs;
     TForm2& m_about;
-    LineBuffer m_firstSource;
-    LineBuffer m_secondSource;
-    LineBuffer m_output;
-    QString m_proposedSaveName;
+    Workspace m_workspace;
     KeyReportWindow* m_keyReport = nullptr;
 
-    QLabel* Label1;
-    FilenameEdit* FilenameEdit1;
-    QPushButton* Button1;
-    QLabel* Label2;
-    FilenameEdit* FilenameEdit2;
-    QPushButton* Button4;
-    QPushButton* Button3;
-    QPushButton* Button2;
-    QGroupBox* GroupBox1;
-    QCheckBox* CheckBox5;
-    QCheckBox* CheckBox7;
-    QCheckBox* CheckBox14;
-    QCheckBox* CheckBox8;
-    QCheckBox* CheckBox6;
-    QLineEdit* MaskEdit1;
-    QLabel* Label3;
-    QLineEdit* MaskEdit2;
-    QGroupBox* RadioGroup1;
+    QLabel* m_firstSourceLabel;
+    FilenameEdit* m_firstSourceField;
+    QPushButton* m_firstPreProcessButton;
+    QLabel* m_secondSourceLabel;
+    FilenameEdit* m_secondSourceField;
+    QPushButton* m_secondPreProcessButton;
+    QPushButton* m_combineButton;
+    QPushButton* m_aboutButton;
+    QGroupBox* m_preprocessGroup;
+    QCheckBox* m_fargusBox;
+    QCheckBox* m_sevenWolfBox;
+    QCheckBox* m_yoToYeBox;
+    QCheckBox* m_khaToYoBox;
+    QCheckBox* m_replaceBox;
+    QLineEdit* m_replaceFromField;
+    QLabel* m_replaceEqualsLabel;
+    QLineEdit* m_replaceToField;
+    QGroupBox* m_codePageGroup;
     QButtonGroup* m_codePageItems;
-    QGroupBox* GroupBox2;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QProgressBar* ProgressBar1;
-    OutputView* RichEdit3;
-    QPlainTextEdit* RichEdit1;
-    QPlainTextEdit* RichEdit2;
+    QGroupBox* m_combiningGroup;
+    QCheckBox* m_combineFilesBox;
+    QCheckBox* m_addTemplateBox;
+    QCheckBox* m_addEmptyLineBox;
+    QCheckBox* m_addCommentBox;
+    QProgressBar* m_progressBar;
+    OutputView* m_outputView;
+    QPlainTextEdit* m_firstSourceView;
+    QPlainTextEdit* m_secondSourceView;
 };
 
 }  // namespace lexmeld::ui

@@ -21,12 +21,12 @@ public slots:
 private:
     void fitAddress();
 
-    QLabel* Image1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QPushButton* Button1;
+    QLabel* m_picture;
+    QLabel* m_titleLabel;
+    QLabel* m_creditLabel;
+    QLabel* m_productLabel;
+    QLabel* m_addressLabel;
+    QPushButton* m_okButton;
 };
 
 }  // namespace lexmeld::ui

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace lexmeld::ui {
 
-/// The windows' face: Liberation Sans (close in metrics to the classic 8-point dialog face) at
+/// The windows' face: Liberation Sans, the face the controls' fixed sizes are measured in, at
 /// `pixelHeight` pixels.
 QFont FormFont(int pixelHeight = 11, bool bold = false);
 

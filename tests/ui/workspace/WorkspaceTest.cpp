@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/combine/BufferLines.h"
+#include "tests/common/TempDir.h"
+#include "ui/workspace/Workspace.h"
+
+namespace lexmeld::testing {
+namespace {
+
+using ui::ActionOutcome;
+using ui::SourceSlot;
+using ui::UserMessage;
+using ui::Workspace;
+
+const SourceSlot kSlots[] = {SourceSlot::First, SourceSlot::Second};
+
+SourceSlot Other(SourceSlot slot) {
+    return slot == SourceSlot::First ? SourceSlot::Second : SourceSlot::First;
+}
+
+const char* NameOf(SourceSlot slot) {
+    return slot == SourceSlot::First ? "first slot" : "second slot";
+}
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    std::filesystem::path write(const std::string& name, std::string_view bytes) const {
+        WriteBytes(dir / name, bytes);
+        return dir / name;
+    }
+
+    /// Records every position a run reports.
+    Progress recorder() {
+        return [this](int percent) { positions.push_back(percent); };
+    }
+
+    TempDir dir;
+    Workspace workspace;
+    std::vector<int> positions;
+};
+
+TEST_F(WorkspaceTest, RefreshLoadsOrClearsTheSlotAndOnlyTheSecondProposesANameThatDoesNotLoad) {
+    const struct {
+        SourceSlot slot;
+        const char* proposedAfterMissing;
+    } cases[] = {{SourceSlot::First, "a.msg"}, {SourceSlot::Second, "missing.msg"}};
+    const std::filesystem::path file = write("a.msg", "{1}{}{a}\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NameOf(c.slot));
+        Workspace fresh;
+        ActionOutcome outcome = fresh.refreshSlot(c.slot, file);
+        EXPECT_TRUE(outcome.sourceReplaced(c.slot));
+        EXPECT_FALSE(outcome.sourceReplaced(Other(c.slot)));
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_EQ(LinesOf(fresh.source(c.slot)), Lines{"{1}{}{a}"});
+        EXPECT_TRUE(fresh.source(Other(c.slot)).empty());
+        EXPECT_EQ(fresh.proposedSaveName().string(), "a.msg");
+
+        outcome = fresh.refreshSlot(c.slot, dir / "missing.msg");
+        EXPECT_FALSE(outcome.sourceReplaced(c.slot));
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_EQ(LinesOf(fresh.source(c.slot)), Lines{"{1}{}{a}"});
+        EXPECT_EQ(fresh.proposedSaveName().string(), c.proposedAfterMissing);
+
+        outcome = fresh.refreshSlot(c.slot, {});
+        EXPECT_TRUE(outcome.sourceReplaced(c.slot));
+        EXPECT_TRUE(fresh.source(c.slot).empty());
+        EXPECT_EQ(fresh.proposedSaveName().string(), c.proposedAfterMissing);
+    }
+}
+
+TEST_F(WorkspaceTest, PreProcessWithoutAFileNameOnlyAsksForOne) {
+    for (const SourceSlot slot : kSlots) {
+        SCOPED_TRACE(NameOf(slot));
+        const ActionOutcome outcome = workspace.preProcess(slot, {}, {}, recorder());
+        EXPECT_EQ(outcome.messages, (std::vector<UserMessage>{{"Please, select file!", ""}}));
+        EXPECT_FALSE(outcome.sourceReplaced(slot));
+    }
+    EXPECT_TRUE(positions.empty());
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+TEST_F(WorkspaceTest, PreProcessRewritesTheFileWithTheOptionsAndReloadsTheSlot) {
+    PreprocessOptions options;
+    options.codePage = CodePageConversion::Dos866ToWin1251;
+    for (const SourceSlot slot : kSlots) {
+        SCOPED_TRACE(NameOf(slot));
+        positions.clear();
+        // "Привет" in CP866, then a continuation line.
+        const std::filesystem::path file = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2\r\n more}\r\n");
+        const ActionOutcome outcome = workspace.preProcess(slot, file, options, recorder());
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_TRUE(outcome.sourceReplaced(slot));
+        EXPECT_FALSE(outcome.outputReplaced);
+        const std::string converted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2 more}";
+        EXPECT_EQ(ReadBytes(file), SavedBytes({converted}));
+        EXPECT_EQ(LinesOf(workspace.source(slot)), Lines{converted});
+        ASSERT_FALSE(positions.empty());
+        EXPECT_EQ(positions.back(), 0);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"ru.msg"});
+    }
+}
+
+TEST_F(WorkspaceTest, AFailedPassIsReportedAndTheSlotReloadedFromTheUnchangedFile) {
+    // Replace on with an empty from-value: the pass fails on the first byte.
+    PreprocessOptions options;
+    options.replace = true;
+    for (const SourceSlot slot : kSlots) {
+        SCOPED_TRACE(NameOf(slot));
+        const std::filesystem::path file = write("a.msg", "{1}{}{loaded}\r\n");
+        workspace.refreshSlot(slot, file);
+        write("a.msg", "{1}{}{on disk}\r\n");
+        const ActionOutcome outcome = workspace.preProcess(slot, file, options);
+        ASSERT_EQ(outcome.messages.size(), 1u);
+        EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
+        EXPECT_FALSE(outcome.messages[0].detail.empty());
+        EXPECT_TRUE(outcome.sourceReplaced(slot));
+        EXPECT_EQ(ReadBytes(file), "{1}{}{on disk}\r\n");
+        EXPECT_EQ(LinesOf(workspace.source(slot)), Lines{"{1}{}{on disk}"});
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+    }
+}
+
+TEST_F(WorkspaceTest, AReloadThatFailsReportsItsOwnReasonAndKeepsTheBuffer) {
+    workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
+    const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / "missing.msg", {});
+    ASSERT_EQ(outcome.messages.size(), 2u);
+    EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
+    EXPECT_NE(outcome.messages[1].text.find("missing.msg"), std::string::npos) << outcome.messages[1].text;
+    EXPECT_TRUE(outcome.messages[1].detail.empty());
+    EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
+    EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+}
+
+/// A workspace with an English source and its Russian partner loaded.
+class WorkspaceCombineTest : public WorkspaceTest {
+protected:
+    void SetUp() override { loadBoth(); }
+
+    void loadBoth() {
+        workspace.refreshSlot(SourceSlot::First,
+                              write("en.msg", "{100}{}{Hello}\r\n#note\r\n{101}{}{Bye}\r\n"));
+        workspace.refreshSlot(SourceSlot::Second, write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n"));
+    }
+};
+
+TEST_F(WorkspaceCombineTest, SavesTheOutputBuiltWithTheOptions) {
+    CombineOptions options;
+    options.addTemplate = true;
+    const ActionOutcome outcome = workspace.combineAndSave(dir / "out.msg", options, recorder());
+    EXPECT_TRUE(outcome.messages.empty());
+    EXPECT_TRUE(outcome.outputReplaced);
+    EXPECT_FALSE(outcome.firstSourceReplaced);
+    EXPECT_FALSE(outcome.secondSourceReplaced);
+    const Lines expected{"#{100}{}{Hello}", "#{100}{}{Privet}", "{100}{}{}", "#note",
+                         "#{101}{}{Bye}",   "#{101}{}{Poka}",   "{101}{}{}"};
+    EXPECT_EQ(LinesOf(workspace.output()), expected);
+    EXPECT_EQ(ReadBytes(dir / "out.msg"), SavedBytes(expected));
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), 0);
+}
+
+TEST_F(WorkspaceCombineTest, AnEmptySourceReceivesACopyOfTheOther) {
+    for (const SourceSlot empty : kSlots) {
+        SCOPED_TRACE(NameOf(empty));
+        loadBoth();
+        workspace.refreshSlot(empty, {});
+        const Lines kept = LinesOf(workspace.source(Other(empty)));
+        const ActionOutcome outcome = workspace.combineAndSave(dir / "out.msg", {});
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_TRUE(outcome.sourceReplaced(empty));
+        EXPECT_FALSE(outcome.sourceReplaced(Other(empty)));
+        EXPECT_EQ(LinesOf(workspace.source(empty)), kept);
+        EXPECT_EQ(LinesOf(workspace.source(Other(empty))), kept);
+    }
+}
+
+TEST_F(WorkspaceCombineTest, BothSourcesEmptyIsReportedAndKeepsThePreviousOutput) {
+    ASSERT_TRUE(workspace.combineAndSave(dir / "first.msg", {}).messages.empty());
+    const Lines previous = LinesOf(workspace.output());
+    workspace.refreshSlot(SourceSlot::First, {});
+    workspace.refreshSlot(SourceSlot::Second, {});
+    const ActionOutcome outcome = workspace.combineAndSave(dir / "second.msg", {}, recorder());
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+    EXPECT_FALSE(outcome.messages[0].detail.empty());
+    EXPECT_FALSE(outcome.outputReplaced);
+    EXPECT_FALSE(outcome.firstSourceReplaced);
+    EXPECT_FALSE(outcome.secondSourceReplaced);
+    EXPECT_EQ(LinesOf(workspace.output()), previous);
+    EXPECT_TRUE(positions.empty());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "first.msg", "ru.msg"}));
+}
+
+TEST_F(WorkspaceCombineTest, AFailedSaveIsReportedAndTheOutputKeepsItsLines) {
+    const ActionOutcome outcome = workspace.combineAndSave(dir / "no such folder" / "out.msg", {});
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+    EXPECT_NE(outcome.messages[0].detail.find("out.msg"), std::string::npos) << outcome.messages[0].detail;
+    EXPECT_TRUE(outcome.outputReplaced);
+    EXPECT_EQ(LinesOf(workspace.output()),
+              (Lines{"#{100}{}{Hello}", "{100}{}{Privet}", "#note", "#{101}{}{Bye}", "{101}{}{Poka}"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "ru.msg"}));
+}
+
+}  // namespace
+}  // namespace lexmeld::testing
