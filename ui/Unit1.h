@@ -36,7 +36,6 @@ class TForm1 : public QWidget {
 public:
     TForm1(Dialogs& dialogs, TForm2& about, QWidget* parent = nullptr);
 
-    const Workspace& workspace() const { return m_workspace; }
     const LineBuffer& firstSource() const { return m_workspace.source(SourceSlot::First); }
     const LineBuffer& secondSource() const { return m_workspace.source(SourceSlot::Second); }
     const LineBuffer& output() const { return m_workspace.output(); }
