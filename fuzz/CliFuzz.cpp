@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status < 0 || status > 2) {
         std::abort();
     }
-    if (::chdir(dir.c_str()) != 0) {
+    if (::chdir(dir.path().c_str()) != 0) {
         std::abort();
     }
     return 0;

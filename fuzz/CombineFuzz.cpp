@@ -3,65 +3,19 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "combine/CombineRun.h"
 #include "combine/KeyReport.h"
 #include "combine/MessageKey.h"
 #include "common/Error.h"
 #include "fuzz/FuzzInput.h"
-
-namespace {
+#include "tests/support/BufferLines.h"
+#include "tests/support/ReferenceCombine.h"
 
 using lexmeld::CombineOptions;
 using lexmeld::LineBuffer;
-
-std::vector<std::string> Lines(const LineBuffer& buffer) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < buffer.count(); ++i) {
-        lines.emplace_back(buffer.line(i));
-    }
-    return lines;
-}
-
-// The combine run written the slow, obvious way.
-std::optional<std::vector<std::string>> ReferenceCombine(LineBuffer first, LineBuffer second,
-                                                         const CombineOptions& options) {
-    if (first.empty() && second.empty()) {
-        return std::nullopt;
-    }
-    if (first.empty()) {
-        first.setText(second.text());
-    } else if (second.empty()) {
-        second.setText(first.text());
-    }
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < first.count(); ++i) {
-        std::string line(first.line(i));
-        if (line.empty()) {
-            continue;
-        }
-        if (line[0] == '#') {
-            out.push_back(line);
-            continue;
-        }
-        const std::string key = lexmeld::ExtractKey(line);
-        out.push_back(options.addComment ? "#" + line : line);
-        if (options.combineFiles) {
-            const std::string partner = lexmeld::FindLineByKey(second, key);
-            out.push_back(options.addTemplate && options.addComment ? "#" + partner : partner);
-        }
-        if (options.addTemplate) {
-            out.push_back("{" + key + "}{}{}");
-        }
-        if (options.addEmptyLine) {
-            out.emplace_back();
-        }
-    }
-    return out;
-}
-
-}  // namespace
+using lexmeld::testing::Lines;
+using lexmeld::testing::LinesOf;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     lexmeld::fuzz::FuzzInput input(data, size);
@@ -87,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  .addTemplate = (flags & 2) != 0,
                                  .addEmptyLine = (flags & 4) != 0,
                                  .addComment = (flags & 8) != 0};
-    const auto expected = ReferenceCombine(first, second, options);
+    const std::optional<Lines> expected =
+        lexmeld::testing::ReferenceCombine(LinesOf(first), LinesOf(second), options);
 
     LineBuffer output;
     output.add("previous run");
@@ -100,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (failed != !expected.has_value()) {
         std::abort();
     }
-    if (failed ? Lines(output) != std::vector<std::string>{"previous run"} : Lines(output) != *expected) {
+    if (LinesOf(output) != (failed ? Lines{"previous run"} : *expected)) {
         std::abort();
     }
     return 0;

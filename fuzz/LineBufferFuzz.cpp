@@ -5,22 +5,9 @@
 
 #include "combine/LineBuffer.h"
 #include "fuzz/ScratchDir.h"
+#include "tests/support/BufferLines.h"
 
-namespace {
-
-bool SameLines(const lexmeld::LineBuffer& a, const lexmeld::LineBuffer& b) {
-    if (a.count() != b.count()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.count(); ++i) {
-        if (a.line(i) != b.line(i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
+using lexmeld::testing::LinesOf;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -32,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loaded.loadFromFile(file);
     lexmeld::LineBuffer fromText;
     fromText.setText(bytes);
-    if (!SameLines(loaded, fromText)) {
+    if (LinesOf(loaded) != LinesOf(fromText)) {
         std::abort();
     }
     for (std::size_t i = 0; i < loaded.count(); ++i) {
@@ -49,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loaded.saveToFile(file);
     lexmeld::LineBuffer reloaded;
     reloaded.loadFromFile(file);
-    if (!SameLines(loaded, again) || !SameLines(loaded, reloaded)) {
+    if (LinesOf(loaded) != LinesOf(again) || LinesOf(loaded) != LinesOf(reloaded)) {
         std::abort();
     }
     std::filesystem::remove(file);

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "tests/cli/CliRun.h"
-#include "tests/cli/JsonReader.h"
-#include "tests/common/TempDir.h"
+#include "tests/cli/JsonText.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::JsonReader;
-using testing::JsonValue;
+using testing::JsonBytes;
 using testing::Lines;
+using testing::ParseJson;
 using testing::RunCliWith;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -57,28 +57,26 @@ TEST_F(CheckCommandTest, JsonReportParsesBackWithTheKeyBytes) {
     const CliRun run = RunCliWith({"check", path("en.msg"), path("ru.msg"), "--format", "json"});
     EXPECT_EQ(run.status, 0) << run.err;
 
-    const JsonValue report = JsonReader::parse(run.out);
-    ASSERT_EQ(report["pairs"].items.size(), 1u);
-    const JsonValue& pair = report["pairs"][0];
-    EXPECT_EQ(pair["first"].text, path("en.msg"));
-    EXPECT_EQ(pair["second"].text, path("ru.msg"));
-    EXPECT_EQ(pair["paired"].number, 3);
-    ASSERT_EQ(pair["untranslated"].items.size(), 2u);
-    EXPECT_EQ(pair["untranslated"][0].text, "102");
-    EXPECT_EQ(pair["untranslated"][1].text, kOddKey);
-    ASSERT_EQ(pair["obsolete"].items.size(), 1u);
-    EXPECT_EQ(pair["obsolete"][0].text, "200");
-    const JsonValue& duplicates = pair["duplicates"];
-    ASSERT_EQ(duplicates.items.size(), 2u);
-    EXPECT_EQ(duplicates[0]["source"].text, "first");
-    EXPECT_EQ(duplicates[0]["key"].text, "100");
-    ASSERT_EQ(duplicates[0]["lines"].items.size(), 2u);
-    EXPECT_EQ(duplicates[0]["lines"][0].number, 2);
-    EXPECT_EQ(duplicates[0]["lines"][1].number, 5);
-    EXPECT_EQ(duplicates[0]["winner"].number, 5);
-    EXPECT_EQ(duplicates[1]["source"].text, "second");
-    EXPECT_EQ(duplicates[1]["key"].text, "101");
-    EXPECT_EQ(duplicates[1]["winner"].number, 4);
+    const nlohmann::json report = ParseJson(run.out);
+    ASSERT_EQ(report.at("pairs").size(), 1u);
+    const nlohmann::json& pair = report.at("pairs").at(0);
+    EXPECT_EQ(JsonBytes(pair.at("first")), path("en.msg"));
+    EXPECT_EQ(JsonBytes(pair.at("second")), path("ru.msg"));
+    EXPECT_EQ(pair.at("paired").get<std::uint64_t>(), 3u);
+    ASSERT_EQ(pair.at("untranslated").size(), 2u);
+    EXPECT_EQ(JsonBytes(pair.at("untranslated").at(0)), "102");
+    EXPECT_EQ(JsonBytes(pair.at("untranslated").at(1)), kOddKey);
+    ASSERT_EQ(pair.at("obsolete").size(), 1u);
+    EXPECT_EQ(JsonBytes(pair.at("obsolete").at(0)), "200");
+    const nlohmann::json& duplicates = pair.at("duplicates");
+    ASSERT_EQ(duplicates.size(), 2u);
+    EXPECT_EQ(JsonBytes(duplicates.at(0).at("source")), "first");
+    EXPECT_EQ(JsonBytes(duplicates.at(0).at("key")), "100");
+    EXPECT_EQ(duplicates.at(0).at("lines"), nlohmann::json({2, 5}));
+    EXPECT_EQ(duplicates.at(0).at("winner").get<std::uint64_t>(), 5u);
+    EXPECT_EQ(JsonBytes(duplicates.at(1).at("source")), "second");
+    EXPECT_EQ(JsonBytes(duplicates.at(1).at("key")), "101");
+    EXPECT_EQ(duplicates.at(1).at("winner").get<std::uint64_t>(), 4u);
 }
 
 TEST_F(CheckCommandTest, StrictFailsOnAnyFinding) {
@@ -119,14 +117,15 @@ TEST_F(CheckCommandTest, FoldersReportEveryFileOfEitherSide) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Lines(run.err).size(), 2u) << run.err;
 
-    const JsonValue report = JsonReader::parse(run.out);
-    ASSERT_EQ(report["pairs"].items.size(), 3u);
-    EXPECT_EQ(report["pairs"][0]["first"].text, path("en/a.msg"));
-    EXPECT_EQ(report["pairs"][0]["paired"].number, 1);
-    EXPECT_EQ(report["pairs"][1]["second"].kind, JsonValue::Kind::Null);
-    EXPECT_EQ(report["pairs"][1]["untranslated"][0].text, "2");
-    EXPECT_EQ(report["pairs"][2]["first"].kind, JsonValue::Kind::Null);
-    EXPECT_EQ(report["pairs"][2]["obsolete"][0].text, "3");
+    const nlohmann::json report = ParseJson(run.out);
+    const nlohmann::json& pairs = report.at("pairs");
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(JsonBytes(pairs.at(0).at("first")), path("en/a.msg"));
+    EXPECT_EQ(pairs.at(0).at("paired").get<std::uint64_t>(), 1u);
+    EXPECT_TRUE(pairs.at(1).at("second").is_null());
+    EXPECT_EQ(JsonBytes(pairs.at(1).at("untranslated").at(0)), "2");
+    EXPECT_TRUE(pairs.at(2).at("first").is_null());
+    EXPECT_EQ(JsonBytes(pairs.at(2).at("obsolete").at(0)), "3");
 }
 
 TEST_F(CheckCommandTest, MissingFileFailsAndTheJsonStaysValid) {
@@ -135,7 +134,10 @@ TEST_F(CheckCommandTest, MissingFileFailsAndTheJsonStaysValid) {
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err, "lexmeld-cli: " + path("missing.msg") + ": no such file or folder\n");
-    EXPECT_TRUE(JsonReader::parse(run.out)["pairs"].items.empty());
+    const nlohmann::json report = ParseJson(run.out);
+    const nlohmann::json& pairs = report.at("pairs");
+    EXPECT_TRUE(pairs.is_array());
+    EXPECT_TRUE(pairs.empty());
 }
 
 }  // namespace

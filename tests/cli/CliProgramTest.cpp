@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/cli/CliRun.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/RunCli.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/cli/CliRun.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {

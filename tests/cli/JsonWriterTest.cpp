@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "tests/cli/JsonReader.h"
+#include "tests/cli/JsonText.h"
 
 namespace lexmeld::cli {
 namespace {
 
-using testing::JsonReader;
-using testing::JsonValue;
+using testing::JsonBytes;
+using testing::ParseJson;
 
 TEST(JsonWriterTest, EveryByteComesBackAndTheTextIsAscii) {
     std::string bytes;
@@ -21,7 +21,7 @@ TEST(JsonWriterTest, EveryByteComesBackAndTheTextIsAscii) {
     }
     const std::string quoted = JsonWriter::quote(bytes);
     EXPECT_TRUE(std::all_of(quoted.begin(), quoted.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; }));
-    EXPECT_EQ(JsonReader::parse(quoted).text, bytes);
+    EXPECT_EQ(JsonBytes(ParseJson(quoted)), bytes);
 }
 
 TEST(JsonWriterTest, EscapesAreTheShortOnesWhereJsonHasThem) {
@@ -48,15 +48,17 @@ TEST(JsonWriterTest, NestedValuesParseBack) {
     json.endObject();
 
     EXPECT_EQ(out.str().back(), '\n');
-    const JsonValue value = JsonReader::parse(out.str());
-    EXPECT_EQ(value["empty list"].kind, JsonValue::Kind::Array);
-    EXPECT_TRUE(value["empty list"].items.empty());
-    EXPECT_EQ(value["empty object"].kind, JsonValue::Kind::Object);
-    ASSERT_EQ(value["list"].items.size(), 4u);
-    EXPECT_EQ(value["list"][0].number, 18446744073709551615.0);
-    EXPECT_TRUE(value["list"][1].flag);
-    EXPECT_EQ(value["list"][2].kind, JsonValue::Kind::Null);
-    EXPECT_EQ(value["list"][3].text, "x");
+    const nlohmann::json value = ParseJson(out.str());
+    EXPECT_TRUE(value.at("empty list").is_array());
+    EXPECT_TRUE(value.at("empty list").empty());
+    EXPECT_TRUE(value.at("empty object").is_object());
+    EXPECT_TRUE(value.at("empty object").empty());
+    const nlohmann::json& list = value.at("list");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list.at(0).get<std::uint64_t>(), 18446744073709551615u);
+    EXPECT_EQ(list.at(1).get<bool>(), true);
+    EXPECT_TRUE(list.at(2).is_null());
+    EXPECT_EQ(JsonBytes(list.at(3)), "x");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "preprocess/PreprocessPass.h"
 #include "tests/cli/CliRun.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {

@@ -9,14 +9,17 @@
 #include "combine/LineBuffer.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/cli/CliRun.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/PassOptions.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
+using testing::ConvertOptions;
 using testing::Lines;
 using testing::ReadBytes;
+using testing::ReplaceOptions;
 using testing::RunCliWith;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -37,20 +40,6 @@ const std::string kCyrillic1251 =
 PreprocessOptions Flag(bool PreprocessOptions::*flag) {
     PreprocessOptions options;
     options.*flag = true;
-    return options;
-}
-
-PreprocessOptions Replace(const char* from, const char* to) {
-    PreprocessOptions options;
-    options.replace = true;
-    options.replaceFrom = from;
-    options.replaceTo = to;
-    return options;
-}
-
-PreprocessOptions Convert(CodePageConversion conversion) {
-    PreprocessOptions options;
-    options.codePage = conversion;
     return options;
 }
 
@@ -159,20 +148,24 @@ TEST_F(RunCliTest, PreprocessOptionsGiveTheBytesOfTheLibraryWithTheSameSettings)
         {"7wolf", {"--7wolf"}, Flag(&PreprocessOptions::sevenWolf)},
         {"yo to ye", {"--yo-to-ye"}, Flag(&PreprocessOptions::yoToYe)},
         {"kha to yo", {"--kha-to-yo"}, Flag(&PreprocessOptions::khaToYo)},
-        {"replace", {"--replace", "213=168"}, Replace("213", "168")},
-        {"replace to keeps low 8 bits", {"--replace=65=300"}, Replace("65", "300")},
-        {"replace from above 255", {"--replace", "321=66"}, Replace("321", "66")},
-        {"replace with signs", {"--replace", "+65=-1"}, Replace("+65", "-1")},
-        {"dos866-win1251", {"--convert", "dos866-win1251"}, Convert(CodePageConversion::Dos866ToWin1251)},
-        {"dos866-koi8r", {"--convert", "dos866-koi8r"}, Convert(CodePageConversion::Dos866ToKoi8R)},
-        {"win1251-dos866", {"--convert", "win1251-dos866"}, Convert(CodePageConversion::Win1251ToDos866)},
-        {"win1251-koi8r", {"--convert", "win1251-koi8r"}, Convert(CodePageConversion::Win1251ToKoi8R)},
-        {"koi8r-win1251", {"--convert", "koi8r-win1251"}, Convert(CodePageConversion::Koi8RToWin1251)},
-        {"koi8r-dos866", {"--convert", "koi8r-dos866"}, Convert(CodePageConversion::Koi8RToDos866)},
-        {"aliases", {"--convert", "CP866-Windows-1251"}, Convert(CodePageConversion::Dos866ToWin1251)},
+        {"replace", {"--replace", "213=168"}, ReplaceOptions("213", "168")},
+        {"replace to keeps low 8 bits", {"--replace=65=300"}, ReplaceOptions("65", "300")},
+        {"replace from above 255", {"--replace", "321=66"}, ReplaceOptions("321", "66")},
+        {"replace with signs", {"--replace", "+65=-1"}, ReplaceOptions("+65", "-1")},
+        {"dos866-win1251",
+         {"--convert", "dos866-win1251"},
+         ConvertOptions(CodePageConversion::Dos866ToWin1251)},
+        {"dos866-koi8r", {"--convert", "dos866-koi8r"}, ConvertOptions(CodePageConversion::Dos866ToKoi8R)},
+        {"win1251-dos866",
+         {"--convert", "win1251-dos866"},
+         ConvertOptions(CodePageConversion::Win1251ToDos866)},
+        {"win1251-koi8r", {"--convert", "win1251-koi8r"}, ConvertOptions(CodePageConversion::Win1251ToKoi8R)},
+        {"koi8r-win1251", {"--convert", "koi8r-win1251"}, ConvertOptions(CodePageConversion::Koi8RToWin1251)},
+        {"koi8r-dos866", {"--convert", "koi8r-dos866"}, ConvertOptions(CodePageConversion::Koi8RToDos866)},
+        {"aliases", {"--convert", "CP866-Windows-1251"}, ConvertOptions(CodePageConversion::Dos866ToWin1251)},
         {"aliases with a dash each",
          {"--convert", "koi8-r-windows-1251"},
-         Convert(CodePageConversion::Koi8RToWin1251)},
+         ConvertOptions(CodePageConversion::Koi8RToWin1251)},
         {"all together",
          {"--fargus", "--7wolf", "--yo-to-ye", "--kha-to-yo", "--replace", "66=67", "--convert",
           "koi8r-dos866"},

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "BufferLines.h"
 #include "common/Error.h"
+#include "tests/support/BufferLines.h"
 
 namespace lexmeld {
 namespace {

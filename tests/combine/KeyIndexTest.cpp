@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "BufferLines.h"
 #include "combine/CombineRun.h"
 #include "combine/MessageKey.h"
+#include "tests/support/BufferLines.h"
+#include "tests/support/MessageGenerator.h"
+#include "tests/support/ReferenceCombine.h"
 
 namespace lexmeld {
 namespace {
@@ -16,88 +18,10 @@ namespace {
 using testing::Lines;
 using testing::LinesOf;
 using testing::MakeBuffer;
-
-const std::vector<std::string> kKeys = {"", "1", "2", "10", " 1", "1 ", "A", "a", "\xea\xeb", "{"};
-const std::vector<std::string> kMissingKeys = {"404", "b", "\xeb"};
-
-/// Random message files over a small set of keys, so that keys repeat, go missing and come empty.
-class MessageGenerator {
-public:
-    explicit MessageGenerator(std::uint32_t seed) : m_random(seed) {}
-
-    Lines lines(std::size_t maxCount, const std::vector<std::string>& keys) {
-        Lines result(pick(maxCount + 1));
-        for (std::string& line : result) {
-            const std::string& key = keys[pick(keys.size())];
-            const std::string text = std::to_string(pick(1000));
-            switch (pick(9)) {
-                case 0:
-                    line = "";
-                    break;
-                case 1:
-                    line = "#{" + key + "}{}{" + text + "}";
-                    break;
-                case 2:
-                    line = key + "}{}{" + text + "}";
-                    break;
-                case 3:
-                    line = "{" + key;
-                    break;
-                case 4:
-                    line = "}{" + key + "}";
-                    break;
-                case 5:
-                    line = "   ";
-                    break;
-                case 6:
-                    line = "no braces " + text;
-                    break;
-                default:
-                    line = "{" + key + "}{}{" + text + "}";
-                    break;
-            }
-        }
-        return result;
-    }
-
-    std::size_t pick(std::size_t bound) { return m_random() % bound; }
-
-private:
-    std::mt19937 m_random;
-};
-
-/// The combine run as written step by step, with a walk of the second source for every line.
-Lines WalkingCombine(Lines first, Lines second, const CombineOptions& options) {
-    if (first.empty()) {
-        first = second;
-    } else if (second.empty()) {
-        second = first;
-    }
-    const LineBuffer secondBuffer = MakeBuffer(second);
-    Lines output;
-    for (const std::string& source : first) {
-        if (source.empty()) {
-            continue;
-        }
-        if (source.front() == '#') {
-            output.push_back(source);
-            continue;
-        }
-        const std::string key = ExtractKey(source);
-        output.push_back(options.addComment ? "#" + source : source);
-        if (options.combineFiles) {
-            const std::string partner = FindLineByKey(secondBuffer, key);
-            output.push_back(options.addTemplate && options.addComment ? "#" + partner : partner);
-        }
-        if (options.addTemplate) {
-            output.push_back("{" + key + "}{}{}");
-        }
-        if (options.addEmptyLine) {
-            output.push_back("");
-        }
-    }
-    return output;
-}
+using testing::MessageGenerator;
+using testing::MissingKeys;
+using testing::ReferenceCombine;
+using testing::SampleKeys;
 
 std::vector<CombineOptions> EveryOptionSet() {
     std::vector<CombineOptions> sets;
@@ -112,10 +36,10 @@ std::vector<CombineOptions> EveryOptionSet() {
 
 TEST(KeyIndex, LookupEqualsTheWalkOnGeneratedBuffers) {
     MessageGenerator generator(20240601);
-    std::vector<std::string> asked = kKeys;
-    asked.insert(asked.end(), kMissingKeys.begin(), kMissingKeys.end());
+    std::vector<std::string> asked = SampleKeys();
+    asked.insert(asked.end(), MissingKeys().begin(), MissingKeys().end());
     for (int round = 0; round < 300; ++round) {
-        const LineBuffer second = MakeBuffer(generator.lines(40, kKeys));
+        const LineBuffer second = MakeBuffer(generator.lines(40, SampleKeys()));
         const KeyIndex index(second);
         for (const std::string& key : asked) {
             SCOPED_TRACE("round " + std::to_string(round) + ", key \"" + key + "\"");
@@ -126,9 +50,9 @@ TEST(KeyIndex, LookupEqualsTheWalkOnGeneratedBuffers) {
 
 TEST(KeyIndex, IndexedCombineEqualsTheWalkingCombineForEveryOptionSet) {
     MessageGenerator generator(7);
-    std::vector<std::string> firstKeys = kKeys;
-    firstKeys.insert(firstKeys.end(), kMissingKeys.begin(), kMissingKeys.end());
-    const std::vector<std::string> secondKeys(kKeys.begin(), kKeys.begin() + 6);
+    std::vector<std::string> firstKeys = SampleKeys();
+    firstKeys.insert(firstKeys.end(), MissingKeys().begin(), MissingKeys().end());
+    const std::vector<std::string> secondKeys(SampleKeys().begin(), SampleKeys().begin() + 6);
     for (int round = 0; round < 200; ++round) {
         const Lines first = generator.lines(30, firstKeys);
         const Lines second = generator.lines(30, secondKeys);
@@ -143,7 +67,9 @@ TEST(KeyIndex, IndexedCombineEqualsTheWalkingCombineForEveryOptionSet) {
             LineBuffer secondBuffer = MakeBuffer(second);
             LineBuffer output;
             CombineBuffers(firstBuffer, secondBuffer, output, options);
-            ASSERT_EQ(LinesOf(output), WalkingCombine(first, second, options));
+            const std::optional<Lines> expected = ReferenceCombine(first, second, options);
+            ASSERT_TRUE(expected.has_value());
+            ASSERT_EQ(LinesOf(output), *expected);
         }
     }
 }

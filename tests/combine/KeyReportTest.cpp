@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "BufferLines.h"
 #include "combine/MessageKey.h"
+#include "tests/support/BufferLines.h"
 
 namespace lexmeld {
 namespace {

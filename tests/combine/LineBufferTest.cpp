@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "BufferLines.h"
 #include "common/Error.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/BufferLines.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {

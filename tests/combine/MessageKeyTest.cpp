@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BufferLines.h"
+#include "tests/support/BufferLines.h"
 
 namespace lexmeld {
 namespace {

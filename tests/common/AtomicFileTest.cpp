@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {

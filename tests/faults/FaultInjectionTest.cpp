@@ -15,11 +15,13 @@
 #include "combine/LineBuffer.h"
 #include "common/Error.h"
 #include "preprocess/PreprocessPass.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/PassOptions.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
+using testing::ConvertOptions;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -36,11 +38,7 @@ std::string MessageText(std::size_t size) {
     return text;
 }
 
-PreprocessOptions ToWin1251() {
-    PreprocessOptions options;
-    options.codePage = CodePageConversion::Dos866ToWin1251;
-    return options;
-}
+const PreprocessOptions kToWin1251 = ConvertOptions(CodePageConversion::Dos866ToWin1251);
 
 // Runs `body` in a child process that has given up root, so that permissions bind; returns its
 // exit status (0 for success).
@@ -91,7 +89,7 @@ TEST(FaultInjectionTest, FullDiskFailsThePassAndTheSave) {
     const std::string original = MessageText(160 * 1024);
     WriteBytes(source, original);
 
-    EXPECT_THROW(PreProcessFile(source, ToWin1251()), Error);
+    EXPECT_THROW(PreProcessFile(source, kToWin1251), Error);
     EXPECT_EQ(ReadBytes(source), original);
 
     LineBuffer buffer;
@@ -118,7 +116,7 @@ TEST(FaultInjectionTest, FolderTurningReadOnlyDuringThePassLeavesTheSource) {
 
     const int status = RunAsNobody([&] {
         try {
-            PreProcessFile(source, ToWin1251(), [&](int percent) {
+            PreProcessFile(source, kToWin1251, [&](int percent) {
                 if (percent == 50) {
                     ::chmod(folder.c_str(), 0555);
                 }
@@ -171,7 +169,7 @@ TEST(FaultInjectionTest, SourceRemovedOrReplacedDuringThePassIsNotOverwritten) {
         const auto source = dir / "a.msg";
         WriteBytes(source, MessageText(256 * 1024));
         bool changed = false;
-        EXPECT_THROW(PreProcessFile(source, ToWin1251(),
+        EXPECT_THROW(PreProcessFile(source, kToWin1251,
                                     [&](int percent) {
                                         if (percent == 40 && !changed) {
                                             changed = true;
@@ -191,7 +189,7 @@ TEST(FaultInjectionTest, SourceRemovedOrReplacedDuringThePassIsNotOverwritten) {
 TEST(FaultInjectionTest, FolderInPlaceOfAFileFailsCleanly) {
     TempDir dir;
     std::filesystem::create_directory(dir / "folder.msg");
-    EXPECT_THROW(PreProcessFile(dir / "folder.msg", ToWin1251()), Error);
+    EXPECT_THROW(PreProcessFile(dir / "folder.msg", kToWin1251), Error);
     LineBuffer buffer;
     buffer.add("{1}{}{x}");
     EXPECT_THROW(buffer.saveToFile(dir / "folder.msg"), Error);
@@ -207,7 +205,7 @@ TEST(FaultInjectionTest, NonAsciiAndSpacesInPathsWork) {
     std::filesystem::create_directory(folder);
     const auto source = folder / "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb 1.msg";
     WriteBytes(source, "{1}{}{\x80}\r\n");
-    PreProcessFile(source, ToWin1251());
+    PreProcessFile(source, kToWin1251);
     EXPECT_EQ(ReadBytes(source), "{1}{}{\xc0}\r\n");
 
     LineBuffer first;
@@ -227,7 +225,7 @@ TEST(FaultInjectionTest, HundredMebibyteLineWithoutBreak) {
     line.resize(100u << 20, '\x80');
     WriteBytes(source, line);
 
-    PreProcessFile(source, ToWin1251());
+    PreProcessFile(source, kToWin1251);
     const std::string converted = ReadBytes(source);
     ASSERT_EQ(converted.size(), line.size());
     EXPECT_EQ(converted.substr(0, 6), "{1}{}{");

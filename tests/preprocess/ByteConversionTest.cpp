@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
-#include "tests/preprocess/ReplaceOptions.h"
+#include "tests/support/PassOptions.h"
 
 namespace lexmeld {
 namespace {

@@ -10,12 +10,15 @@
 
 #include "common/Error.h"
 #include "preprocess/PreprocessPass.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/PassOptions.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
+using testing::ConvertOptions;
 using testing::ReadBytes;
+using testing::ReplaceOptions;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -50,8 +53,9 @@ void PrintTo(const Entry& entry, std::ostream* out) {
     *out << entry.kind << " " << std::oct << entry.mode << std::dec << " \"" << entry.content << "\"";
 }
 
-// Folders in which the pass once went wrong: its fixed temporary name "tmp.txt" taken by the user's
-// file, by the source itself, or by a link.
+// Folders where "tmp.txt", the obvious name for a temporary file beside the source, is taken: by the
+// user's own file, by the source itself, or by a link. The pass writes its new file under a fresh
+// name of its own, so nothing there may change but the source.
 struct Layout {
     const char* name;
     const char* source;
@@ -93,9 +97,7 @@ TEST_P(PassSafetyTest, SuccessChangesOnlyTheSource) {
     Snapshot expected = Take(dir);
     expected[GetParam().source].content = "\xC0 \xC0\r\n";
 
-    PreprocessOptions options;
-    options.codePage = CodePageConversion::Dos866ToWin1251;
-    PreProcessFile(source, options);
+    PreProcessFile(source, ConvertOptions(CodePageConversion::Dos866ToWin1251));
 
     EXPECT_EQ(Take(dir), expected);
 }
@@ -109,30 +111,23 @@ TEST_P(PassSafetyTest, EveryFailureLeavesTheFolderAsItWas) {
         const char* reason;
         std::vector<int> progress;
     };
-    auto replace = [](const char* from, const char* to) {
-        PreprocessOptions options;
-        options.replace = true;
-        options.replaceFrom = from;
-        options.replaceTo = to;
-        return options;
-    };
     const Case cases[] = {
         {"lone CR at the end", "AB\r", {}, {}, "ends with a lone CR", {0, 33, 67, 100}},
         {"from-value not a number",
          "AB",
-         replace("abc", "1"),
+         ReplaceOptions("abc", "1"),
          {},
          "from-value \"abc\" is not a number",
          {0, 50}},
         {"to-value not a number",
          "AAB",
-         replace("66", "x"),
+         ReplaceOptions("66", "x"),
          {},
          "to-value \"x\" is not a number",
          {0, 33, 67, 100}},
         {"to-value needed by a look-ahead byte",
          "A\rB",
-         replace("66", ""),
+         ReplaceOptions("66", ""),
          {},
          "to-value is empty",
          {0, 33, 67}},

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,21 +9,20 @@
 #include <gtest/gtest.h>
 
 #include "common/Error.h"
-#include "tests/common/TempDir.h"
-#include "tests/preprocess/ReplaceOptions.h"
+#include "tests/support/PassOptions.h"
+#include "tests/support/ReferencePass.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
+using testing::ConvertOptions;
+using testing::PassResult;
 using testing::ReadBytes;
+using testing::ReferencePass;
+using testing::ReplaceOptions;
 using testing::TempDir;
 using testing::WriteBytes;
-
-struct PassResult {
-    std::string output;
-    std::vector<int> progress;
-    std::string error;
-};
 
 PassResult RunPass(const std::filesystem::path& source, std::string_view input,
                    const PreprocessOptions& options) {
@@ -39,13 +37,7 @@ PassResult RunPass(const std::filesystem::path& source, std::string_view input,
     return result;
 }
 
-PreprocessOptions Dos866ToWin1251Options() {
-    PreprocessOptions options;
-    options.codePage = CodePageConversion::Dos866ToWin1251;
-    return options;
-}
-
-using testing::ReplaceOptions;
+const PreprocessOptions kToWin1251 = ConvertOptions(CodePageConversion::Dos866ToWin1251);
 
 TEST(PreprocessPassTest, RewritesLineBreaksAndBytes) {
     struct Case {
@@ -66,9 +58,8 @@ TEST(PreprocessPassTest, RewritesLineBreaksAndBytes) {
         {"empty line is kept and the next line not joined", "A\r\n\r\n B", "A\r\n\r\n B", {}},
         {"CR read as a look-ahead stays lone", "A\r\n\rB", "A\r\n\rB", {}},
         {"CR read after a lone CR goes out as a byte", "A\r\r\nB", "A\r\n\r\nB", {}},
-        {"first byte of every line is converted", "\x80\r\n\x80\r\n \x80", "\xC0\r\n\xC0 \xC0",
-         Dos866ToWin1251Options()},
-        {"byte after a lone CR is converted", "A\r\x80", "A\r\n\xC0", Dos866ToWin1251Options()},
+        {"first byte of every line is converted", "\x80\r\n\x80\r\n \x80", "\xC0\r\n\xC0 \xC0", kToWin1251},
+        {"byte after a lone CR is converted", "A\r\x80", "A\r\n\xC0", kToWin1251},
         {"blank of a joined line is not converted", "A B\r\n C", "A_B C", ReplaceOptions("32", "95")},
         {"LF after a look-ahead CR is converted", "A\r\n\r\nB", "A\r\n\r_B", ReplaceOptions("10", "95")},
     };
@@ -100,7 +91,7 @@ TEST(PreprocessPassTest, LineBreaksAcrossBlockEdges) {
         for (const Tail& tail : tails) {
             SCOPED_TRACE(std::string(tail.what) + " after " + std::to_string(before) + " bytes");
             const PassResult result =
-                RunPass(dir / "a.msg", std::string(before, '\x80') + tail.input, Dos866ToWin1251Options());
+                RunPass(dir / "a.msg", std::string(before, '\x80') + tail.input, kToWin1251);
             EXPECT_EQ(result.error, "");
             EXPECT_TRUE(result.output == std::string(before, '\xC0') + tail.output);
         }
@@ -134,53 +125,6 @@ TEST(PreprocessPassTest, ProgressGoesByWholePercentagesOfHeadBytes) {
         EXPECT_EQ(result.error, "");
         EXPECT_EQ(result.progress, c.progress);
     }
-}
-
-// The pass as a plain byte-by-byte loop over ConvertByte: the yardstick for the streamed pass.
-PassResult ByteByByte(std::string_view input, const PreprocessOptions& options) {
-    PassResult result;
-    std::size_t consumed = 0;
-    int position = 0;
-    auto setPosition = [&](int percent) {
-        if (percent != position || result.progress.empty()) {
-            result.progress.push_back(percent);
-        }
-        position = percent;
-    };
-    auto convert = [&](char b) {
-        return static_cast<char>(ConvertByte(static_cast<std::uint8_t>(b), options));
-    };
-    setPosition(0);
-    try {
-        while (consumed < input.size()) {
-            const char b = input[consumed++];
-            setPosition(static_cast<int>(std::lround(100.0 * consumed / input.size())));
-            if (b != '\r') {
-                result.output += convert(b);
-                continue;
-            }
-            if (consumed == input.size()) {
-                throw Error("lone CR");
-            }
-            const char n = input[consumed++];
-            if (n != '\n') {
-                result.output += "\r\n";
-                result.output += convert(n);
-            } else if (consumed == input.size()) {
-                result.output += "\r\n";
-            } else if (const char m = input[consumed++]; m == ' ') {
-                result.output += ' ';
-            } else {
-                result.output += "\r\n";
-                result.output += convert(m);
-            }
-        }
-    } catch (const Error& error) {
-        result.error = error.what();
-        return result;
-    }
-    setPosition(0);
-    return result;
 }
 
 std::string RandomMessageBytes(std::size_t size, unsigned seed, char avoid) {
@@ -227,7 +171,7 @@ TEST(PreprocessPassTest, StreamedPassMatchesTheByteByByteLoop) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PassResult expected = ByteByByte(c.input, c.options);
+        const PassResult expected = ReferencePass(c.input, c.options);
         const PassResult result = RunPass(dir / "a.msg", c.input, c.options);
         EXPECT_EQ(result.error.empty(), expected.error.empty()) << result.error;
         EXPECT_TRUE(result.output == (expected.error.empty() ? expected.output : c.input));

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "tests/common/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "ui/Dialogs.h"
 
 namespace lexmeld::testing {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/ScriptedDialogs.h"
 #include "ui/FilenameEdit.h"
 

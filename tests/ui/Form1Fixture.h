@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "combine/LineBuffer.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/BufferLines.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/ScriptedDialogs.h"
 #include "ui/FilenameEdit.h"
 #include "ui/Unit1.h"
@@ -41,13 +42,7 @@ protected:
         return (dir / name).string();
     }
 
-    static std::vector<std::string> lines(const LineBuffer& buffer) {
-        std::vector<std::string> result;
-        for (std::size_t i = 0; i < buffer.count(); ++i) {
-            result.emplace_back(buffer.line(i));
-        }
-        return result;
-    }
+    static Lines lines(const LineBuffer& buffer) { return LinesOf(buffer); }
 
     TempDir dir;
     ScriptedDialogs dialogs;
