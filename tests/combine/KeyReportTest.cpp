@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "combine/MessageKey.h"
 #include "tests/support/BufferLines.h"
+#include "tests/support/MessageGenerator.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::Lines;
-using testing::LinesOf;
 using testing::MakeBuffer;
+using testing::MessageGenerator;
+using testing::MissingKeys;
+using testing::SampleKeys;
 
 class KeyReportTest : public ::testing::Test {
 protected:
@@ -73,10 +81,77 @@ TEST_F(KeyReportTest, WinnerIsTheLineTheLookupReturns) {
     }
 }
 
-TEST_F(KeyReportTest, LeavesBothSourcesAsTheyWere) {
-    BuildKeyReport(m_first, m_second);
-    EXPECT_EQ(LinesOf(m_first), m_firstLines);
-    EXPECT_EQ(LinesOf(m_second), m_secondLines);
+// The report worked out line by line with the walking lookup that the combine run is measured by.
+using DuplicateTuple = std::tuple<int, std::string, std::vector<std::size_t>, std::size_t>;
+
+bool IsKeyed(std::string_view line) {
+    return !line.empty() && line.front() != '#';
+}
+
+std::vector<std::string> DistinctKeys(const LineBuffer& buffer) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < buffer.count(); ++i) {
+        const std::string key = ExtractKey(buffer.line(i));
+        if (IsKeyed(buffer.line(i)) && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> KeysWithoutLineIn(const LineBuffer& from, const LineBuffer& in) {
+    std::vector<std::string> missing;
+    for (const std::string& key : DistinctKeys(from)) {
+        if (FindLineByKey(in, key).empty()) {
+            missing.push_back(key);
+        }
+    }
+    return missing;
+}
+
+std::vector<DuplicateTuple> WalkedDuplicates(int source, const LineBuffer& buffer) {
+    std::vector<DuplicateTuple> duplicates;
+    for (const std::string& key : DistinctKeys(buffer)) {
+        std::vector<std::size_t> lines;
+        for (std::size_t i = 0; i < buffer.count(); ++i) {
+            if (IsKeyed(buffer.line(i)) && ExtractKey(buffer.line(i)) == key) {
+                lines.push_back(i + 1);
+            }
+        }
+        if (lines.size() > 1) {
+            duplicates.emplace_back(source, key, lines, lines.back());
+        }
+    }
+    return duplicates;
+}
+
+TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
+    MessageGenerator generator(11);
+    std::vector<std::string> firstKeys = SampleKeys();
+    firstKeys.insert(firstKeys.end(), MissingKeys().begin(), MissingKeys().end());
+    const std::vector<std::string> secondKeys(SampleKeys().begin() + 2, SampleKeys().end());
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const LineBuffer first = MakeBuffer(generator.lines(30, firstKeys));
+        const LineBuffer second = MakeBuffer(generator.lines(30, secondKeys));
+        const KeyReport report = BuildKeyReport(first, second);
+
+        EXPECT_EQ(report.untranslated, KeysWithoutLineIn(first, second));
+        EXPECT_EQ(report.obsolete, KeysWithoutLineIn(second, first));
+        std::size_t paired = 0;
+        for (std::size_t i = 0; i < first.count(); ++i) {
+            paired += IsKeyed(first.line(i)) && !FindLineByKey(second, ExtractKey(first.line(i))).empty();
+        }
+        EXPECT_EQ(report.paired, paired);
+        std::vector<DuplicateTuple> duplicates;
+        for (const DuplicateKey& duplicate : report.duplicates) {
+            duplicates.emplace_back(duplicate.source, duplicate.key, duplicate.lines, duplicate.winner);
+        }
+        std::vector<DuplicateTuple> expected = WalkedDuplicates(1, first);
+        const std::vector<DuplicateTuple> ofSecond = WalkedDuplicates(2, second);
+        expected.insert(expected.end(), ofSecond.begin(), ofSecond.end());
+        EXPECT_EQ(duplicates, expected);
+    }
 }
 
 TEST(KeyReport, EmptySecondLeavesEveryKeyUntranslated) {
