@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release configuration and starts the desktop program.
+# Installs what is missing, builds the desktop program in the release configuration and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps
 cmake --preset default
-cmake --build --preset default -j "$(nproc)"
+cmake --build --preset default -j "$(nproc)" --target lexmeld
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Built build/default/ui/lexmeld, but there is no display to show its window on." >&2
