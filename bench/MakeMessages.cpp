@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lexmeld-make-messages [--no-continuations] OUTPUT SIZE_MIB CODE_PAGE SEED\n"
+    "usage: lexmeld-make-messages [--no-continuations] [--print-lines] OUTPUT SIZE_MIB CODE_PAGE SEED\n"
     "\n"
     "  OUTPUT              the file to write (replaced if it exists)\n"
     "  SIZE_MIB            its size in MiB, e.g. 64 or 0.5 (the file ends at the last whole line\n"
@@ -26,7 +26,9 @@ constexpr const char* kUsage =
     "  CODE_PAGE           dos866, win1251 or koi8r (or another name of one, such as cp866)\n"
     "  SEED                a whole number; the same seed and size give the same keys and lines in\n"
     "                      every code page\n"
-    "  --no-continuations  no continuation lines (CR LF followed by a blank)\n";
+    "  --no-continuations  no continuation lines (CR LF followed by a blank)\n"
+    "  --print-lines       print only the number of lines written (CR LF ends), for scripts;\n"
+    "                      otherwise a summary for people\n";
 
 // Word list in UTF-8; only Russian letters and ASCII.
 constexpr const char* kWords[] = {
@@ -67,6 +69,7 @@ struct Arguments {
     lexmeld::CodePage codePage = lexmeld::CodePage::Win1251;
     std::uint64_t seed = 0;
     bool continuations = true;
+    bool printLines = false;
 };
 
 bool Parse(int argc, char** argv, Arguments& arguments) {
@@ -75,6 +78,8 @@ bool Parse(int argc, char** argv, Arguments& arguments) {
         const std::string_view arg = argv[i];
         if (arg == "--no-continuations") {
             arguments.continuations = false;
+        } else if (arg == "--print-lines") {
+            arguments.printLines = true;
         } else if (arg.size() > 1 && arg.front() == '-') {
             std::fprintf(stderr, "lexmeld-make-messages: unknown option %s\n", argv[i]);
             return false;
@@ -197,6 +202,10 @@ int main(int argc, char** argv) {
     if (written == 0) {
         std::fprintf(stderr, "lexmeld-make-messages: SIZE_MIB is too small for one message\n");
         return 1;
+    }
+    if (arguments.printLines) {
+        std::printf("%llu\n", static_cast<unsigned long long>(lines));
+        return 0;
     }
     std::printf("%s: %llu bytes, %llu lines, %llu messages\n", arguments.output.c_str(),
                 static_cast<unsigned long long>(written), static_cast<unsigned long long>(lines),
