@@ -81,7 +81,7 @@ TEST_F(KeyReportTest, WinnerIsTheLineTheLookupReturns) {
     }
 }
 
-// The report worked out line by line with the walking lookup that the combine run is measured by.
+// The report worked out the slow way, line by line with the walking lookup FindLineByKey.
 using DuplicateTuple = std::tuple<int, std::string, std::vector<std::size_t>, std::size_t>;
 
 bool IsKeyed(std::string_view line) {
