@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/combine/BufferLines.h"
-#include "tests/common/TempDir.h"
+#include "tests/support/BufferLines.h"
+#include "tests/support/TempDir.h"
 #include "ui/workspace/Workspace.h"
 
 namespace lexmeld::testing {
