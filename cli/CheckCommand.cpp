@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "cli/Console.h"
-#include "cli/FileIo.h"
 #include "cli/FileWalk.h"
 #include "cli/JsonWriter.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
 #include "combine/LineBuffer.h"
+#include "common/FileStatus.h"
 
 namespace lexmeld::cli {
 namespace {

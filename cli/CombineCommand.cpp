@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/Console.h"
-#include "cli/FileIo.h"
 #include "cli/FileWalk.h"
 #include "cli/UsageError.h"
 #include "combine/LineBuffer.h"
+#include "common/FileStatus.h"
 
 namespace lexmeld::cli {
 namespace {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "cli/Console.h"
-#include "cli/FileIo.h"
 #include "cli/FileWalk.h"
+#include "common/FileReader.h"
+#include "common/FileStatus.h"
 #include "preprocess/CodePageDetect.h"
 
 namespace lexmeld::cli {
@@ -21,7 +23,7 @@ int RunDetect(const std::vector<std::string>& paths, Console& console) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         console.progressFor(i);
         try {
-            const CodePageGuess guess = DetectCodePage(ReadFileBytes(files[i]));
+            const CodePageGuess guess = DetectCodePage(ReadWholeFile<std::string>(files[i]));
             char confidence[16];
             std::snprintf(confidence, sizeof confidence, "%.2f", guess.confidence);
             console.out() << files[i].string() << '\t' << GuessName(guess) << '\t'

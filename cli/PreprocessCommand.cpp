@@ -2,26 +2,20 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <system_error>
 
 #include "cli/Console.h"
-#include "cli/FileIo.h"
 #include "cli/FileWalk.h"
 #include "cli/UsageError.h"
+#include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FileReader.h"
+#include "common/FileStatus.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::cli {
 namespace {
-
-/// The pass run on a copy of `input` beside `output`, which then replaces `output`.
-void PreprocessInto(const std::filesystem::path& input, const std::filesystem::path& output,
-                    const PreprocessOptions& options, const Progress& progress) {
-    ScratchFile copy(output);
-    // Owner-only, so that a read-only input still gives a copy the pass may rewrite.
-    copy.fillFrom(input, ScratchFile::Permissions::OwnerOnly);
-    PreProcessFile(copy.path(), options, progress);
-    CopyFileAtomically(copy.path(), output);
-}
 
 /// The original kept as FILE.bak before the pass; the backup goes again when the pass fails.
 void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOptions& options,
@@ -29,10 +23,12 @@ void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOpt
     std::filesystem::path backup = file;
     backup += ".bak";
     {
-        ScratchFile copy(backup);
-        copy.fillFrom(file, ScratchFile::Permissions::Source);
+        FileReader original(file);
+        AtomicFile copy(backup, CommitMode::createOnly());
+        copy.takeMetadataFrom(file);
+        copy.copyFrom(original);
         try {
-            copy.publishAs(backup);
+            copy.commit();
         } catch (const Error& error) {
             throw Error(std::string("cannot keep the original: ") + error.what());
         }
@@ -65,7 +61,7 @@ int RunPreprocess(const PreprocessRequest& request, Console& console) {
         const Progress progress = console.progressFor(i);
         try {
             if (!request.output.empty()) {
-                PreprocessInto(files[i], request.output, request.options, progress);
+                PreProcessFileTo(files[i], request.output, request.options, progress);
             } else if (request.backup) {
                 PreprocessWithBackup(files[i], request.options, progress);
             } else {

@@ -1,76 +1,17 @@
 #include "combine/LineBuffer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <utility>
 
 #include "common/AtomicFile.h"
-#include "common/Error.h"
+#include "common/FileReader.h"
 
 namespace lexmeld {
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
-constexpr std::size_t kFirstReadSize = std::size_t{64} * 1024;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { ::close(m_fd); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-/// The whole content of the file, with room for two more bytes. Throws Error.
-LargeString ReadWholeFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        throw Error("cannot open " + Quoted(path) + ": " + ErrnoText(error));
-    }
-    const FileDescriptor file(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        throw Error("cannot read " + Quoted(path) + ": " + ErrnoText(error));
-    }
-    if (S_ISDIR(info.st_mode)) {
-        throw Error("cannot read " + Quoted(path) + ": it is a folder, not a file");
-    }
-    // The size is only a hint (the file may change, or be a pipe); reading goes on until the end.
-    const std::size_t expected = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-    LargeString bytes(std::max(expected + kLineBreak.size(), kFirstReadSize), '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            throw Error("cannot read " + Quoted(path) + ": " + ErrnoText(error));
-        }
-        if (got == 0) {
-            break;
-        }
-        used += static_cast<std::size_t>(got);
-    }
-    bytes.resize(used);
-    return bytes;
-}
 
 /// Finds the line breaks of a text: CR LF, a lone LF or a lone CR.
 class BreakFinder {
@@ -156,7 +97,8 @@ void LineBuffer::adopt(LargeString bytes) {
 }
 
 void LineBuffer::loadFromFile(const std::filesystem::path& path) {
-    adopt(ReadWholeFile(path));
+    // Room for the line break adopt() may add behind the last line.
+    adopt(ReadWholeFile<LargeString>(path, kLineBreak.size()));
 }
 
 void LineBuffer::saveToFile(const std::filesystem::path& path) const {

@@ -7,8 +7,10 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
-#include "preprocess/ChainTable.h"
+#include "common/FileError.h"
+#include "common/FileReader.h"
 #include "common/ProgressMeter.h"
+#include "preprocess/ChainTable.h"
 #include "preprocess/SourceFile.h"
 
 namespace lexmeld {
@@ -19,11 +21,40 @@ constexpr std::uint8_t kCR = 13;
 constexpr std::uint8_t kLF = 10;
 constexpr std::uint8_t kBlank = 32;
 
-/// The bytes of the source streamed into the new file, block by block.
+/// The one rule for a CR read at the head of the loop. `next()` gives the byte after the last one
+/// taken, -1 at the end; `out` writes a byte; `convert` sends a byte through the chain. Returns false
+/// for a CR that is the last byte, which the pass refuses.
+///
+/// CR LF and a blank drop the break, so the line continues; CR LF at the end stays; any other CR
+/// becomes CR LF. The byte after the break goes through the chain and is never itself taken as the
+/// start of another break.
+template <typename Next, typename Out, typename Convert>
+inline bool LineBreakRule(Next&& next, Out&& out, Convert&& convert) {
+    const int n = next();
+    if (n < 0) {
+        return false;
+    }
+    int after = n;
+    if (n == kLF) {
+        after = next();
+        if (after == kBlank) {
+            out(kBlank);
+            return true;
+        }
+    }
+    out(kCR);
+    out(kLF);
+    if (after >= 0) {
+        out(convert(static_cast<std::uint8_t>(after)));
+    }
+    return true;
+}
+
+/// The bytes of the input streamed into the new file, block by block.
 class PassRun {
 public:
-    PassRun(SourceFile& source, AtomicFile& output, const ChainTable& chain, ProgressMeter& meter)
-        : m_source(source),
+    PassRun(FileReader& input, AtomicFile& output, const ChainTable& chain, ProgressMeter& meter)
+        : m_input(input),
           m_output(output),
           m_chain(chain),
           m_meter(meter),
@@ -31,8 +62,15 @@ public:
           m_out(new std::uint8_t[kBlockSize + kOutSlack]) {}
 
     void run() {
+        std::uint64_t lastHead = 0;
         while (m_inPos < m_inEnd || refill()) {
             const std::uint64_t consumed = m_blockStart + m_inPos + 1;
+            // Every round takes at least one byte; a round that did not would repeat for ever.
+            if (consumed <= lastHead) {
+                throw Error("cannot preprocess " + Quoted(m_input.path()) + ": the pass stopped at byte " +
+                            std::to_string(consumed) + " (an internal fault); it was left as it was");
+            }
+            lastHead = consumed;
             if (consumed >= m_meter.next()) {
                 m_meter.reach(consumed);
             }
@@ -64,7 +102,7 @@ private:
     bool refill() {
         m_blockStart += m_inEnd;
         m_inPos = 0;
-        m_inEnd = m_source.read(m_in.get(), kBlockSize);
+        m_inEnd = m_input.read(m_in.get(), kBlockSize);
         return m_inEnd > 0;
     }
 
@@ -78,28 +116,12 @@ private:
 
     /// The line break of a CR just read at the head of the loop, with its look-ahead bytes.
     void lineBreak() {
-        const int next = lookAhead();
-        if (next < 0) {
-            throw Error(
-                m_source.quotedPath() +
-                " ends with a lone CR (byte 13), so it cannot be preprocessed; it was left as it was");
+        const bool complete = LineBreakRule([this] { return lookAhead(); }, [this](std::uint8_t b) { emit(b); },
+                                            [this](std::uint8_t b) { return convert(b); });
+        if (!complete) {
+            throw Error(Quoted(m_input.path()) +
+                        " ends with a lone CR (byte 13), so it cannot be preprocessed; it was left as it was");
         }
-        if (next == kLF) {
-            const int after = lookAhead();
-            if (after == kBlank) {
-                emit(kBlank);
-                return;
-            }
-            emit(kCR);
-            emit(kLF);
-            if (after >= 0) {
-                emit(convert(static_cast<std::uint8_t>(after)));
-            }
-            return;
-        }
-        emit(kCR);
-        emit(kLF);
-        emit(convert(static_cast<std::uint8_t>(next)));
     }
 
     /// The byte just read, through the chain.
@@ -111,7 +133,7 @@ private:
     }
 
     [[noreturn]] void fail(std::uint8_t byte, std::uint64_t position) const {
-        throw Error("cannot preprocess " + m_source.quotedPath() + " at byte " + std::to_string(position) +
+        throw Error("cannot preprocess " + Quoted(m_input.path()) + " at byte " + std::to_string(position) +
                     ": " + m_chain.reasons[m_chain.failure[byte] - 1u]);
     }
 
@@ -170,26 +192,14 @@ private:
                     break;
                 }
             }
-            // A CR at the head of the loop.
+            // A CR at the head of the loop, taken here while both look-ahead bytes are in this block.
             if (srcEnd - src < 3) {
                 break;
             }
-            if (src[1] != kLF) {
-                dst[0] = kCR;
-                dst[1] = kLF;
-                dst[2] = table[src[1]];
-                dst += 3;
-                src += 2;
-            } else if (src[2] == kBlank) {
-                *dst++ = kBlank;
-                src += 3;
-            } else {
-                dst[0] = kCR;
-                dst[1] = kLF;
-                dst[2] = table[src[2]];
-                dst += 3;
-                src += 3;
-            }
+            ++src;
+            static_cast<void>(LineBreakRule([&src] { return static_cast<int>(*src++); },
+                                            [&dst](std::uint8_t b) { *dst++ = b; },
+                                            [table](std::uint8_t b) { return table[b]; }));
         }
         m_inPos = static_cast<std::size_t>(src - begin);
         m_outPos = static_cast<std::size_t>(dst - outBegin);
@@ -220,33 +230,44 @@ private:
         std::memmove(m_out.get(), m_out.get() + kBlockSize, m_outPos);
     }
 
-    SourceFile& m_source;
+    FileReader& m_input;
     AtomicFile& m_output;
     const ChainTable& m_chain;
     ProgressMeter& m_meter;
     std::unique_ptr<std::uint8_t[]> m_in;
     std::unique_ptr<std::uint8_t[]> m_out;
-    std::uint64_t m_blockStart = 0;  // the position in the source of m_in[0]
+    std::uint64_t m_blockStart = 0;  // the position in the input of m_in[0]
     std::size_t m_inPos = 0;
     std::size_t m_inEnd = 0;
     std::size_t m_outPos = 0;
 };
 
+/// The pass from `input` into `output`, which is committed when every byte went through.
+void Stream(FileReader& input, AtomicFile& output, const PreprocessOptions& options, const Progress& progress) {
+    const ChainTable chain = ComposeChain(options);
+    ProgressMeter meter(progress, input.size());
+    meter.start();
+    PassRun(input, output, chain, meter).run();
+    input.close();
+    output.commit();
+    meter.finish();
+}
+
 }  // namespace
 
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress) {
-    SourceFile file(source);
-    const ChainTable chain = ComposeChain(options);
-    AtomicFile output(file.replacePath());
+    FileReader input = OpenSourceFile(source);
     // Another program's change to the source during the run wins over this run's result.
-    output.expectUnchanged(file.status());
-    ProgressMeter meter(progress, file.size());
-    meter.start();
-    PassRun(file, output, chain, meter).run();
-    file.close();
-    output.commit();
-    meter.finish();
+    AtomicFile output(source, CommitMode::replaceIfUnchanged(input.status()));
+    Stream(input, output, options, progress);
+}
+
+void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
+                      const PreprocessOptions& options, const Progress& progress) {
+    FileReader reader(input);
+    AtomicFile writer(output);
+    Stream(reader, writer, options, progress);
 }
 
 }  // namespace lexmeld

@@ -13,8 +13,15 @@ namespace lexmeld {
 /// file remains.
 /// The percentage is the nearest whole one (halves round up) and is reported only when it changes;
 /// a failed run reports no final 0. A source without any write permission bit is refused as
-/// read-only, even for root. Through a link, the file the link points to is rewritten.
+/// read-only, even for root. Through a link, the file the link points to is rewritten. A source that
+/// another program changes, replaces or removes during the run fails it and is left as it is.
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress = {});
+
+/// The same pass from `input` into `output`: `input` is only read (it may be read-only), and
+/// `output` is replaced in one step, or created, as an AtomicFile does. Progress as for
+/// PreProcessFile. Throws lexmeld::Error; `output` is then as it was and no temporary file remains.
+void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
+                      const PreprocessOptions& options, const Progress& progress = {});
 
 }  // namespace lexmeld

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <map>
+
 #include "common/Error.h"
+#include "common/FileReader.h"
+#include "common/FileStatus.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
@@ -58,18 +64,59 @@ TEST(AtomicFileTest, UncommittedWriteLeavesTargetAndNoStrayFile) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
 }
 
-TEST(AtomicFileTest, NeverTouchesAFileOrLinkNamedTmpTxt) {
+// What a folder holds, links not followed: a file's bytes, or "-> " and where a link points.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        contents[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                                            : ReadBytes(entry.path());
+    }
+    return contents;
+}
+
+TEST(AtomicFileTest, WritesOnlyTheFileItsTargetNames) {
+    struct Case {
+        const char* what;
+        const char* target;
+        std::map<std::string, std::string> after;
+    };
+    const Case cases[] = {
+        {"a file named tmp.txt is replaced",
+         "tmp.txt",
+         {{"tmp.txt", "written"}, {"victim", "victim"}, {"link", "-> victim"}}},
+        {"a new file is created",
+         "b.msg",
+         {{"tmp.txt", "mine"}, {"victim", "victim"}, {"link", "-> victim"}, {"b.msg", "written"}}},
+        {"a link is written through and stays a link",
+         "link",
+         {{"tmp.txt", "mine"}, {"victim", "written"}, {"link", "-> victim"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir / "tmp.txt", "mine");
+        WriteBytes(dir / "victim", "victim");
+        std::filesystem::create_symlink("victim", dir / "link");
+
+        WriteFileAtomically(dir / c.target, "written");
+
+        EXPECT_EQ(Contents(dir.path()), c.after);
+    }
+}
+
+TEST(AtomicFileTest, LinkToAFileInAnotherFolderKeepsThatFilesPermissions) {
     TempDir dir;
-    WriteBytes(dir / "tmp.txt", "mine");
-    WriteBytes(dir / "victim", "victim");
-    std::filesystem::create_symlink(dir / "victim", dir / "link");
+    std::filesystem::create_directory(dir / "real");
+    WriteBytes(dir / "real" / "a.msg", "old");
+    ::chmod((dir / "real" / "a.msg").c_str(), 0640);
+    std::filesystem::create_symlink("real/a.msg", dir / "a.msg");
 
-    WriteFileAtomically(dir / "tmp.txt", "replaced");
-    WriteFileAtomically(dir / "b.msg", "new file");
+    WriteFileAtomically(dir / "a.msg", "new");
 
-    EXPECT_EQ(ReadBytes(dir / "tmp.txt"), "replaced");
-    EXPECT_EQ(ReadBytes(dir / "victim"), "victim");
-    EXPECT_EQ(ReadBytes(dir / "b.msg"), "new file");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "a.msg"));
+    EXPECT_EQ(Contents(dir / "real"), (std::map<std::string, std::string>{{"a.msg", "new"}}));
+    EXPECT_EQ(RegularFileStatus(dir / "real" / "a.msg").permissions, 0640u);
 }
 
 TEST(AtomicFileTest, TargetThatIsAFolderFailsAndLeavesNothing) {
@@ -109,11 +156,9 @@ TEST(AtomicFileTest, RefusesToOverwriteATargetChangedMeanwhile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(target, "original");
-        struct stat before {};
-        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        const FileStatus before = RegularFileStatus(target);
         const std::string changed = [&] {
-            AtomicFile file(target);
-            file.expectUnchanged(before);
+            AtomicFile file(target, CommitMode::replaceIfUnchanged(before));
             file.write("converted");
             c.change(target);
             const std::string now = c.exists ? ReadBytes(target) : "";
@@ -125,6 +170,89 @@ TEST(AtomicFileTest, RefusesToOverwriteATargetChangedMeanwhile) {
             EXPECT_EQ(ReadBytes(target), changed);
         }
         EXPECT_EQ(dir.names().size(), c.exists ? 1u : 0u);
+    }
+}
+
+TEST(AtomicFileTest, CreateOnlyNeverReplacesAnythingOfThatName) {
+    struct Case {
+        const char* what;
+        void (*occupy)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"a file", [](const std::filesystem::path& p) { WriteBytes(p, "older backup"); }},
+        {"a link to a file", [](const std::filesystem::path& p) {
+             WriteBytes(p.parent_path() / "elsewhere", "older backup");
+             std::filesystem::create_symlink("elsewhere", p);
+         }},
+        {"a link to nothing", [](const std::filesystem::path& p) { std::filesystem::create_symlink("nothing", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto target = dir / "a.msg.bak";
+        c.occupy(target);
+        const auto before = Contents(dir.path());
+        try {
+            AtomicFile file(target, CommitMode::createOnly());
+            file.write("new");
+            file.commit();
+            ADD_FAILURE() << "expected an error";
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()), "\"" + target.string() + "\" already exists");
+        }
+        EXPECT_EQ(Contents(dir.path()), before);
+    }
+}
+
+TEST(AtomicFileTest, CreateOnlyMakesANewFileWithTheModelsPermissions) {
+    TempDir dir;
+    WriteBytes(dir / "a.msg", "original");
+    ::chmod((dir / "a.msg").c_str(), 0604);
+    FileReader original(dir / "a.msg");
+
+    AtomicFile copy(dir / "a.msg.bak", CommitMode::createOnly());
+    copy.takeMetadataFrom(dir / "a.msg");
+    copy.copyFrom(original);
+    copy.commit();
+
+    EXPECT_EQ(ReadBytes(dir / "a.msg.bak"), "original");
+    EXPECT_EQ(RegularFileStatus(dir / "a.msg.bak").permissions, 0604u);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.msg", "a.msg.bak"}));
+}
+
+TEST(AtomicFileTest, FailingFlushLeavesTheTargetAsItWasInEveryMode) {
+    struct Case {
+        const char* what;
+        bool exists;
+        CommitMode (*mode)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"replace", true, [](const std::filesystem::path&) { return CommitMode::replace(); }},
+        {"replace if unchanged", true,
+         [](const std::filesystem::path& p) { return CommitMode::replaceIfUnchanged(RegularFileStatus(p)); }},
+        {"create only", false, [](const std::filesystem::path&) { return CommitMode::createOnly(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto target = dir / "a.msg";
+        if (c.exists) {
+            WriteBytes(target, "the original\r\n");
+        }
+        const auto before = Contents(dir.path());
+        AtomicFile file(target, c.mode(target));
+        file.write(std::string(100000, 'x'));
+        {
+            const detail::FailingFlush failing(EIO);
+            try {
+                file.commit();
+                ADD_FAILURE() << "expected an error";
+            } catch (const Error& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "cannot write \"" + target.string() + "\": " + std::strerror(EIO));
+            }
+        }
+        EXPECT_EQ(Contents(dir.path()), before);
     }
 }
 

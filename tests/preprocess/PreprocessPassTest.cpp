@@ -179,6 +179,72 @@ TEST(PreprocessPassTest, StreamedPassMatchesTheByteByByteLoop) {
     }
 }
 
+TEST(PreprocessPassTest, FailingReplaceNamesTheBytesPositionInTheFile) {
+    struct Case {
+        const char* what;
+        std::string input;
+        std::uint64_t position;
+    };
+    const Case cases[] = {
+        {"head byte in the first block", "A\x07", 2},
+        {"head byte in the second block", std::string(70000, 'A') + "\x07", 70001},
+        {"look-ahead byte in the second block", std::string(69999, 'A') + "\r\x07", 70001},
+        {"look-ahead byte after CR LF", std::string(69998, 'A') + "\r\n\x07", 70001},
+        {"look-ahead byte opening the second block", std::string(65535, 'A') + "\r\x07", 65537},
+        {"head byte in the fourth block", std::string(200000, 'A') + "\x07", 200001},
+    };
+    TempDir dir;
+    const auto source = dir / "a.msg";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PassResult result = RunPass(source, c.input, ReplaceOptions("7", "x"));
+        EXPECT_EQ(result.error, "cannot preprocess \"" + source.string() + "\" at byte " +
+                                    std::to_string(c.position) + ": the Replace to-value \"x\" is not a number");
+        EXPECT_TRUE(result.output == c.input);
+    }
+}
+
+TEST(PreprocessPassTest, IntoAnotherFileGivesTheInPlaceResultAndOnlyReadsTheInput) {
+    struct Case {
+        const char* what;
+        std::string input;
+        PreprocessOptions options;
+    };
+    const Case cases[] = {
+        {"converted over several blocks", RandomMessageBytes(200000, 4, 0), kToWin1251},
+        {"empty input", "", {}},
+        {"lone CR at the end", "A\r\n B\r", {}},
+        {"Replace failing late", std::string(100000, 'A') + "\x07", ReplaceOptions("7", "x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir inPlace;
+        const PassResult expected = RunPass(inPlace / "a.msg", c.input, c.options);
+
+        TempDir dir;
+        const auto input = dir / "in.msg";
+        const auto output = dir / "out.msg";
+        WriteBytes(input, c.input);
+        ::chmod(input.c_str(), 0444);
+        WriteBytes(output, "an older result");
+        PassResult result;
+        try {
+            PreProcessFileTo(input, output, c.options, [&result](int percent) { result.progress.push_back(percent); });
+        } catch (const Error& error) {
+            result.error = error.what();
+        }
+
+        EXPECT_EQ(result.error.empty(), expected.error.empty()) << result.error;
+        if (!result.error.empty()) {
+            EXPECT_NE(result.error.find("\"" + input.string() + "\""), std::string::npos) << result.error;
+        }
+        EXPECT_EQ(result.progress, expected.progress);
+        EXPECT_TRUE(ReadBytes(input) == c.input);
+        EXPECT_TRUE(ReadBytes(output) == (expected.error.empty() ? expected.output : "an older result"));
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.msg", "out.msg"}));
+    }
+}
+
 TEST(PreprocessPassTest, RelativeSourceInTheCurrentFolder) {
     TempDir dir;
     WriteBytes(dir / "a.msg", "A\r\n B");

@@ -1,0 +1,29 @@
+#include "common/FileDescriptor.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace lexmeld {
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+int FileDescriptor::close() noexcept {
+    if (m_fd < 0) {
+        return 0;
+    }
+    // The descriptor is gone even when close fails, so it is never retried (that could close
+    // another file's); an interrupted close has still closed it.
+    if (::close(release()) == 0 || errno == EINTR) {
+        return 0;
+    }
+    return errno;
+}
+
+}  // namespace lexmeld

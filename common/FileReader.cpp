@@ -1,0 +1,46 @@
+#include "common/FileReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/FileError.h"
+#include "common/SystemStatus.h"
+
+namespace lexmeld {
+
+FileReader::FileReader(std::filesystem::path path, FileAccess access) : m_path(std::move(path)) {
+    // Looked at before it is opened: opening a named pipe waits for a writer, and opening a device may
+    // do something of its own.
+    m_status = RegularFileStatus(m_path);
+    // O_NONBLOCK in case something else takes the name in between: the open then returns at once and
+    // the second look refuses it.
+    const int mode = access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY;
+    m_file = FileDescriptor(::open(m_path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!m_file.isOpen()) {
+        ThrowErrno("cannot open", m_path, errno, access == FileAccess::ReadWrite ? " for writing" : "");
+    }
+    if (!detail::StatDescriptor(m_file.get(), m_status)) {
+        ThrowErrno("cannot read", m_path, errno);
+    }
+    detail::RequireRegular(m_path, m_status);
+    const int flags = ::fcntl(m_file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(m_file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ThrowErrno("cannot read", m_path, errno);
+    }
+}
+
+std::size_t FileReader::read(void* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t count = ::read(m_file.get(), buffer, capacity);
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (errno != EINTR) {
+            ThrowErrno("cannot read", m_path, errno);
+        }
+    }
+}
+
+}  // namespace lexmeld

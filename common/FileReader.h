@@ -1,0 +1,70 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+#include "common/FileDescriptor.h"
+#include "common/FileStatus.h"
+
+namespace lexmeld {
+
+enum class FileAccess {
+    Read,
+    /// Reading, with the right to write checked at the open (the file is rewritten elsewhere).
+    ReadWrite,
+};
+
+/// A regular file open for reading from its start, block by block.
+class FileReader {
+public:
+    /// Opens the regular file at `path` (a link is followed). Throws lexmeld::Error without waiting and
+    /// without reading a byte: cannot open "x": <reason> when it is missing or may not be opened (with
+    /// ReadWrite: cannot open "x" for writing: <reason>); cannot read "x": it is a named pipe, not a
+    /// regular file, for a named pipe, a folder, a device or a socket, which are never opened.
+    explicit FileReader(std::filesystem::path path, FileAccess access = FileAccess::Read);
+
+    /// Reads the next bytes into `buffer`; 0 only at the end. Throws lexmeld::Error on a read error.
+    std::size_t read(void* buffer, std::size_t capacity);
+    /// Closes the file; read() must not be called after it.
+    void close() noexcept { m_file.close(); }
+
+    /// The path as given.
+    const std::filesystem::path& path() const { return m_path; }
+    /// The file's status when it was opened.
+    const FileStatus& status() const { return m_status; }
+    /// The length in bytes when the file was opened.
+    std::uint64_t size() const { return m_status.size; }
+
+private:
+    std::filesystem::path m_path;
+    FileStatus m_status;
+    FileDescriptor m_file;
+};
+
+/// Every byte of the regular file at `path`, in a string type such as std::string, with room for
+/// `spare` more bytes reserved behind them. Throws lexmeld::Error as FileReader does.
+template <typename Bytes>
+Bytes ReadWholeFile(const std::filesystem::path& path, std::size_t spare = 0) {
+    FileReader file(path);
+    // The size is a guess: the file may grow or shrink while it is read, so reading goes on until
+    // the end; one byte more than expected lets the last read find the end without growing.
+    Bytes bytes;
+    bytes.resize(static_cast<std::size_t>(file.size()) + std::max<std::size_t>(spare, 1));
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const std::size_t got = file.read(bytes.data() + used, bytes.size() - used);
+        if (got == 0) {
+            break;
+        }
+        used += got;
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+}  // namespace lexmeld

@@ -1,0 +1,112 @@
+#include "common/FileStatus.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "common/Error.h"
+#include "common/FileError.h"
+#include "common/SystemStatus.h"
+
+namespace lexmeld {
+namespace {
+
+FileKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileKind::Folder;
+    }
+    if (S_ISFIFO(mode)) {
+        return FileKind::NamedPipe;
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return FileKind::Device;
+    }
+    if (S_ISSOCK(mode)) {
+        return FileKind::Socket;
+    }
+    return FileKind::Other;
+}
+
+FileStatus ToStatus(const struct stat& info) {
+    FileStatus status;
+    status.kind = KindOf(info.st_mode);
+    status.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    status.device = info.st_dev;
+    status.inode = info.st_ino;
+    status.modifiedSeconds = info.st_mtim.tv_sec;
+    status.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    status.permissions = info.st_mode & 07777u;
+    status.owner = info.st_uid;
+    status.group = info.st_gid;
+    return status;
+}
+
+}  // namespace
+
+std::string_view KindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Folder:
+            return "a folder";
+        case FileKind::NamedPipe:
+            return "a named pipe";
+        case FileKind::Device:
+            return "a device";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Regular:
+            return "a regular file";
+        case FileKind::Other:
+            break;
+    }
+    return "a special file";
+}
+
+FileStatus RegularFileStatus(const std::filesystem::path& path) {
+    FileStatus status;
+    if (!detail::StatPath(path, status)) {
+        ThrowErrno("cannot open", path, errno);
+    }
+    detail::RequireRegular(path, status);
+    return status;
+}
+
+std::uintmax_t FileSizeOrZero(const std::filesystem::path& path) {
+    FileStatus status;
+    return detail::StatPath(path, status) && status.kind == FileKind::Regular ? status.size : 0;
+}
+
+namespace detail {
+
+bool StatPath(const std::filesystem::path& path, FileStatus& status) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    status = ToStatus(info);
+    return true;
+}
+
+bool StatDescriptor(int fd, FileStatus& status) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return false;
+    }
+    status = ToStatus(info);
+    return true;
+}
+
+void RequireRegular(const std::filesystem::path& path, const FileStatus& status) {
+    if (status.kind == FileKind::Regular) {
+        return;
+    }
+    throw Error("cannot read " + Quoted(path) + ": it is " + std::string(KindName(status.kind)) +
+                ", not a regular file");
+}
+
+}  // namespace detail
+}  // namespace lexmeld

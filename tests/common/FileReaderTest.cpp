@@ -1,0 +1,125 @@
+#include "common/FileReader.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "common/Error.h"
+#include "tests/support/TempDir.h"
+
+namespace lexmeld {
+namespace {
+
+using testing::TempDir;
+using testing::WriteBytes;
+
+// A socket bound to a name in the file system, for as long as the object lives.
+class BoundSocket {
+public:
+    explicit BoundSocket(const std::filesystem::path& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket() { ::close(m_fd); }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool bound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+// The message `open` throws for `path`, or "no error"; fails the test instead of hanging when the open
+// waits, and then lets it go by opening the named pipe for writing.
+std::string OpenError(const std::function<void()>& open, const std::filesystem::path& pipe) {
+    auto attempt = std::async(std::launch::async, [&open]() -> std::string {
+        try {
+            open();
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "no error";
+    });
+    if (attempt.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the open waited";
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        ::close(writer);
+    }
+    return attempt.get();
+}
+
+TEST(FileReaderTest, RefusesAnythingButARegularFileAtOnce) {
+    TempDir dir;
+    const auto pipe = dir / "pipe.msg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe.msg", dir / "link.msg");
+    std::filesystem::create_directory(dir / "folder.msg");
+    const BoundSocket socket(dir / "socket.msg");
+    ASSERT_TRUE(socket.bound());
+
+    struct Case {
+        std::filesystem::path path;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {pipe, "a named pipe"},
+        {dir / "link.msg", "a named pipe"},
+        {dir / "folder.msg", "a folder"},
+        {dir / "socket.msg", "a socket"},
+        {"/dev/zero", "a device"},
+    };
+    for (const Case& c : cases) {
+        for (const FileAccess access : {FileAccess::Read, FileAccess::ReadWrite}) {
+            SCOPED_TRACE(c.path.string() + (access == FileAccess::Read ? " for reading" : " for writing"));
+            const std::string expected =
+                "cannot read \"" + c.path.string() + "\": it is " + c.kind + ", not a regular file";
+            EXPECT_EQ(OpenError([&] { FileReader reader(c.path, access); }, pipe), expected);
+            EXPECT_EQ(OpenError([&] { ReadWholeFile<std::string>(c.path); }, pipe), expected);
+        }
+    }
+}
+
+TEST(FileReaderTest, MissingFileNamesTheReason) {
+    TempDir dir;
+    EXPECT_EQ(OpenError([&] { FileReader reader(dir / "none.msg"); }, {}),
+              "cannot open \"" + (dir / "none.msg").string() + "\": No such file or directory");
+}
+
+TEST(FileReaderTest, ReadsEveryByteThroughALink) {
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; bytes.size() < 200000; ++i) {
+        bytes += static_cast<char>(i * 7);
+    }
+    WriteBytes(dir / "a.msg", bytes);
+    WriteBytes(dir / "empty.msg", "");
+    std::filesystem::create_symlink("a.msg", dir / "link.msg");
+
+    EXPECT_TRUE(ReadWholeFile<std::string>(dir / "link.msg") == bytes);
+    EXPECT_EQ(ReadWholeFile<std::string>(dir / "empty.msg"), "");
+
+    FileReader reader(dir / "a.msg");
+    EXPECT_EQ(reader.size(), bytes.size());
+    std::string streamed;
+    char block[4096];
+    while (const std::size_t count = reader.read(block, sizeof block)) {
+        streamed.append(block, count);
+    }
+    EXPECT_TRUE(streamed == bytes);
+}
+
+}  // namespace
+}  // namespace lexmeld
