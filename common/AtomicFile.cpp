@@ -96,7 +96,9 @@ void AtomicFile::fail(std::string_view what, int error) {
     ThrowErrno(what, m_target, error);
 }
 
-void AtomicFile::takeMetadataFrom(std::filesystem::path model) { m_metadataModel = std::move(model); }
+void AtomicFile::takeMetadataFrom(std::filesystem::path model) {
+    m_metadataModel = std::move(model);
+}
 
 void AtomicFile::writeAll(const char* data, std::size_t size) {
     if (!m_file.isOpen()) {
@@ -247,9 +249,11 @@ void AtomicFile::createTarget() {
         }
         // RENAME_NOREPLACE names the file in one step; where the file system lacks it, a hard link
         // does the same, and the temporary name is removed below.
-        if (::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) == 0) {
+        if (::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) ==
+            0) {
             m_tempPath.clear();
-        } else if ((errno != EINVAL && errno != ENOSYS) || ::link(m_tempPath.c_str(), m_destination.c_str()) != 0) {
+        } else if ((errno != EINVAL && errno != ENOSYS) ||
+                   ::link(m_tempPath.c_str(), m_destination.c_str()) != 0) {
             error = errno;
         }
     }
@@ -292,9 +296,13 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 
 namespace detail {
 
-FailingFlush::FailingFlush(int error) { g_flushFailure = error; }
+FailingFlush::FailingFlush(int error) {
+    g_flushFailure = error;
+}
 
-FailingFlush::~FailingFlush() { g_flushFailure = 0; }
+FailingFlush::~FailingFlush() {
+    g_flushFailure = 0;
+}
 
 }  // namespace detail
 }  // namespace lexmeld

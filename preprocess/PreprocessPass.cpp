@@ -116,11 +116,13 @@ private:
 
     /// The line break of a CR just read at the head of the loop, with its look-ahead bytes.
     void lineBreak() {
-        const bool complete = LineBreakRule([this] { return lookAhead(); }, [this](std::uint8_t b) { emit(b); },
-                                            [this](std::uint8_t b) { return convert(b); });
+        const bool complete =
+            LineBreakRule([this] { return lookAhead(); }, [this](std::uint8_t b) { emit(b); },
+                          [this](std::uint8_t b) { return convert(b); });
         if (!complete) {
-            throw Error(Quoted(m_input.path()) +
-                        " ends with a lone CR (byte 13), so it cannot be preprocessed; it was left as it was");
+            throw Error(
+                Quoted(m_input.path()) +
+                " ends with a lone CR (byte 13), so it cannot be preprocessed; it was left as it was");
         }
     }
 
@@ -243,7 +245,8 @@ private:
 };
 
 /// The pass from `input` into `output`, which is committed when every byte went through.
-void Stream(FileReader& input, AtomicFile& output, const PreprocessOptions& options, const Progress& progress) {
+void Stream(FileReader& input, AtomicFile& output, const PreprocessOptions& options,
+            const Progress& progress) {
     const ChainTable chain = ComposeChain(options);
     ProgressMeter meter(progress, input.size());
     meter.start();

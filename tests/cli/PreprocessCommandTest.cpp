@@ -46,6 +46,7 @@ TEST_F(PreprocessCommandTest, OutputOfAFailingInputIsNeverWritten) {
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("lexmeld-cli: " + path("in.msg") + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("\"" + path("in.msg") + "\" ends with a lone CR"), std::string::npos) << run.err;
     EXPECT_EQ(read("in.msg"), kEndsInLoneCr);
     EXPECT_EQ(read("out.msg"), "older result");
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"in.msg", "out.msg"}));

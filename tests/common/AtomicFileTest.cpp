@@ -180,11 +180,13 @@ TEST(AtomicFileTest, CreateOnlyNeverReplacesAnythingOfThatName) {
     };
     const Case cases[] = {
         {"a file", [](const std::filesystem::path& p) { WriteBytes(p, "older backup"); }},
-        {"a link to a file", [](const std::filesystem::path& p) {
+        {"a link to a file",
+         [](const std::filesystem::path& p) {
              WriteBytes(p.parent_path() / "elsewhere", "older backup");
              std::filesystem::create_symlink("elsewhere", p);
          }},
-        {"a link to nothing", [](const std::filesystem::path& p) { std::filesystem::create_symlink("nothing", p); }},
+        {"a link to nothing",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("nothing", p); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

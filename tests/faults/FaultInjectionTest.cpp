@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
+#include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/support/PassOptions.h"
@@ -197,6 +199,50 @@ TEST(FaultInjectionTest, FolderInPlaceOfAFileFailsCleanly) {
     EXPECT_EQ(buffer.count(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.msg"));
     EXPECT_EQ(dir.names(), std::vector<std::string>{"folder.msg"});
+}
+
+TEST(FaultInjectionTest, NamedPipeInPlaceOfAFileFailsAtOnce) {
+    TempDir dir;
+    const auto pipe = dir / "pipe.msg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string expected =
+        "cannot read \"" + pipe.string() + "\": it is a named pipe, not a regular file";
+    auto messageOf = [](const std::function<void()>& run) -> std::string {
+        try {
+            run();
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    LineBuffer buffer;
+    buffer.add("{1}{}{x}");
+    // Waiting for a writer would freeze the window for good; the alarm ends a test that waits.
+    ::alarm(60);
+    EXPECT_EQ(messageOf([&] { PreProcessFile(pipe, kToWin1251); }), expected);
+    EXPECT_EQ(messageOf([&] { PreProcessFileTo(pipe, dir / "out.msg", kToWin1251); }), expected);
+    EXPECT_EQ(messageOf([&] { buffer.loadFromFile(pipe); }), expected);
+    ::alarm(0);
+    EXPECT_EQ(buffer.count(), 1u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"pipe.msg"});
+}
+
+TEST(FaultInjectionTest, FailingFlushFailsThePassAndTheSave) {
+    TempDir dir;
+    const auto source = dir / "a.msg";
+    const std::string original = MessageText(100 * 1024);
+    WriteBytes(source, original);
+    LineBuffer buffer;
+    buffer.loadFromFile(source);
+
+    const detail::FailingFlush failing(EIO);
+    EXPECT_THROW(PreProcessFile(source, kToWin1251), Error);
+    EXPECT_THROW(PreProcessFileTo(source, dir / "out.msg", kToWin1251), Error);
+    EXPECT_THROW(buffer.saveToFile(source), Error);
+    EXPECT_THROW(buffer.saveToFile(dir / "combined.msg"), Error);
+
+    EXPECT_EQ(ReadBytes(source), original);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
 }
 
 TEST(FaultInjectionTest, NonAsciiAndSpacesInPathsWork) {

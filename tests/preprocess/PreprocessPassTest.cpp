@@ -199,7 +199,8 @@ TEST(PreprocessPassTest, FailingReplaceNamesTheBytesPositionInTheFile) {
         SCOPED_TRACE(c.what);
         const PassResult result = RunPass(source, c.input, ReplaceOptions("7", "x"));
         EXPECT_EQ(result.error, "cannot preprocess \"" + source.string() + "\" at byte " +
-                                    std::to_string(c.position) + ": the Replace to-value \"x\" is not a number");
+                                    std::to_string(c.position) +
+                                    ": the Replace to-value \"x\" is not a number");
         EXPECT_TRUE(result.output == c.input);
     }
 }
@@ -229,7 +230,8 @@ TEST(PreprocessPassTest, IntoAnotherFileGivesTheInPlaceResultAndOnlyReadsTheInpu
         WriteBytes(output, "an older result");
         PassResult result;
         try {
-            PreProcessFileTo(input, output, c.options, [&result](int percent) { result.progress.push_back(percent); });
+            PreProcessFileTo(input, output, c.options,
+                             [&result](int percent) { result.progress.push_back(percent); });
         } catch (const Error& error) {
             result.error = error.what();
         }
