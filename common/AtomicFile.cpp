@@ -100,10 +100,14 @@ void AtomicFile::takeMetadataFrom(std::filesystem::path model) {
     m_metadataModel = std::move(model);
 }
 
-void AtomicFile::writeAll(const char* data, std::size_t size) {
+void AtomicFile::requireOpen() const {
     if (!m_file.isOpen()) {
         throw Error("cannot write " + Quoted(m_target) + ": the file is closed");
     }
+}
+
+void AtomicFile::writeAll(const char* data, std::size_t size) {
+    requireOpen();
     while (size > 0) {
         const ssize_t written = ::write(m_file.get(), data, size);
         if (written < 0) {
@@ -138,13 +142,15 @@ void AtomicFile::write(std::string_view bytes) {
 
 void AtomicFile::copyFrom(FileReader& input) {
     flushBuffer();
+    // The buffer serves as the block read; it holds nothing to write afterwards, failure or not.
     m_buffer.resize(kBufferSize);
-    for (;;) {
-        const std::size_t count = input.read(m_buffer.data(), m_buffer.size());
-        if (count == 0) {
-            break;
+    try {
+        while (const std::size_t count = input.read(m_buffer.data(), m_buffer.size())) {
+            writeAll(m_buffer.data(), count);
         }
-        writeAll(m_buffer.data(), count);
+    } catch (...) {
+        m_buffer.clear();
+        throw;
     }
     m_buffer.clear();
 }
@@ -269,9 +275,7 @@ void AtomicFile::createTarget() {
 
 void AtomicFile::commit() {
     flushBuffer();
-    if (!m_file.isOpen()) {
-        throw Error("cannot write " + Quoted(m_target) + ": the file is closed");
-    }
+    requireOpen();
     carryOverMetadata();
     if (FlushToDisk(m_file.get()) != 0) {
         fail("cannot write", errno);

@@ -69,6 +69,7 @@ public:
     const std::filesystem::path& target() const { return m_target; }
 
 private:
+    void requireOpen() const;
     void flushBuffer();
     void writeAll(const char* data, std::size_t size);
     [[noreturn]] void fail(std::string_view what, int error);

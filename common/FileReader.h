@@ -12,7 +12,8 @@ namespace lexmeld {
 
 enum class FileAccess {
     Read,
-    /// Reading, with the right to write checked at the open (the file is rewritten elsewhere).
+    /// Reading, with the right to write checked when the file is opened (for a file that is then
+    /// replaced with a new one).
     ReadWrite,
 };
 
