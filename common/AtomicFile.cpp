@@ -35,8 +35,8 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-/// The file a target names: a link is followed to the file it points to, so that the link stays a
-/// link. A link to nothing is itself replaced.
+/// The one place that looks at what the target is: a link is followed to the file it points to, so
+/// that the link stays a link; anything else (a link to nothing included) is the target itself.
 std::filesystem::path Destination(const std::filesystem::path& target) {
     std::error_code error;
     if (std::filesystem::is_symlink(target, error)) {
