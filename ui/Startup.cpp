@@ -12,6 +12,8 @@ namespace lexmeld::ui {
 
 void SetUpApplication(QApplication& /*app*/) {
     QApplication::setApplicationName(QStringLiteral("Lexmeld"));
+    // Lets the desktop match the window to its menu entry (and so to its icon), as on Wayland.
+    QApplication::setDesktopFileName(QStringLiteral("org.lexmeld.Lexmeld"));
     QApplication::setWindowIcon(LexmeldIcon());
     // The window has fixed pixel positions, so it is laid out for one style rather than whatever the
     // desktop offers.

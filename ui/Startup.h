@@ -4,8 +4,9 @@ class QApplication;
 
 namespace lexmeld::ui {
 
-/// Names the application "Lexmeld" (the caption of every message box), gives it the program's icon
-/// and the style whose metrics the fixed window layout is measured in.
+/// Names the application "Lexmeld" (the caption of every message box), ties it to its desktop entry
+/// org.lexmeld.Lexmeld, gives it the program's icon and the style whose metrics the fixed window
+/// layout is measured in.
 void SetUpApplication(QApplication& app);
 
 /// Creates the main window Form1 and the hidden About window Form2, shows Form1 and runs the event loop
