@@ -168,9 +168,10 @@ void AtomicFile::carryOverMetadata() {
         }
         return;
     }
-    // Keep the owner where we may (as root, say); otherwise the new file is ours.
+    // Keep the owner where we may (as root, say); otherwise the new file is ours. A result held,
+    // not cast away, since glibc's fortified headers insist on it.
     if (existing.owner != ::geteuid() || existing.group != ::getegid()) {
-        static_cast<void>(::fchown(m_file.get(), existing.owner, existing.group));
+        [[maybe_unused]] const int refused = ::fchown(m_file.get(), existing.owner, existing.group);
     }
     // After the owner, since changing it may clear set-id bits.
     if (::fchmod(m_file.get(), static_cast<mode_t>(existing.permissions)) != 0) {
