@@ -11,6 +11,8 @@
 #include "cli/CombineCommand.h"
 #include "cli/Console.h"
 #include "cli/DetectCommand.h"
+#include "cli/Msg2PoCommand.h"
+#include "cli/Po2MsgCommand.h"
 #include "cli/PreprocessCommand.h"
 #include "cli/UsageError.h"
 #include "common/CodePage.h"
@@ -19,7 +21,7 @@
 namespace lexmeld::cli {
 namespace {
 
-constexpr std::array<const char*, 4> kCommands = {"preprocess", "combine", "check", "detect"};
+constexpr std::array<const char*, 6> kCommands = {"preprocess", "combine", "check", "detect", "msg2po", "po2msg"};
 
 constexpr const char* kExitStatus =
     "Exit status: 0 when every file succeeded, 1 when any failed (one line on stderr names each\n"
@@ -132,13 +134,15 @@ int UsageFailure(std::ostream& err, const std::string& reason, const std::string
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    CLI::App app("lexmeld-cli: preprocess, combine and check translators' message files in batches.",
+    CLI::App app("lexmeld-cli: preprocess, combine and check translators' message files in batches, and\n"
+                 "exchange them with PO translation tools.",
                  "lexmeld-cli");
     app.require_subcommand(1);
     app.set_version_flag("--version", "lexmeld-cli " LEXMELD_VERSION);
     app.footer(Footer("Run \"lexmeld-cli COMMAND --help\" for a command's options and examples.\n",
                       "  lexmeld-cli preprocess --convert dos866-win1251 --backup texts\n"
-                      "  lexmeld-cli combine english russian -o bilingual\n"));
+                      "  lexmeld-cli combine english russian -o bilingual\n"
+                      "  lexmeld-cli msg2po -t english.msg russian.msg -o ru.po\n"));
 
     bool quiet = false;
 
@@ -229,13 +233,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     detect->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
     detect->footer(Footer(kDetectHelp, "  lexmeld-cli detect texts/*.msg\n  lexmeld-cli detect game\n"));
 
+    Msg2PoRequest msg2poRequest;
+    CLI::App* msg2po = AddMsg2PoCommand(app, msg2poRequest, quiet, kExitStatus);
+
+    Po2MsgRequest po2msgRequest;
+    CLI::App* po2msg = AddPo2MsgCommand(app, po2msgRequest, quiet, kExitStatus);
+
     // CLI11 would only say that a command is required.
     if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
         std::none_of(kCommands.begin(), kCommands.end(),
                      [&args](const char* command) { return args.front() == command; })) {
         return UsageFailure(err,
                             "unknown command \"" + args.front() +
-                                "\"; the commands are preprocess, combine, check and detect",
+                                "\"; the commands are preprocess, combine, check, detect, msg2po and po2msg",
                             "");
     }
 
@@ -273,6 +283,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             command = "check";
             checkRequest.json = format == "json";
             return RunCheck(checkRequest, console);
+        }
+        if (msg2po->parsed()) {
+            command = "msg2po";
+            return RunMsg2Po(msg2poRequest, console);
+        }
+        if (po2msg->parsed()) {
+            command = "po2msg";
+            return RunPo2Msg(po2msgRequest, console);
         }
         command = "detect";
         return RunDetect(detectPaths, console);

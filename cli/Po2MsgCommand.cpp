@@ -1,0 +1,132 @@
+#include "cli/Po2MsgCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/Console.h"
+#include "cli/ExchangeJobs.h"
+#include "cli/FileWalk.h"
+#include "cli/UsageError.h"
+#include "exchange/PoToMessages.h"
+#include "exchange/Substitution.h"
+
+namespace lexmeld::cli {
+namespace {
+
+constexpr const char* kHelp =
+    "Writes the message file that a PO file gives, following ORIGINAL line by line: its comment,\n"
+    "empty and unkeyed lines are kept, and each message line becomes {KEY}{FIELD}{msgstr} (a line\n"
+    "of another shape: its start up to the key, then msgstr), with CR LF line ends. It is written\n"
+    "in the code page of --encoding, else the one the PO header records, else ORIGINAL's.\n"
+    "Keys without a translation, or with a fuzzy one (unless --fuzzy), keep ORIGINAL's line, as\n"
+    "do earlier lines with a key used again; --untranslated skip leaves all those lines out.\n"
+    "A character the code page cannot hold, or a msgstr with a line break or a brace, fails the\n"
+    "file, naming each with its PO line and key; nothing is written then. --substitute writes, for\n"
+    "a character the code page lacks:\n";
+
+constexpr const char* kHelpEnd =
+    "and notes how many of each it replaced. Entries whose key ORIGINAL no longer has are noted as\n"
+    "obsolete and not written.\n"
+    "ORIGINAL and PO may be folders: ORIGINAL's a/b.msg is paired with PO/a/b.po and gives\n"
+    "OUTPUT/a/b.msg; a file without its PO file is noted and left out.\n";
+
+constexpr const char* kExamples =
+    "  lexmeld-cli po2msg -t english.msg ru.po -o russian.msg\n"
+    "  lexmeld-cli po2msg -t english po -o russian --encoding koi8r --substitute\n";
+
+std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& console) {
+    const std::filesystem::path original(request.original);
+    std::vector<ExchangeJob> jobs;
+    for (const FolderPair& pair : PairFolders(original, {}, false, console)) {
+        std::filesystem::path po = std::filesystem::path(request.po) / pair.relative;
+        po.replace_extension(".po");
+        std::error_code ignored;
+        if (!std::filesystem::exists(po, ignored)) {
+            console.note(po.string() + " does not exist; nothing is written for " + (original / pair.relative).string());
+            continue;
+        }
+        ExchangeJob job;
+        job.original = original / pair.relative;
+        job.other = po;
+        job.output = std::filesystem::path(request.output) / pair.relative;
+        job.reported = po;
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) {
+        console.note("no *.msg files with a PO file in " + original.string());
+    }
+    return jobs;
+}
+
+}  // namespace
+
+CLI::App* AddPo2MsgCommand(CLI::App& app, Po2MsgRequest& request, bool& quiet, const std::string& exitStatus) {
+    CLI::App* command = app.add_subcommand("po2msg", "Write the message file a PO file gives.");
+    command->add_option("-t,--template", request.original, "ORIGINAL, the message file the PO file was made from")
+        ->required()
+        ->type_name("ORIGINAL");
+    command->add_option("PO", request.po, "the PO file, or a folder of them")->required()->type_name("");
+    command->add_option("-o,--output", request.output, "the message file, or the folder for them")
+        ->required()
+        ->type_name("OUTPUT");
+    TakesCodePage(*command->add_option("--encoding", request.encoding, "the code page of the output"));
+    TakesCodePage(*command->add_option("--template-encoding", request.templateEncoding,
+                                       "the code page of ORIGINAL"));
+    command->add_option("--untranslated", request.untranslated,
+                        "original: write ORIGINAL's line for a key without a translation (the default); "
+                        "skip: leave it out")
+        ->type_name("WHAT")
+        ->check(CLI::IsMember({"original", "skip"}));
+    command->add_flag("--fuzzy", request.fuzzy, "use translations marked fuzzy");
+    command->add_flag("--substitute", request.substitute,
+                      "replace typographic characters the output code page lacks (see below)");
+    command->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
+    command->footer(std::string(kHelp) + SubstitutionTable() + kHelpEnd + "\n" + exitStatus + "\nExamples:\n" +
+                    kExamples);
+    return command;
+}
+
+int RunPo2Msg(const Po2MsgRequest& request, Console& console) {
+    std::error_code ignored;
+    for (const std::string& source : {request.original, request.po}) {
+        if (!std::filesystem::exists(source, ignored)) {
+            console.fail(source, "no such file or folder");
+        }
+    }
+    if (console.anyFailed()) {
+        return console.exitCode();
+    }
+    const bool folders = std::filesystem::is_directory(request.original, ignored);
+    if (std::filesystem::is_directory(request.po, ignored) != folders) {
+        throw UsageError("ORIGINAL and PO must both be files or both be folders");
+    }
+    std::vector<ExchangeJob> jobs;
+    if (folders) {
+        if (std::filesystem::exists(request.output, ignored) &&
+            !std::filesystem::is_directory(request.output, ignored)) {
+            throw UsageError("--output must name a folder when ORIGINAL is a folder");
+        }
+        jobs = FolderJobs(request, console);
+    } else {
+        ExchangeJob job;
+        job.original = request.original;
+        job.other = request.po;
+        job.output = request.output;
+        job.reported = request.po;
+        jobs.push_back(std::move(job));
+    }
+
+    PoToMessagesOptions options;
+    options.templateCodePage = CodePageOption(request.templateEncoding);
+    options.outputCodePage = CodePageOption(request.encoding);
+    options.useFuzzy = request.fuzzy;
+    options.skipUntranslated = request.untranslated == "skip";
+    options.substitute = request.substitute;
+    return RunExchangeJobs(
+        jobs,
+        [options](const ExchangeInput& original, const ExchangeInput* po, const ExchangeJob& /*job*/) {
+            return PoToMessages(original, *po, options);
+        },
+        console);
+}
+
+}  // namespace lexmeld::cli

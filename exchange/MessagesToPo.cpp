@@ -1,0 +1,153 @@
+#include "exchange/MessagesToPo.h"
+
+#include "combine/KeyIndex.h"
+#include "combine/MessageKey.h"
+#include "exchange/MessageLine.h"
+#include "exchange/PoFile.h"
+#include "exchange/SourceText.h"
+
+namespace lexmeld {
+namespace {
+
+constexpr const char* kRawLineComment =
+    "Not of the shape {KEY}{FIELD}{TEXT}: the translation is everything after the key; keep its braces.";
+constexpr std::size_t kKeysShown = 10;
+
+/// The comment lines directly above line `index`, without their "#" (and one blank after it).
+std::vector<std::string> CommentsAbove(const SourceText& source, std::size_t index) {
+    std::size_t first = index;
+    while (first > 0 && !source.lines().line(first - 1).empty() && source.lines().line(first - 1).front() == '#') {
+        --first;
+    }
+    std::vector<std::string> comments;
+    for (std::size_t i = first; i < index; ++i) {
+        std::string_view text = source.lines().line(i).substr(1);
+        if (!text.empty() && text.front() == ' ') {
+            text.remove_prefix(1);
+        }
+        comments.push_back(source.decodeForPo(text, i));
+    }
+    return comments;
+}
+
+/// The entry for the line of ORIGINAL that counts for its key, and TRANSLATION's line for the key
+/// (npos when it has none).
+PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceText* translation,
+                  std::size_t translated, std::vector<std::string>& notes) {
+    const MessageLine a = SplitMessageLine(original.lines().line(index));
+    PoEntry entry;
+    entry.context = original.decodeForPo(a.key, index);
+    entry.comments = CommentsAbove(original, index);
+    entry.referenceLine = index + 1;
+
+    if (translation == nullptr || translated == KeyIndex::npos) {
+        entry.rawLine = !a.usual;
+        entry.msgid = original.decodeForPo(a.usual ? a.text : a.rest, index);
+    } else {
+        const MessageLine b = SplitMessageLine(translation->lines().line(translated));
+        const bool sameFrame = a.usual && b.usual && original.decode(a.field) == translation->decode(b.field) &&
+                               original.decode(a.trail) == translation->decode(b.trail) &&
+                               (!b.text.empty() || a.text.empty());
+        entry.rawLine = !sameFrame;
+        if (sameFrame) {
+            entry.msgid = original.decodeForPo(a.text, index);
+            entry.msgstr = translation->decodeForPo(b.text, translated);
+        } else {
+            entry.msgid = original.decodeForPo(a.rest, index);
+            entry.msgstr = translation->decodeForPo(b.rest, translated);
+            const std::string where = translation->name() + ":" + std::to_string(translated + 1) + ": key " +
+                                      QuotedKey(entry.context);
+            if (original.decode(a.head) != translation->decode(b.head)) {
+                notes.push_back(where + ": the line starts otherwise than in " + original.name() +
+                                "; po2msg writes the start of " + original.name() + "'s line");
+            }
+            if (b.rest.empty()) {
+                notes.push_back(where + ": nothing follows the key, so the entry reads as untranslated");
+            }
+        }
+    }
+    if (a.usual && !a.field.empty()) {
+        entry.comments.push_back("field: " + original.decodeForPo(a.field, index));
+    }
+    if (entry.rawLine) {
+        entry.comments.emplace_back(kRawLineComment);
+    }
+    return entry;
+}
+
+/// A note naming the keys that only TRANSLATION has; none when there are none.
+std::vector<std::string> TranslationOnlyNotes(const SourceText& original, const SourceText& translation) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < translation.lines().count(); ++i) {
+        if (!translation.counts(i)) {
+            continue;
+        }
+        const std::string_view key = ExtractKeyView(translation.lines().line(i));
+        if (original.lineOfKeyFrom(translation, key) == KeyIndex::npos) {
+            keys.push_back(QuotedKey(translation.decode(key)));
+        }
+    }
+    if (keys.empty()) {
+        return {};
+    }
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < kKeysShown; ++i) {
+        list += (i == 0 ? "" : ", ") + keys[i];
+    }
+    if (keys.size() > kKeysShown) {
+        list += " and " + std::to_string(keys.size() - kKeysShown) + " more";
+    }
+    return {translation.name() + ": " + std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys") +
+            " that " + original.name() + " does not have, left out: " + list};
+}
+
+}  // namespace
+
+ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* translation,
+                            const MessagesToPoOptions& options) {
+    const SourceText a(original.bytes, original.name, options.templateCodePage, "--template-encoding");
+    std::optional<SourceText> b;
+    std::optional<CodePage> recorded = options.translationCodePage;
+    if (translation != nullptr) {
+        b.emplace(translation->bytes, translation->name, options.translationCodePage, "--encoding");
+        recorded = b->codePage();
+    }
+
+    ExchangeOutput output;
+    output.notes = a.duplicateNotes();
+    if (b) {
+        const std::vector<std::string> notes = b->duplicateNotes();
+        output.notes.insert(output.notes.end(), notes.begin(), notes.end());
+    }
+
+    const std::string referenceName = options.referenceName.empty() ? original.name : options.referenceName;
+    PoDocument document;
+    document.header = {{"Project-Id-Version", referenceName},
+                       {"Language", options.language},
+                       {"MIME-Version", "1.0"},
+                       {"Content-Type", "text/plain; charset=UTF-8"},
+                       {"Content-Transfer-Encoding", "8bit"},
+                       {"X-Generator", options.generator}};
+    if (recorded) {
+        document.header.emplace_back(kCodePageField, std::string(CanonicalName(*recorded)));
+    }
+
+    for (std::size_t i = 0; i < a.lines().count(); ++i) {
+        if (!a.counts(i)) {
+            continue;
+        }
+        const std::size_t translated =
+            b ? b->lineOfKeyFrom(a, ExtractKeyView(a.lines().line(i))) : KeyIndex::npos;
+        PoEntry entry = MakeEntry(a, i, b ? &*b : nullptr, translated, output.notes);
+        entry.referenceFile = referenceName;
+        document.entries.push_back(std::move(entry));
+    }
+    if (b) {
+        const std::vector<std::string> notes = TranslationOnlyNotes(a, *b);
+        output.notes.insert(output.notes.end(), notes.begin(), notes.end());
+    }
+    output.bytes = WritePo(document);
+    return output;
+}
+
+}  // namespace lexmeld

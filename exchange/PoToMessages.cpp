@@ -1,0 +1,249 @@
+#include "exchange/PoToMessages.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "combine/MessageKey.h"
+#include "common/Error.h"
+#include "exchange/MessageLine.h"
+#include "exchange/MessagesToPo.h"
+#include "exchange/PoFile.h"
+#include "exchange/SourceText.h"
+#include "exchange/TextEncoder.h"
+
+namespace lexmeld {
+namespace {
+
+constexpr std::string_view kLineBreak = "\r\n";
+constexpr std::size_t kObsoleteShown = 10;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+    return lower;
+}
+
+/// Fails unless the header declares UTF-8 (or ASCII, or nothing yet), as the texts are taken as UTF-8.
+void CheckCharset(const PoCatalog& catalog, const std::string& name) {
+    const std::string contentType = Lower(PoHeaderField(catalog.header, "Content-Type").value_or(""));
+    const std::size_t at = contentType.find("charset=");
+    if (at == std::string::npos) {
+        return;
+    }
+    std::string charset = contentType.substr(at + 8);
+    charset = charset.substr(0, charset.find_first_of("; \t"));
+    if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "charset" || charset == "ascii" ||
+        charset == "us-ascii") {
+        return;
+    }
+    throw Error(name + " is written in " + charset +
+                ", not UTF-8; convert it first with: msgconv --to-code=UTF-8");
+}
+
+CodePage OutputCodePage(const PoToMessagesOptions& options, const PoCatalog& catalog, const SourceText& original,
+                        const std::string& poName) {
+    if (options.outputCodePage) {
+        return *options.outputCodePage;
+    }
+    if (const std::optional<std::string> recorded = PoHeaderField(catalog.header, kCodePageField)) {
+        if (const std::optional<CodePage> codePage = CodePageNamed(*recorded)) {
+            return *codePage;
+        }
+        throw Error(poName + ": the header's " + kCodePageField + " names no code page known here (\"" + *recorded +
+                    "\"); name the output's with --encoding");
+    }
+    if (original.codePage()) {
+        return *original.codePage();
+    }
+    throw Error("cannot tell the output's code page: " + poName + " does not record one and " + original.name() +
+                " is ASCII; name it with --encoding");
+}
+
+/// The entries that carry a key, by key; the last one counts when a key comes twice.
+class Translations {
+public:
+    explicit Translations(const PoCatalog& catalog) : m_catalog(catalog), m_used(catalog.messages.size()) {
+        for (std::size_t i = 0; i < catalog.messages.size(); ++i) {
+            const PoMessage& message = catalog.messages[i];
+            if (!message.obsolete && message.context) {
+                m_byKey[*message.context] = i;
+            }
+        }
+    }
+
+    /// The entry for a key, marked as used; nullptr when there is none.
+    const PoMessage* take(const std::string& key) {
+        const auto found = m_byKey.find(key);
+        if (found == m_byKey.end()) {
+            return nullptr;
+        }
+        m_used[found->second] = true;
+        return &m_catalog.messages[found->second];
+    }
+
+    /// A note naming the entries no line took; none when every entry was used.
+    std::vector<std::string> obsoleteNotes(const std::string& poName, const std::string& originalName) const {
+        std::vector<std::string> unused;
+        for (std::size_t i = 0; i < m_catalog.messages.size(); ++i) {
+            const PoMessage& message = m_catalog.messages[i];
+            if (m_used[i] || message.obsolete) {
+                continue;
+            }
+            std::string item = message.context ? QuotedKey(*message.context) : std::string("an entry without a key");
+            if (message.line != 0) {
+                item += " (line " + std::to_string(message.line) + ")";
+            }
+            unused.push_back(std::move(item));
+        }
+        if (unused.empty()) {
+            return {};
+        }
+        std::string list;
+        for (std::size_t i = 0; i < unused.size() && i < kObsoleteShown; ++i) {
+            list += (i == 0 ? "" : ", ") + unused[i];
+        }
+        if (unused.size() > kObsoleteShown) {
+            list += " and " + std::to_string(unused.size() - kObsoleteShown) + " more";
+        }
+        return {poName + ": " + std::to_string(unused.size()) +
+                (unused.size() == 1 ? " entry is" : " entries are") + " obsolete (" + originalName +
+                " has no such key) and not written: " + list};
+    }
+
+private:
+    const PoCatalog& m_catalog;
+    std::unordered_map<std::string, std::size_t> m_byKey;
+    std::vector<bool> m_used;
+};
+
+/// Writes the output line by line and collects every problem on the way.
+class OutputWriter {
+public:
+    OutputWriter(const SourceText& original, std::string poName, CodePage codePage, bool substitute)
+        : m_original(original), m_poName(std::move(poName)), m_encoder(codePage, substitute) {}
+
+    /// Bytes of ORIGINAL's line `index`, in the output code page.
+    void copy(std::string_view bytes, std::size_t index) {
+        if (!m_original.codePage() || *m_original.codePage() == m_encoder.codePage()) {
+            m_bytes += bytes;
+            return;
+        }
+        missing(m_encoder.append(m_original.decode(bytes), m_bytes), m_original.name() + ":" + std::to_string(index + 1));
+    }
+
+    /// A translation, in the output code page.
+    void translation(const PoMessage& message, const std::string& key) {
+        missing(m_encoder.append(message.msgstr, m_bytes), where(message, key));
+    }
+
+    void endLine() { m_bytes += kLineBreak; }
+    void problem(const PoMessage& message, const std::string& key, const std::string& what) {
+        m_problems.push_back(where(message, key) + ": " + what);
+    }
+
+    /// The bytes written; throws Error naming every problem when there was any.
+    std::string finish() {
+        if (m_problems.empty()) {
+            return std::move(m_bytes);
+        }
+        std::string reason;
+        for (const std::string& problem : m_problems) {
+            reason += (reason.empty() ? "" : "; ") + problem;
+        }
+        if (m_missingCharacters) {
+            reason += "; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)";
+        }
+        throw Error(reason);
+    }
+
+    const TextEncoder& encoder() const { return m_encoder; }
+
+private:
+    std::string where(const PoMessage& message, const std::string& key) const {
+        return m_poName + (message.line != 0 ? ":" + std::to_string(message.line) : std::string()) + ": key " +
+               QuotedKey(key);
+    }
+
+    void missing(const std::vector<char32_t>& characters, const std::string& where) {
+        if (characters.empty()) {
+            return;
+        }
+        std::string names;
+        for (const char32_t c : characters) {
+            names += (names.empty() ? "" : " ") + CharacterName(c);
+        }
+        m_problems.push_back(where + ": " + names + " not in " + std::string(CanonicalName(m_encoder.codePage())));
+        m_missingCharacters = true;
+    }
+
+    const SourceText& m_original;
+    std::string m_poName;
+    TextEncoder m_encoder;
+    std::string m_bytes;
+    std::vector<std::string> m_problems;
+    bool m_missingCharacters = false;
+};
+
+}  // namespace
+
+ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& po,
+                            const PoToMessagesOptions& options) {
+    const PoCatalog catalog = ReadPo(po.bytes, po.name);
+    CheckCharset(catalog, po.name);
+    const SourceText a(original.bytes, original.name, options.templateCodePage, "--template-encoding");
+    OutputWriter writer(a, po.name, OutputCodePage(options, catalog, a, po.name), options.substitute);
+    Translations translations(catalog);
+
+    ExchangeOutput output;
+    output.notes = a.duplicateNotes();
+    for (std::size_t i = 0; i < a.lines().count(); ++i) {
+        const std::string_view line = a.lines().line(i);
+        if (!IsKeyedLine(line)) {
+            writer.copy(line, i);
+            writer.endLine();
+            continue;
+        }
+        const MessageLine parts = SplitMessageLine(line);
+        const std::string key = a.decode(parts.key);
+        const PoMessage* entry = translations.take(key);
+        const bool usable = entry != nullptr && !entry->msgstr.empty() && (!entry->fuzzy || options.useFuzzy);
+        if (!usable || !a.counts(i)) {
+            if (!options.skipUntranslated) {
+                writer.copy(line, i);
+                writer.endLine();
+            }
+            continue;
+        }
+        const std::string& msgstr = entry->msgstr;
+        const bool raw = !parts.usual || entry->msgid == a.decode(parts.rest);
+        if (msgstr.find_first_of("\r\n") != std::string::npos) {
+            writer.problem(*entry, key, "the translation holds a line break");
+        } else if (!raw && msgstr.find_first_of("{}") != std::string::npos) {
+            writer.problem(*entry, key, "the translation holds a brace");
+        }
+        writer.copy(parts.head, i);
+        if (raw) {
+            writer.translation(*entry, key);
+        } else {
+            writer.copy("{", i);
+            writer.copy(parts.field, i);
+            writer.copy("}{", i);
+            writer.translation(*entry, key);
+            writer.copy("}", i);
+            writer.copy(parts.trail, i);
+        }
+        writer.endLine();
+    }
+
+    output.bytes = writer.finish();
+    const std::vector<std::string> obsolete = translations.obsoleteNotes(po.name, original.name);
+    output.notes.insert(output.notes.end(), obsolete.begin(), obsolete.end());
+    if (const std::string substituted = writer.encoder().substitutedText(); !substituted.empty()) {
+        output.notes.push_back(po.name + ": --substitute replaced " + substituted);
+    }
+    return output;
+}
+
+}  // namespace lexmeld

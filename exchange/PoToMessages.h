@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "common/CodePage.h"
+#include "exchange/ExchangeFile.h"
+
+namespace lexmeld {
+
+struct PoToMessagesOptions {
+    /// ORIGINAL's code page; detected when not set.
+    std::optional<CodePage> templateCodePage;
+    /// The output's code page; when not set, the one the PO header records, else ORIGINAL's.
+    std::optional<CodePage> outputCodePage;
+    /// Use translations marked fuzzy.
+    bool useFuzzy = false;
+    /// Leave out the lines of keys without a translation, instead of writing ORIGINAL's line.
+    bool skipUntranslated = false;
+    /// Replace typographic characters the output code page lacks (see SubstituteFor).
+    bool substitute = false;
+};
+
+/// The message file that a PO file gives, line by line after ORIGINAL, with CR LF line ends.
+///
+/// Comment, empty and unkeyed lines of ORIGINAL are kept, in the output code page. The line of
+/// ORIGINAL that counts for a key becomes {KEY}{FIELD}{msgstr} (its bytes after the TEXT kept),
+/// or, for an entry of a raw line, its part up to the key followed by msgstr. Keys without a usable
+/// translation (none, empty, or fuzzy without useFuzzy) keep ORIGINAL's line, as do earlier lines
+/// with a key used again, unless skipUntranslated leaves them out. Notes report keys used twice,
+/// entries whose key ORIGINAL lacks (obsolete, not written) and the substitutions made.
+/// Throws lexmeld::Error, naming every problem, when the PO file is not valid UTF-8 PO, a code page
+/// cannot be told, or a character does not exist in the output code page, or a msgstr holds a line
+/// break (or, outside raw lines, a brace).
+ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& po,
+                            const PoToMessagesOptions& options);
+
+}  // namespace lexmeld

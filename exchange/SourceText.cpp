@@ -1,0 +1,112 @@
+#include "exchange/SourceText.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "combine/MessageKey.h"
+#include "common/Error.h"
+#include "exchange/MessageLine.h"
+#include "preprocess/CodePageDetect.h"
+
+namespace lexmeld {
+namespace {
+
+LineBuffer LinesOf(std::string_view bytes) {
+    LineBuffer lines;
+    lines.setText(bytes);
+    return lines;
+}
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+/// "3, 7 and 10": 1-based line numbers of 0-based indexes.
+std::string LineList(const std::vector<std::size_t>& indexes) {
+    std::string list;
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == indexes.size() ? " and " : ", ") + std::to_string(indexes[i] + 1);
+    }
+    return list;
+}
+
+}  // namespace
+
+std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<CodePage> given,
+                                       std::string_view name, std::string_view option) {
+    if (given) {
+        return given;
+    }
+    const CodePageGuess guess = DetectCodePage(bytes);
+    if (guess.ascii) {
+        return std::nullopt;
+    }
+    if (!guess.codePage) {
+        throw Error("cannot tell which code page " + std::string(name) +
+                    " is written in; name it with " + std::string(option) + " (dos866, win1251 or koi8r)");
+    }
+    return guess.codePage;
+}
+
+std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes) {
+    return codePage ? DecodeToUtf8(*codePage, bytes) : std::string(bytes);
+}
+
+std::string QuotedKey(std::string_view utf8Key) { return "\"" + std::string(utf8Key) + "\""; }
+
+SourceText::SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
+                       std::string_view option)
+    : m_lines(LinesOf(bytes)),
+      m_name(std::move(name)),
+      m_codePage(ChooseCodePage(bytes, given, m_name, option)),
+      m_index(m_lines) {}
+
+std::string SourceText::decodeForPo(std::string_view bytes, std::size_t index) const {
+    if (bytes.find('\0') != std::string_view::npos) {
+        throw Error(m_name + ":" + std::to_string(index + 1) + ": the line holds a NUL byte, which a PO file cannot hold");
+    }
+    return decode(bytes);
+}
+
+std::size_t SourceText::lineOfKeyFrom(const SourceText& other, std::string_view key) const {
+    if (other.m_codePage == m_codePage || IsAscii(key)) {
+        return lineOf(key);
+    }
+    if (!m_codePage) {
+        return KeyIndex::npos;
+    }
+    const Encoded encoded = EncodeUtf8(*m_codePage, other.decode(key));
+    return encoded.unencodable.empty() ? lineOf(encoded.bytes) : KeyIndex::npos;
+}
+
+bool SourceText::counts(std::size_t index) const {
+    const std::string_view line = m_lines.line(index);
+    return IsKeyedLine(line) && lineOf(ExtractKeyView(line)) == index;
+}
+
+std::vector<std::string> SourceText::duplicateNotes() const {
+    std::unordered_map<std::size_t, std::vector<std::size_t>> earlier;  // by the line that counts
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < m_lines.count(); ++i) {
+        const std::string_view line = m_lines.line(i);
+        if (!IsKeyedLine(line) || counts(i)) {
+            continue;
+        }
+        const std::size_t last = lineOf(ExtractKeyView(line));
+        std::vector<std::size_t>& lines = earlier[last];
+        if (lines.empty()) {
+            order.push_back(last);
+        }
+        lines.push_back(i);
+    }
+    std::vector<std::string> notes;
+    for (const std::size_t last : order) {
+        std::vector<std::size_t> lines = earlier[last];
+        lines.push_back(last);
+        notes.push_back(m_name + ": key " + QuotedKey(decode(ExtractKeyView(m_lines.line(last)))) +
+                        " is used on lines " + LineList(lines) + "; the last counts");
+    }
+    return notes;
+}
+
+}  // namespace lexmeld

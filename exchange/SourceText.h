@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combine/KeyIndex.h"
+#include "combine/LineBuffer.h"
+#include "common/CodePage.h"
+
+namespace lexmeld {
+
+/// The code page a message file is written in: `given` when set, else the one DetectCodePage tells;
+/// nullopt for a file without a byte above 0x7F, which every code page reads alike. Throws
+/// lexmeld::Error naming the file and `option` when detection is unsure.
+std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<CodePage> given,
+                                       std::string_view name, std::string_view option);
+
+/// The bytes as UTF-8: decoded from the code page, or as they are when there is none (ASCII).
+std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes);
+
+/// A message file's lines, its key index and its code page, with the key lookups and notes that
+/// both directions of the exchange need.
+class SourceText {
+public:
+    /// Throws lexmeld::Error when detection is unsure (see ChooseCodePage).
+    SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given, std::string_view option);
+    SourceText(const SourceText&) = delete;
+    SourceText& operator=(const SourceText&) = delete;
+
+    const LineBuffer& lines() const { return m_lines; }
+    const std::string& name() const { return m_name; }
+    std::optional<CodePage> codePage() const { return m_codePage; }
+    std::string decode(std::string_view bytes) const { return DecodeText(m_codePage, bytes); }
+    /// decode(), failing with an Error that names the line when the text holds a NUL byte, which a
+    /// PO file cannot carry.
+    std::string decodeForPo(std::string_view bytes, std::size_t index) const;
+
+    /// The index of the last keyed line with `key` (bytes of this file), or KeyIndex::npos.
+    std::size_t lineOf(std::string_view key) const { return m_index.find(key).index; }
+    /// The index of the last keyed line whose key reads as `key` reads in `other`, or KeyIndex::npos.
+    std::size_t lineOfKeyFrom(const SourceText& other, std::string_view key) const;
+    /// True when line `index` is keyed and no later line has its key.
+    bool counts(std::size_t index) const;
+
+    /// One note per key that more than one line carries, naming the lines; the last counts.
+    std::vector<std::string> duplicateNotes() const;
+
+private:
+    LineBuffer m_lines;
+    std::string m_name;
+    std::optional<CodePage> m_codePage;
+    KeyIndex m_index;
+};
+
+/// "\"KEY\"": a key in UTF-8 in quotes, for messages.
+std::string QuotedKey(std::string_view utf8Key);
+
+}  // namespace lexmeld

@@ -1,0 +1,167 @@
+// The PO files written are given to the programs translators use: GNU gettext's msgfmt and
+// Translate Toolkit's pocount and pofilter.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/exchange/ExchangeSamples.h"
+
+extern char** environ;
+
+namespace lexmeld {
+namespace {
+
+using testing::InCodePage;
+using testing::kOriginal;
+using testing::kTranslation;
+using testing::MakePo;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// True when `program` is found on the PATH.
+bool Installed(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    for (std::size_t at = 0; at <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', at), folders.size());
+        const std::filesystem::path candidate = std::filesystem::path(folders.substr(at, end - at)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+/// Runs a program found on the PATH, its output streams in files of `dir`.
+ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
+    const std::string outPath = (dir / "tool-out.txt").string();
+    const std::string errPath = (dir / "tool-err.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    ToolRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << args[0];
+        return run;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadBytes(outPath);
+    run.err = ReadBytes(errPath);
+    return run;
+}
+
+#define REQUIRE_TOOL(program)                                                                               \
+    if (!Installed(program)) {                                                                              \
+        GTEST_SKIP() << (program) << " is not installed (Debian package " << PackageOf(program)             \
+                     << "; scripts/install-deps installs it)";                                              \
+    }
+
+std::string PackageOf(const std::string& program) { return program == "msgfmt" ? "gettext" : "translate-toolkit"; }
+
+/// PO files of every kind msg2po writes: templates, translations in each code page (with raw lines,
+/// empty msgids, long lines and quotes), and one with a translation that drops a placeholder.
+std::vector<std::pair<std::string, std::string>> WrittenPoFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    files.emplace_back("template.pot", MakePo(kOriginal, std::nullopt).bytes);
+    for (const CodePage codePage : kCodePages) {
+        MessagesToPoOptions options;
+        options.translationCodePage = codePage;
+        options.language = "ru";
+        files.emplace_back(std::string(CanonicalName(codePage)) + ".po",
+                           MakePo(kOriginal, InCodePage(codePage, kTranslation), options).bytes);
+    }
+    return files;
+}
+
+/// The msgctxt of each entry of pofilter's output that `check` flagged.
+std::vector<std::string> FlaggedKeys(const std::string& flagged, const std::string& check) {
+    std::vector<std::string> keys;
+    const std::string mark = "# (pofilter) " + check + ":";
+    for (std::size_t at = flagged.find(mark); at != std::string::npos; at = flagged.find(mark, at + 1)) {
+        const std::size_t context = flagged.find("\nmsgctxt \"", at) + 10;
+        keys.push_back(flagged.substr(context, flagged.find('"', context) - context));
+    }
+    return keys;
+}
+
+TEST(PeerToolsTest, MsgfmtChecksEveryPoFileWrittenWithoutAComplaint) {
+    REQUIRE_TOOL("msgfmt");
+    const TempDir dir;
+    for (const auto& [name, bytes] : WrittenPoFiles()) {
+        SCOPED_TRACE(name);
+        WriteBytes(dir / name, bytes);
+        const ToolRun run = RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", (dir / name).string()});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(PeerToolsTest, PocountCountsTranslatedAndUntranslatedEntries) {
+    REQUIRE_TOOL("pocount");
+    const TempDir dir;
+    for (const auto& [name, bytes] : WrittenPoFiles()) {
+        SCOPED_TRACE(name);
+        WriteBytes(dir / name, bytes);
+        const ToolRun run = RunTool(dir, {"pocount", "--csv", (dir / name).string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        // Under a heading line: file name, translated messages, their source and target words, fuzzy
+        // messages and words, untranslated messages and words, all messages, ...
+        std::vector<std::string> cells;
+        std::istringstream row(run.out.substr(run.out.find('\n') + 1));
+        for (std::string cell; std::getline(row, cell, ',');) {
+            cells.push_back(cell);
+        }
+        ASSERT_GE(cells.size(), 9u) << run.out;
+        // pocount leaves out the entry whose msgid is empty unless it is translated.
+        const bool isTemplate = name == "template.pot";
+        EXPECT_EQ(std::stoi(cells[1]), isTemplate ? 0 : 10);
+        EXPECT_EQ(std::stoi(cells[6]), isTemplate ? 10 : 1);
+        EXPECT_EQ(std::stoi(cells[8]), isTemplate ? 10 : 11);
+    }
+}
+
+TEST(PeerToolsTest, PofilterFindsTheEntriesThatFailItsChecks) {
+    REQUIRE_TOOL("pofilter");
+    const TempDir dir;
+    std::string translation(kTranslation);
+    translation.replace(translation.find("У вас %d монет"), std::string("У вас %d монет").size(), "У вас монет");
+    WriteBytes(dir / "ru.po", MakePo(kOriginal, InCodePage(CodePage::Win1251, translation)).bytes);
+
+    const ToolRun run = RunTool(dir, {"pofilter", "--progress=none", "--test=printf", "--test=untranslated",
+                                  (dir / "ru.po").string(), (dir / "flagged.po").string()});
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string flagged = ReadBytes(dir / "flagged.po");
+    EXPECT_EQ(FlaggedKeys(flagged, "untranslated"), std::vector<std::string>{"102"}) << flagged;
+    EXPECT_EQ(FlaggedKeys(flagged, "printf"), std::vector<std::string>{"105"}) << flagged;
+}
+
+}  // namespace
+}  // namespace lexmeld
