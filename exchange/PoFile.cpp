@@ -184,7 +184,7 @@ std::string WritePo(const PoDocument& document) {
     std::string headerText;
     bool contentType = false;
     for (const auto& [field, value] : document.header) {
-        headerText += field + ": " + value + "\n";
+        headerText.append(field).append(": ").append(value).append("\n");
         contentType = contentType || field == "Content-Type";
     }
     if (!contentType) {

@@ -33,7 +33,7 @@ void CheckCharset(const PoCatalog& catalog, const std::string& name) {
         return;
     }
     std::string charset = contentType.substr(at + 8);
-    charset = charset.substr(0, charset.find_first_of("; \t"));
+    charset.resize(std::min(charset.size(), charset.find_first_of("; \t")));
     if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "charset" || charset == "ascii" ||
         charset == "us-ascii") {
         return;
