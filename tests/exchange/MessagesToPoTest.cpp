@@ -119,6 +119,15 @@ TEST(MessagesToPoTest, LinesThatDoNotShareTheUsualFrameCarryTheirWholeRest) {
     }
 }
 
+TEST(MessagesToPoTest, PairsThatCannotComeBackByteForByteAreNoted) {
+    const ExchangeOutput po = MakePo("{1}{}{One}\r\n{2}{}{Two}\r\n", InCodePage(CodePage::Koi8R, " {1}{}{Один}\r\n{2}\r\n"));
+    EXPECT_EQ(po.notes, (std::vector<std::string>{
+                            "ru.msg:1: key \"1\": the line starts otherwise than in en.msg; po2msg writes the start "
+                            "of en.msg's line",
+                            "ru.msg:2: key \"2\": nothing follows the key, so the entry reads as untranslated",
+                        }));
+}
+
 TEST(MessagesToPoTest, EachFileIsReadInItsOwnCodePageAndKeysMatchByCharacter) {
     const std::string original = InCodePage(CodePage::Dos866, "{ключ}{}{Строка для перевода на другой язык}\r\n");
     const std::string translation = InCodePage(CodePage::Win1251, "{ключ}{}{Рядок для перекладу іншою мовою}\r\n");

@@ -1,0 +1,13 @@
+// GNU gettext 0.21's libgettextpo never frees a few small strings: the name of each file it reads,
+// the context of each message, and strings its parser copies. Programs linked with this file leave
+// exactly those out of LeakSanitizer's reports; allocation stacks are recorded in full so that the
+// names below can be found in them (the library has no frame pointers for the fast unwinder).
+
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgettextpo_lex_start\n"
+           "leak:libgettextpo_po_gram_lex\n"
+           "leak:libgettextpo_string_list_append\n"
+           "leak:po_message_set_msgctxt\n";
+}
