@@ -40,7 +40,8 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
 
 }  // namespace
 
-int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert, Console& console) {
+int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert,
+                    Console& console) {
     std::uintmax_t largest = 0;
     for (const ExchangeJob& job : jobs) {
         largest = std::max(largest, FileSizeOrZero(job.original));

@@ -30,13 +30,14 @@ struct ExchangeJob {
 };
 
 /// Turns the bytes of ORIGINAL and of the other input (nullptr when there is none) into the output.
-using ExchangeConversion =
-    std::function<ExchangeOutput(const ExchangeInput& original, const ExchangeInput* other, const ExchangeJob&)>;
+using ExchangeConversion = std::function<ExchangeOutput(const ExchangeInput& original,
+                                                        const ExchangeInput* other, const ExchangeJob&)>;
 
 /// Runs each job: reads its inputs, converts, and writes the output through the safe replace,
 /// creating its folders as needed. A failed job writes nothing and the others go on; notes and
 /// failures go to `console`. Returns the exit status.
-int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert, Console& console);
+int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert,
+                    Console& console);
 
 /// Makes a CLI11 option take a code page name (any name CodePageNamed knows).
 void TakesCodePage(CLI::Option& option);

@@ -32,8 +32,8 @@ constexpr const char* kExamples =
 
 std::string CheckLanguage(const std::string& language) {
     const bool plain = std::all_of(language.begin(), language.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-               ch == '@' || ch == '-' || ch == '.';
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               ch == '_' || ch == '@' || ch == '-' || ch == '.';
     });
     return plain ? std::string() : "a language is a code such as ru, uk or pt_BR, not \"" + language + "\"";
 }
@@ -66,7 +66,8 @@ std::vector<ExchangeJob> FolderJobs(const Msg2PoRequest& request, bool withTrans
 
 }  // namespace
 
-CLI::App* AddMsg2PoCommand(CLI::App& app, Msg2PoRequest& request, bool& quiet, const std::string& exitStatus) {
+CLI::App* AddMsg2PoCommand(CLI::App& app, Msg2PoRequest& request, bool& quiet,
+                           const std::string& exitStatus) {
     CLI::App* command = app.add_subcommand("msg2po", "Make a PO file (or template) for translation tools.");
     command->add_option("-t,--template", request.original, "ORIGINAL, whose TRANSLATION INPUT is")
         ->type_name("ORIGINAL");
@@ -79,8 +80,8 @@ CLI::App* AddMsg2PoCommand(CLI::App& app, Msg2PoRequest& request, bool& quiet, c
     TakesCodePage(*command->add_option("--encoding", request.encoding,
                                        "the code page of TRANSLATION (without -t: the one the translation "
                                        "will be written in), recorded in the header"));
-    TakesCodePage(*command->add_option("--template-encoding", request.templateEncoding,
-                                       "the code page of ORIGINAL"));
+    TakesCodePage(
+        *command->add_option("--template-encoding", request.templateEncoding, "the code page of ORIGINAL"));
     command->add_option("--language", request.language, "the header's Language, such as ru or uk")
         ->type_name("LL")
         ->check(CLI::Validator(CheckLanguage, "", "language code"));
@@ -131,7 +132,8 @@ int RunMsg2Po(const Msg2PoRequest& request, Console& console) {
     options.generator = "lexmeld-cli " LEXMELD_VERSION;
     return RunExchangeJobs(
         jobs,
-        [options](const ExchangeInput& originalFile, const ExchangeInput* translation, const ExchangeJob& job) {
+        [options](const ExchangeInput& originalFile, const ExchangeInput* translation,
+                  const ExchangeJob& job) {
             MessagesToPoOptions forJob = options;
             forJob.referenceName = job.referenceName;
             return MessagesToPo(originalFile, translation, forJob);

@@ -41,7 +41,8 @@ std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& conso
         po.replace_extension(".po");
         std::error_code ignored;
         if (!std::filesystem::exists(po, ignored)) {
-            console.note(po.string() + " does not exist; nothing is written for " + (original / pair.relative).string());
+            console.note(po.string() + " does not exist; nothing is written for " +
+                         (original / pair.relative).string());
             continue;
         }
         ExchangeJob job;
@@ -59,9 +60,12 @@ std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& conso
 
 }  // namespace
 
-CLI::App* AddPo2MsgCommand(CLI::App& app, Po2MsgRequest& request, bool& quiet, const std::string& exitStatus) {
+CLI::App* AddPo2MsgCommand(CLI::App& app, Po2MsgRequest& request, bool& quiet,
+                           const std::string& exitStatus) {
     CLI::App* command = app.add_subcommand("po2msg", "Write the message file a PO file gives.");
-    command->add_option("-t,--template", request.original, "ORIGINAL, the message file the PO file was made from")
+    command
+        ->add_option("-t,--template", request.original,
+                     "ORIGINAL, the message file the PO file was made from")
         ->required()
         ->type_name("ORIGINAL");
     command->add_option("PO", request.po, "the PO file, or a folder of them")->required()->type_name("");
@@ -69,19 +73,20 @@ CLI::App* AddPo2MsgCommand(CLI::App& app, Po2MsgRequest& request, bool& quiet, c
         ->required()
         ->type_name("OUTPUT");
     TakesCodePage(*command->add_option("--encoding", request.encoding, "the code page of the output"));
-    TakesCodePage(*command->add_option("--template-encoding", request.templateEncoding,
-                                       "the code page of ORIGINAL"));
-    command->add_option("--untranslated", request.untranslated,
-                        "original: write ORIGINAL's line for a key without a translation (the default); "
-                        "skip: leave it out")
+    TakesCodePage(
+        *command->add_option("--template-encoding", request.templateEncoding, "the code page of ORIGINAL"));
+    command
+        ->add_option("--untranslated", request.untranslated,
+                     "original: write ORIGINAL's line for a key without a translation (the default); "
+                     "skip: leave it out")
         ->type_name("WHAT")
         ->check(CLI::IsMember({"original", "skip"}));
     command->add_flag("--fuzzy", request.fuzzy, "use translations marked fuzzy");
     command->add_flag("--substitute", request.substitute,
                       "replace typographic characters the output code page lacks (see below)");
     command->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
-    command->footer(std::string(kHelp) + SubstitutionTable() + kHelpEnd + "\n" + exitStatus + "\nExamples:\n" +
-                    kExamples);
+    command->footer(std::string(kHelp) + SubstitutionTable() + kHelpEnd + "\n" + exitStatus +
+                    "\nExamples:\n" + kExamples);
     return command;
 }
 

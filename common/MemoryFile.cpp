@@ -27,7 +27,9 @@ MemoryFile::MemoryFile() {
     m_path = "/proc/self/fd/" + std::to_string(m_fd);
 }
 
-MemoryFile::~MemoryFile() { ::close(m_fd); }
+MemoryFile::~MemoryFile() {
+    ::close(m_fd);
+}
 
 void MemoryFile::assign(std::string_view bytes) {
     if (::ftruncate(m_fd, 0) != 0) {
@@ -35,7 +37,8 @@ void MemoryFile::assign(std::string_view bytes) {
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t wrote =
+            ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (wrote < 0) {
             if (errno == EINTR) {
                 continue;

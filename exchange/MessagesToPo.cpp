@@ -16,7 +16,8 @@ constexpr std::size_t kKeysShown = 10;
 /// The comment lines directly above line `index`, without their "#" (and one blank after it).
 std::vector<std::string> CommentsAbove(const SourceText& source, std::size_t index) {
     std::size_t first = index;
-    while (first > 0 && !source.lines().line(first - 1).empty() && source.lines().line(first - 1).front() == '#') {
+    while (first > 0 && !source.lines().line(first - 1).empty() &&
+           source.lines().line(first - 1).front() == '#') {
         --first;
     }
     std::vector<std::string> comments;
@@ -45,9 +46,9 @@ PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceTex
         entry.msgid = original.decodeForPo(a.usual ? a.text : a.rest, index);
     } else {
         const MessageLine b = SplitMessageLine(translation->lines().line(translated));
-        const bool sameFrame = a.usual && b.usual && original.decode(a.field) == translation->decode(b.field) &&
-                               original.decode(a.trail) == translation->decode(b.trail) &&
-                               (!b.text.empty() || a.text.empty());
+        const bool sameFrame =
+            a.usual && b.usual && original.decode(a.field) == translation->decode(b.field) &&
+            original.decode(a.trail) == translation->decode(b.trail) && (!b.text.empty() || a.text.empty());
         entry.rawLine = !sameFrame;
         if (sameFrame) {
             entry.msgid = original.decodeForPo(a.text, index);

@@ -47,8 +47,8 @@ void OnError(int severity, po_message_t /*message*/, const char* filename, std::
 
 void OnError2(int severity, po_message_t /*message1*/, const char* filename1, std::size_t lineno1,
               std::size_t /*column1*/, int /*multiline1*/, const char* text1, po_message_t /*message2*/,
-              const char* /*filename2*/, std::size_t /*lineno2*/, std::size_t /*column2*/,
-              int /*multiline2*/, const char* /*text2*/) {
+              const char* /*filename2*/, std::size_t /*lineno2*/, std::size_t /*column2*/, int /*multiline2*/,
+              const char* /*text2*/) {
     Report(severity, filename1, lineno1, text1);
 }
 

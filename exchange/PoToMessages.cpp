@@ -34,16 +34,16 @@ void CheckCharset(const PoCatalog& catalog, const std::string& name) {
     }
     std::string charset = contentType.substr(at + 8);
     charset.resize(std::min(charset.size(), charset.find_first_of("; \t")));
-    if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "charset" || charset == "ascii" ||
-        charset == "us-ascii") {
+    if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "charset" ||
+        charset == "ascii" || charset == "us-ascii") {
         return;
     }
     throw Error(name + " is written in " + charset +
                 ", not UTF-8; convert it first with: msgconv --to-code=UTF-8");
 }
 
-CodePage OutputCodePage(const PoToMessagesOptions& options, const PoCatalog& catalog, const SourceText& original,
-                        const std::string& poName) {
+CodePage OutputCodePage(const PoToMessagesOptions& options, const PoCatalog& catalog,
+                        const SourceText& original, const std::string& poName) {
     if (options.outputCodePage) {
         return *options.outputCodePage;
     }
@@ -51,14 +51,14 @@ CodePage OutputCodePage(const PoToMessagesOptions& options, const PoCatalog& cat
         if (const std::optional<CodePage> codePage = CodePageNamed(*recorded)) {
             return *codePage;
         }
-        throw Error(poName + ": the header's " + kCodePageField + " names no code page known here (\"" + *recorded +
-                    "\"); name the output's with --encoding");
+        throw Error(poName + ": the header's " + kCodePageField + " names no code page known here (\"" +
+                    *recorded + "\"); name the output's with --encoding");
     }
     if (original.codePage()) {
         return *original.codePage();
     }
-    throw Error("cannot tell the output's code page: " + poName + " does not record one and " + original.name() +
-                " is ASCII; name it with --encoding");
+    throw Error("cannot tell the output's code page: " + poName + " does not record one and " +
+                original.name() + " is ASCII; name it with --encoding");
 }
 
 /// The entries that carry a key, by key; the last one counts when a key comes twice.
@@ -91,7 +91,8 @@ public:
             if (m_used[i] || message.obsolete) {
                 continue;
             }
-            std::string item = message.context ? QuotedKey(*message.context) : std::string("an entry without a key");
+            std::string item =
+                message.context ? QuotedKey(*message.context) : std::string("an entry without a key");
             if (message.line != 0) {
                 item += " (line " + std::to_string(message.line) + ")";
             }
@@ -130,7 +131,8 @@ public:
             m_bytes += bytes;
             return;
         }
-        missing(m_encoder.append(m_original.decode(bytes), m_bytes), m_original.name() + ":" + std::to_string(index + 1));
+        missing(m_encoder.append(m_original.decode(bytes), m_bytes),
+                m_original.name() + ":" + std::to_string(index + 1));
     }
 
     /// A translation, in the output code page.
@@ -162,8 +164,8 @@ public:
 
 private:
     std::string where(const PoMessage& message, const std::string& key) const {
-        return m_poName + (message.line != 0 ? ":" + std::to_string(message.line) : std::string()) + ": key " +
-               QuotedKey(key);
+        return m_poName + (message.line != 0 ? ":" + std::to_string(message.line) : std::string()) +
+               ": key " + QuotedKey(key);
     }
 
     void missing(const std::vector<char32_t>& characters, const std::string& where) {
@@ -174,7 +176,8 @@ private:
         for (const char32_t c : characters) {
             names += (names.empty() ? "" : " ") + CharacterName(c);
         }
-        m_problems.push_back(where + ": " + names + " not in " + std::string(CanonicalName(m_encoder.codePage())));
+        m_problems.push_back(where + ": " + names + " not in " +
+                             std::string(CanonicalName(m_encoder.codePage())));
         m_missingCharacters = true;
     }
 

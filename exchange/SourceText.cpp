@@ -18,7 +18,8 @@ LineBuffer LinesOf(std::string_view bytes) {
 }
 
 bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
 /// "3, 7 and 10": 1-based line numbers of 0-based indexes.
@@ -42,8 +43,8 @@ std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<Cod
         return std::nullopt;
     }
     if (!guess.codePage) {
-        throw Error("cannot tell which code page " + std::string(name) +
-                    " is written in; name it with " + std::string(option) + " (dos866, win1251 or koi8r)");
+        throw Error("cannot tell which code page " + std::string(name) + " is written in; name it with " +
+                    std::string(option) + " (dos866, win1251 or koi8r)");
     }
     return guess.codePage;
 }
@@ -52,7 +53,9 @@ std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes)
     return codePage ? DecodeToUtf8(*codePage, bytes) : std::string(bytes);
 }
 
-std::string QuotedKey(std::string_view utf8Key) { return "\"" + std::string(utf8Key) + "\""; }
+std::string QuotedKey(std::string_view utf8Key) {
+    return "\"" + std::string(utf8Key) + "\"";
+}
 
 SourceText::SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
                        std::string_view option)
@@ -63,7 +66,8 @@ SourceText::SourceText(std::string_view bytes, std::string name, std::optional<C
 
 std::string SourceText::decodeForPo(std::string_view bytes, std::size_t index) const {
     if (bytes.find('\0') != std::string_view::npos) {
-        throw Error(m_name + ":" + std::to_string(index + 1) + ": the line holds a NUL byte, which a PO file cannot hold");
+        throw Error(m_name + ":" + std::to_string(index + 1) +
+                    ": the line holds a NUL byte, which a PO file cannot hold");
     }
     return decode(bytes);
 }

@@ -25,7 +25,8 @@ std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes)
 class SourceText {
 public:
     /// Throws lexmeld::Error when detection is unsure (see ChooseCodePage).
-    SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given, std::string_view option);
+    SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
+               std::string_view option);
     SourceText(const SourceText&) = delete;
     SourceText& operator=(const SourceText&) = delete;
 

@@ -20,18 +20,25 @@ constexpr std::array<Group, 12> kGroups = {{
     {"figure dash \u2012", U"\u2012", {U"\u2013", U"-"}},
     {"em dash \u2014", U"\u2014", {U"-"}},
     {"horizontal bar \u2015", U"\u2015", {U"\u2014", U"-"}},
-    {"single quotes \u2018 \u2019 \u201A \u201B \u2039 \u203A", U"\u2018\u2019\u201A\u201B\u2039\u203A", {U"'"}},
-    {"double quotes \u201C \u201D \u201E \u201F \u00AB \u00BB", U"\u201C\u201D\u201E\u201F\u00AB\u00BB", {U"\""}},
+    {"single quotes \u2018 \u2019 \u201A \u201B \u2039 \u203A",
+     U"\u2018\u2019\u201A\u201B\u2039\u203A",
+     {U"'"}},
+    {"double quotes \u201C \u201D \u201E \u201F \u00AB \u00BB",
+     U"\u201C\u201D\u201E\u201F\u00AB\u00BB",
+     {U"\""}},
     {"ellipsis \u2026", U"\u2026", {U"..."}},
     {"no-break space", U"\u00A0", {U" "}},
     {"narrow and figure no-break spaces", U"\u202F\u2007", {U"\u00A0", U" "}},
-    {"en, em, thin and other spaces", U"\u2002\u2003\u2004\u2005\u2006\u2008\u2009\u200A\u205F\u3000", {U" "}},
+    {"en, em, thin and other spaces",
+     U"\u2002\u2003\u2004\u2005\u2006\u2008\u2009\u200A\u205F\u3000",
+     {U" "}},
     {"bullet \u2022", U"\u2022", {U"\u2219", U"\u00B7", U"*"}},
     {"soft hyphen, zero-width space, word joiner, byte order mark", U"\u00AD\u200B\u2060\uFEFF", {U""}},
 }};
 
 bool Holds(CodePage codePage, std::u32string_view text) {
-    return std::all_of(text.begin(), text.end(), [codePage](char32_t c) { return Encode(codePage, c).has_value(); });
+    return std::all_of(text.begin(), text.end(),
+                       [codePage](char32_t c) { return Encode(codePage, c).has_value(); });
 }
 
 std::string Shown(std::u32string_view substitute) {

@@ -25,7 +25,8 @@ std::string Utf8Of(std::u32string_view text) {
     return utf8;
 }
 
-/// "by \"...\"" (or in single quotes, when it holds a double one) for an ASCII substitute, "by U+00A0" for another, "removed" for none.
+/// "by \"...\"" (or in single quotes, when it holds a double one) for an ASCII substitute, "by U+00A0" for
+/// another, "removed" for none.
 std::string Described(std::u32string_view substitute) {
     if (substitute.empty()) {
         return "removed";

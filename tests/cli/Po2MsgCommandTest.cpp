@@ -15,10 +15,13 @@ using testing::CliRun;
 using testing::Lines;
 using testing::RunCliWith;
 
-std::string Koi8R(std::string_view utf8) { return EncodeUtf8(CodePage::Koi8R, utf8).bytes; }
+std::string Koi8R(std::string_view utf8) {
+    return EncodeUtf8(CodePage::Koi8R, utf8).bytes;
+}
 
-const std::string kPoHeader = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                              "\"X-Lexmeld-Code-Page: koi8r\\n\"\n\n";
+const std::string kPoHeader =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"X-Lexmeld-Code-Page: koi8r\\n\"\n\n";
 
 class Po2MsgCommandTest : public testing::CliFolderTest {};
 
@@ -36,21 +39,24 @@ TEST_F(Po2MsgCommandTest, TranslationComesBackThroughBothCommands) {
     EXPECT_EQ(read("out.msg"),
               Koi8R("# Menu\r\n{1}{}{Начать новую игру}\r\n{2}{snd.wav}{Выйти из игры}\r\n{3}{}{Help}\r\n"));
     EXPECT_EQ(skipped.status, 0) << skipped.err;
-    EXPECT_EQ(read("skipped.msg"), Koi8R("# Menu\r\n{1}{}{Начать новую игру}\r\n{2}{snd.wav}{Выйти из игры}\r\n"));
+    EXPECT_EQ(read("skipped.msg"),
+              Koi8R("# Menu\r\n{1}{}{Начать новую игру}\r\n{2}{snd.wav}{Выйти из игры}\r\n"));
 }
 
 TEST_F(Po2MsgCommandTest, FailedFileWritesNothingAndLeavesTheOldOutput) {
     write("en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n");
-    write("ru.po", kPoHeader + "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один — первый\"\n\n"
-                               "msgctxt \"5\"\nmsgid \"Five\"\nmsgstr \"Пять\"\n");
+    write("ru.po", kPoHeader +
+                       "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один — первый\"\n\n"
+                       "msgctxt \"5\"\nmsgid \"Five\"\nmsgstr \"Пять\"\n");
     write("out.msg", "old\r\n");
 
     const CliRun failed = RunCliWith({"po2msg", "-t", path("en.msg"), path("ru.po"), "-o", path("out.msg")});
 
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.err, "lexmeld-cli: " + path("ru.po") + ": " + path("ru.po") +
-                              ":8: key \"1\": U+2014 not in koi8r; --substitute replaces typographic characters "
-                              "(dashes, quotes, ellipsis, spaces)\n");
+    EXPECT_EQ(failed.err,
+              "lexmeld-cli: " + path("ru.po") + ": " + path("ru.po") +
+                  ":8: key \"1\": U+2014 not in koi8r; --substitute replaces typographic characters "
+                  "(dashes, quotes, ellipsis, spaces)\n");
     EXPECT_EQ(read("out.msg"), "old\r\n");
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"en.msg", "out.msg", "ru.po"}));
 
@@ -59,10 +65,10 @@ TEST_F(Po2MsgCommandTest, FailedFileWritesNothingAndLeavesTheOldOutput) {
     EXPECT_EQ(substituted.status, 0);
     EXPECT_EQ(read("out.msg"), Koi8R("{1}{}{Один - первый}\r\n{2}{}{Two}\r\n"));
     EXPECT_EQ(Lines(substituted.err),
-              (std::vector<std::string>{"lexmeld-cli: note: " + path("ru.po") + ": 1 entry is obsolete (" +
-                                            path("en.msg") + " has no such key) and not written: \"5\" (line 12)",
-                                        "lexmeld-cli: note: " + path("ru.po") +
-                                            ": --substitute replaced U+2014 by \"-\" (once)"}));
+              (std::vector<std::string>{
+                  "lexmeld-cli: note: " + path("ru.po") + ": 1 entry is obsolete (" + path("en.msg") +
+                      " has no such key) and not written: \"5\" (line 12)",
+                  "lexmeld-cli: note: " + path("ru.po") + ": --substitute replaced U+2014 by \"-\" (once)"}));
 }
 
 TEST_F(Po2MsgCommandTest, FoldersArePairedByRelativePathAndAFileWithoutPoIsLeftOut) {
@@ -73,9 +79,9 @@ TEST_F(Po2MsgCommandTest, FoldersArePairedByRelativePathAndAFileWithoutPoIsLeftO
     const CliRun run = RunCliWith({"po2msg", "-t", path("en"), path("po"), "-o", path("ru")});
 
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Lines(run.err), std::vector<std::string>{"lexmeld-cli: note: " + path("po/sub/talk.po") +
-                                                       " does not exist; nothing is written for " +
-                                                       path("en/sub/talk.msg")});
+    EXPECT_EQ(Lines(run.err),
+              std::vector<std::string>{"lexmeld-cli: note: " + path("po/sub/talk.po") +
+                                       " does not exist; nothing is written for " + path("en/sub/talk.msg")});
     EXPECT_EQ(read("ru/menu.msg"), Koi8R("{1}{}{Старт}\r\n"));
     EXPECT_FALSE(std::filesystem::exists(m_dir / "ru" / "sub"));
 }

@@ -22,11 +22,12 @@ struct LineCase {
 
 const LineCase kCases[] = {
     {"usual", "{100}{}{Hello}", true, true, "100", "{100}", "{}{Hello}", "", "Hello", ""},
-    {"field and trail", "{7}{snd.wav}{Hi there}  x", true, true, "7", "{7}", "{snd.wav}{Hi there}  x", "snd.wav",
-     "Hi there", "  x"},
+    {"field and trail", "{7}{snd.wav}{Hi there}  x", true, true, "7", "{7}", "{snd.wav}{Hi there}  x",
+     "snd.wav", "Hi there", "  x"},
     {"empty text", "{1}{}{}", true, true, "1", "{1}", "{}{}", "", "", ""},
     {"an opening brace after the text is trail", "{1}{}{a}{", true, true, "1", "{1}", "{}{a}{", "", "a", "{"},
-    {"brace inside the text", "{1}{}{Press {Enter}}", true, false, "1", "{1}", "{}{Press {Enter}}", "", "", ""},
+    {"brace inside the text", "{1}{}{Press {Enter}}", true, false, "1", "{1}", "{}{Press {Enter}}", "", "",
+     ""},
     {"closing brace inside the text", "{1}{}{a}b}", true, false, "1", "{1}", "{}{a}b}", "", "", ""},
     {"text not closed", "{1}{}{Hello", true, false, "1", "{1}", "{}{Hello", "", "", ""},
     {"two groups only", "{1}{Hello}", true, false, "1", "{1}", "{Hello}", "", "", ""},

@@ -32,8 +32,9 @@ TEST(MessagesToPoTest, EntriesCarryKeyTextCommentsFieldAndReference) {
         "{101}{snd_door.wav}{The door is locked.}\r\n"
         "not a message line\r\n"
         "{102}{}{Left over}\r\n";
-    const std::string translation = InCodePage(CodePage::Win1251, "{101}{snd_door.wav}{Дверь заперта.}\r\n"
-                                                                  "{100}{}{Привет, %s!}\r\n");
+    const std::string translation = InCodePage(CodePage::Win1251,
+                                               "{101}{snd_door.wav}{Дверь заперта.}\r\n"
+                                               "{100}{}{Привет, %s!}\r\n");
 
     const ExchangeOutput po = MakePo(original, translation, options);
 
@@ -108,7 +109,8 @@ TEST(MessagesToPoTest, LinesThatDoNotShareTheUsualFrameCarryTheirWholeRest) {
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<std::string> translation =
-            c.translation ? std::optional<std::string>(InCodePage(CodePage::Koi8R, *c.translation)) : std::nullopt;
+            c.translation ? std::optional<std::string>(InCodePage(CodePage::Koi8R, *c.translation))
+                          : std::nullopt;
         const ExchangeOutput po = MakePo(c.original, translation.value_or("{0}{}{x}\r\n"));
         const PoCatalog read = ReadPo(po.bytes, "ru.po");
         ASSERT_EQ(read.messages.size(), 1u);
@@ -120,17 +122,21 @@ TEST(MessagesToPoTest, LinesThatDoNotShareTheUsualFrameCarryTheirWholeRest) {
 }
 
 TEST(MessagesToPoTest, PairsThatCannotComeBackByteForByteAreNoted) {
-    const ExchangeOutput po = MakePo("{1}{}{One}\r\n{2}{}{Two}\r\n", InCodePage(CodePage::Koi8R, " {1}{}{Один}\r\n{2}\r\n"));
-    EXPECT_EQ(po.notes, (std::vector<std::string>{
-                            "ru.msg:1: key \"1\": the line starts otherwise than in en.msg; po2msg writes the start "
-                            "of en.msg's line",
-                            "ru.msg:2: key \"2\": nothing follows the key, so the entry reads as untranslated",
-                        }));
+    const ExchangeOutput po =
+        MakePo("{1}{}{One}\r\n{2}{}{Two}\r\n", InCodePage(CodePage::Koi8R, " {1}{}{Один}\r\n{2}\r\n"));
+    EXPECT_EQ(po.notes,
+              (std::vector<std::string>{
+                  "ru.msg:1: key \"1\": the line starts otherwise than in en.msg; po2msg writes the start "
+                  "of en.msg's line",
+                  "ru.msg:2: key \"2\": nothing follows the key, so the entry reads as untranslated",
+              }));
 }
 
 TEST(MessagesToPoTest, EachFileIsReadInItsOwnCodePageAndKeysMatchByCharacter) {
-    const std::string original = InCodePage(CodePage::Dos866, "{ключ}{}{Строка для перевода на другой язык}\r\n");
-    const std::string translation = InCodePage(CodePage::Win1251, "{ключ}{}{Рядок для перекладу іншою мовою}\r\n");
+    const std::string original =
+        InCodePage(CodePage::Dos866, "{ключ}{}{Строка для перевода на другой язык}\r\n");
+    const std::string translation =
+        InCodePage(CodePage::Win1251, "{ключ}{}{Рядок для перекладу іншою мовою}\r\n");
 
     const ExchangeOutput po = MakePo(original, translation);
 

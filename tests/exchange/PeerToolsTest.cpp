@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "tests/exchange/ExchangeSamples.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -77,13 +77,15 @@ ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
     return run;
 }
 
-#define REQUIRE_TOOL(program)                                                                               \
-    if (!Installed(program)) {                                                                              \
-        GTEST_SKIP() << (program) << " is not installed (Debian package " << PackageOf(program)             \
-                     << "; scripts/install-deps installs it)";                                              \
+#define REQUIRE_TOOL(program)                                                                   \
+    if (!Installed(program)) {                                                                  \
+        GTEST_SKIP() << (program) << " is not installed (Debian package " << PackageOf(program) \
+                     << "; scripts/install-deps installs it)";                                  \
     }
 
-std::string PackageOf(const std::string& program) { return program == "msgfmt" ? "gettext" : "translate-toolkit"; }
+std::string PackageOf(const std::string& program) {
+    return program == "msgfmt" ? "gettext" : "translate-toolkit";
+}
 
 /// PO files of every kind msg2po writes: templates, translations in each code page (with raw lines,
 /// empty msgids, long lines and quotes), and one with a translation that drops a placeholder.
@@ -117,7 +119,8 @@ TEST(PeerToolsTest, MsgfmtChecksEveryPoFileWrittenWithoutAComplaint) {
     for (const auto& [name, bytes] : WrittenPoFiles()) {
         SCOPED_TRACE(name);
         WriteBytes(dir / name, bytes);
-        const ToolRun run = RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", (dir / name).string()});
+        const ToolRun run =
+            RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", (dir / name).string()});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
     }
@@ -151,11 +154,12 @@ TEST(PeerToolsTest, PofilterFindsTheEntriesThatFailItsChecks) {
     REQUIRE_TOOL("pofilter");
     const TempDir dir;
     std::string translation(kTranslation);
-    translation.replace(translation.find("У вас %d монет"), std::string("У вас %d монет").size(), "У вас монет");
+    translation.replace(translation.find("У вас %d монет"), std::string("У вас %d монет").size(),
+                        "У вас монет");
     WriteBytes(dir / "ru.po", MakePo(kOriginal, InCodePage(CodePage::Win1251, translation)).bytes);
 
     const ToolRun run = RunTool(dir, {"pofilter", "--progress=none", "--test=printf", "--test=untranslated",
-                                  (dir / "ru.po").string(), (dir / "flagged.po").string()});
+                                      (dir / "ru.po").string(), (dir / "flagged.po").string()});
 
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string flagged = ReadBytes(dir / "flagged.po");

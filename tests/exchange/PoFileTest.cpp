@@ -68,7 +68,8 @@ TEST(PoFileTest, WhatIsWrittenReadsBackTheSame) {
 
 TEST(PoFileTest, RawLineFlagStandsRightBeforeTheContextOfMarkedEntriesOnly) {
     PoDocument document;
-    document.entries = {Entry("1", "{}{a}", "", true), Entry("2", "b", ""), Entry("3", "{}{c}", "{}{в}", true)};
+    document.entries = {Entry("1", "{}{a}", "", true), Entry("2", "b", ""),
+                        Entry("3", "{}{c}", "{}{в}", true)};
     document.entries[0].referenceFile = "en.msg";
     document.entries[0].referenceLine = 1;
 

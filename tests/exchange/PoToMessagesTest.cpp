@@ -38,7 +38,8 @@ TEST(PoToMessagesTest, RoundTripGivesBackTheTranslationsLinesInEveryCodePage) {
     const std::string original = "# Перевод: смотритель маяка\r\n" + std::string(kOriginal);
     for (const CodePage originalPage : kCodePages) {
         for (const CodePage translationPage : kCodePages) {
-            SCOPED_TRACE(std::string(CanonicalName(originalPage)) + " to " + std::string(CanonicalName(translationPage)));
+            SCOPED_TRACE(std::string(CanonicalName(originalPage)) + " to " +
+                         std::string(CanonicalName(translationPage)));
             const std::string a = InCodePage(originalPage, original);
             const std::string b = InCodePage(translationPage, kTranslation);
             MessagesToPoOptions toPo;
@@ -54,9 +55,10 @@ TEST(PoToMessagesTest, RoundTripGivesBackTheTranslationsLinesInEveryCodePage) {
             for (const auto& [key, line] : LinesByKey(a)) {
                 SCOPED_TRACE(key);
                 const auto found = translated.find(key);
-                EXPECT_EQ(written.at(key), found != translated.end()
-                                               ? found->second
-                                               : EncodeUtf8(translationPage, DecodeToUtf8(originalPage, line)).bytes);
+                EXPECT_EQ(written.at(key),
+                          found != translated.end()
+                              ? found->second
+                              : EncodeUtf8(translationPage, DecodeToUtf8(originalPage, line)).bytes);
             }
             const std::vector<std::string> lines = CrLfLines(output.bytes);
             ASSERT_EQ(lines.size(), CrLfLines(a).size());
@@ -67,8 +69,9 @@ TEST(PoToMessagesTest, RoundTripGivesBackTheTranslationsLinesInEveryCodePage) {
     }
 }
 
-const std::string kOriginalLines = "# Greeting\r\n{1}{}{One}\r\n{2}{snd.wav}{Two}  \r\n{3}{}{Three}\r\n"
-                                   "{4}{}{Four}\r\n\r\n{4}{}{Four again}\r\n";
+const std::string kOriginalLines =
+    "# Greeting\r\n{1}{}{One}\r\n{2}{snd.wav}{Two}  \r\n{3}{}{Three}\r\n"
+    "{4}{}{Four}\r\n\r\n{4}{}{Four again}\r\n";
 
 const std::string kEntries =
     "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n\n"
@@ -86,9 +89,11 @@ struct ChoiceCase {
 TEST(PoToMessagesTest, FuzzyAndUntranslatedKeysKeepOriginalLinesUnlessLeftOut) {
     const ChoiceCase cases[] = {
         {"defaults", false, false,
-         "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Two}  \r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
+         "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Two}  "
+         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
         {"fuzzy used", true, false,
-         "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Два}  \r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
+         "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Два}  "
+         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
         {"untranslated skipped", false, true, "# Greeting\r\n{1}{}{Один}\r\n\r\n{4}{}{Четыре}\r\n"},
     };
     for (const ChoiceCase& c : cases) {
@@ -98,7 +103,8 @@ TEST(PoToMessagesTest, FuzzyAndUntranslatedKeysKeepOriginalLinesUnlessLeftOut) {
         options.skipUntranslated = c.skip;
         const ExchangeOutput output = MakeMessages(kOriginalLines, PoText(kEntries, "win1251"), options);
         EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, c.expected));
-        EXPECT_EQ(output.notes, std::vector<std::string>{"en.msg: key \"4\" is used on lines 5 and 7; the last counts"});
+        EXPECT_EQ(output.notes,
+                  std::vector<std::string>{"en.msg: key \"4\" is used on lines 5 and 7; the last counts"});
     }
 }
 
@@ -123,15 +129,17 @@ TEST(PoToMessagesTest, CharactersTheCodePageLacksFailNamingEachWithLineAndKey) {
         "msgctxt \"3\"\nmsgid \"Three\"\nmsgstr \"«Три» ☺\"\n",
         "koi8r");
 
-    EXPECT_EQ(ErrorOf([&] { MakeMessages(original, po); }),
-              "ru.po:8: key \"1\": U+2014 U+2026 not in koi8r; ru.po:16: key \"3\": U+00AB U+00BB U+263A not in "
-              "koi8r; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)");
+    EXPECT_EQ(
+        ErrorOf([&] { MakeMessages(original, po); }),
+        "ru.po:8: key \"1\": U+2014 U+2026 not in koi8r; ru.po:16: key \"3\": U+00AB U+00BB U+263A not in "
+        "koi8r; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)");
 
     PoToMessagesOptions substitute;
     substitute.substitute = true;
-    EXPECT_EQ(ErrorOf([&] { MakeMessages(original, po, substitute); }),
-              "ru.po:16: key \"3\": U+263A not in koi8r; --substitute replaces typographic characters (dashes, "
-              "quotes, ellipsis, spaces)");
+    EXPECT_EQ(
+        ErrorOf([&] { MakeMessages(original, po, substitute); }),
+        "ru.po:16: key \"3\": U+263A not in koi8r; --substitute replaces typographic characters (dashes, "
+        "quotes, ellipsis, spaces)");
 
     const std::string fixed = PoText(
         "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один — первый…\"\n\n"
@@ -139,9 +147,11 @@ TEST(PoToMessagesTest, CharactersTheCodePageLacksFailNamingEachWithLineAndKey) {
         "koi8r");
     const ExchangeOutput output = MakeMessages(original, fixed, substitute);
     EXPECT_EQ(output.bytes,
-              InCodePage(CodePage::Koi8R, "# Dashes\r\n{1}{}{Один - первый...}\r\n{2}{}{Two}\r\n{3}{}{\"Три\"}\r\n"));
-    EXPECT_EQ(output.notes, std::vector<std::string>{"ru.po: --substitute replaced U+00AB by '\"' (once), U+00BB by '\"' "
-                                                     "(once), U+2014 by \"-\" (once), U+2026 by \"...\" (once)"});
+              InCodePage(CodePage::Koi8R,
+                         "# Dashes\r\n{1}{}{Один - первый...}\r\n{2}{}{Two}\r\n{3}{}{\"Три\"}\r\n"));
+    EXPECT_EQ(output.notes,
+              std::vector<std::string>{"ru.po: --substitute replaced U+00AB by '\"' (once), U+00BB by '\"' "
+                                       "(once), U+2014 by \"-\" (once), U+2026 by \"...\" (once)"});
 }
 
 TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
@@ -149,9 +159,10 @@ TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
     PoToMessagesOptions options;
     options.templateCodePage = CodePage::Dos866;
     options.outputCodePage = CodePage::Win1251;
-    EXPECT_EQ(ErrorOf([&] { MakeMessages(original, PoText(""), options); }),
-              "en.msg:1: U+2554 U+2550 U+2550 U+2557 not in win1251; --substitute replaces typographic characters "
-              "(dashes, quotes, ellipsis, spaces)");
+    EXPECT_EQ(
+        ErrorOf([&] { MakeMessages(original, PoText(""), options); }),
+        "en.msg:1: U+2554 U+2550 U+2550 U+2557 not in win1251; --substitute replaces typographic characters "
+        "(dashes, quotes, ellipsis, spaces)");
 }
 
 TEST(PoToMessagesTest, TranslationThatWouldBreakTheLineFails) {
@@ -162,7 +173,8 @@ TEST(PoToMessagesTest, TranslationThatWouldBreakTheLineFails) {
         "msgctxt \"3\"\nmsgid \"Three\"\nmsgstr \"{Три\"\n",
         "win1251");
     EXPECT_EQ(ErrorOf([&] { MakeMessages(original, po); }),
-              "ru.po:8: key \"1\": the translation holds a line break; ru.po:12: key \"2\": the translation holds a "
+              "ru.po:8: key \"1\": the translation holds a line break; ru.po:12: key \"2\": the translation "
+              "holds a "
               "brace; ru.po:16: key \"3\": the translation holds a brace");
 }
 
@@ -187,15 +199,20 @@ TEST(PoToMessagesTest, OutputCodePageIsTheOptionsElseTheRecordedElseOriginals) {
         options.templateCodePage = c.original;
         const std::string original = InCodePage(c.original, "# Комментарий\r\n{1}{}{One}\r\n");
         const std::string po = PoText("msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n", c.recorded);
-        EXPECT_EQ(MakeMessages(original, po, options).bytes, InCodePage(c.expected, "# Комментарий\r\n{1}{}{Один}\r\n"));
+        EXPECT_EQ(MakeMessages(original, po, options).bytes,
+                  InCodePage(c.expected, "# Комментарий\r\n{1}{}{Один}\r\n"));
     }
 
     EXPECT_EQ(ErrorOf([] { MakeMessages("{1}{}{One}\r\n", PoText("", "cp437")); }),
-              "ru.po: the header's X-Lexmeld-Code-Page names no code page known here (\"cp437\"); name the output's "
+              "ru.po: the header's X-Lexmeld-Code-Page names no code page known here (\"cp437\"); name the "
+              "output's "
               "with --encoding");
-    EXPECT_EQ(ErrorOf([] { MakeMessages("{1}{}{One}\r\n", PoText("msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n")); }),
-              "cannot tell the output's code page: ru.po does not record one and en.msg is ASCII; name it with "
-              "--encoding");
+    EXPECT_EQ(
+        ErrorOf([] {
+            MakeMessages("{1}{}{One}\r\n", PoText("msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n"));
+        }),
+        "cannot tell the output's code page: ru.po does not record one and en.msg is ASCII; name it with "
+        "--encoding");
 }
 
 TEST(PoToMessagesTest, EntriesOriginalNoLongerHasAreNotedAsObsolete) {
@@ -207,8 +224,9 @@ TEST(PoToMessagesTest, EntriesOriginalNoLongerHasAreNotedAsObsolete) {
         "win1251");
     const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n", po);
     EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, "{1}{}{Один}\r\n"));
-    EXPECT_EQ(output.notes, std::vector<std::string>{"ru.po: 2 entries are obsolete (en.msg has no such key) and not "
-                                                     "written: \"7\" (line 12), an entry without a key (line 15)"});
+    EXPECT_EQ(output.notes,
+              std::vector<std::string>{"ru.po: 2 entries are obsolete (en.msg has no such key) and not "
+                                       "written: \"7\" (line 12), an entry without a key (line 15)"});
 }
 
 TEST(PoToMessagesTest, PoFileInAnotherCharsetIsRefused) {

@@ -52,14 +52,18 @@ TEST(TextEncoderTest, CharactersOutsideTheSetStayMissingAndSubstitutionsAreCount
     std::string bytes;
     EXPECT_EQ(encoder.append("— — … ☺", bytes), std::vector<char32_t>{0x263A});
     EXPECT_EQ(encoder.append("пере\u00ADнос", bytes), std::vector<char32_t>{});
-    EXPECT_EQ(encoder.substitutedText(), "U+00AD removed (once), U+2014 by \"-\" (2 times), U+2026 by \"...\" (once)");
+    EXPECT_EQ(encoder.substitutedText(),
+              "U+00AD removed (once), U+2014 by \"-\" (2 times), U+2026 by \"...\" (once)");
     EXPECT_EQ(bytes, EncodeUtf8(CodePage::Dos866, "- - ... ?перенос").bytes);
 }
 
 TEST(TextEncoderTest, InvalidUtf8IsReportedAsReplacementCharacter) {
     TextEncoder encoder(CodePage::Win1251, true);
     std::string bytes;
-    EXPECT_EQ(encoder.append("a\xFF" "b", bytes), std::vector<char32_t>{0xFFFD});
+    EXPECT_EQ(encoder.append("a\xFF"
+                             "b",
+                             bytes),
+              std::vector<char32_t>{0xFFFD});
     EXPECT_EQ(bytes, "a?b");
 }
 
@@ -67,7 +71,8 @@ TEST(TextEncoderTest, HelpTableNamesEveryGroup) {
     const std::string table = SubstitutionTable();
     EXPECT_NE(table.find("em dash \u2014: \"-\"\n"), std::string::npos) << table;
     EXPECT_NE(table.find("horizontal bar \u2015: \"\u2014\", else \"-\"\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("soft hyphen, zero-width space, word joiner, byte order mark: nothing\n"), std::string::npos)
+    EXPECT_NE(table.find("soft hyphen, zero-width space, word joiner, byte order mark: nothing\n"),
+              std::string::npos)
         << table;
 }
 

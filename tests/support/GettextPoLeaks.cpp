@@ -3,7 +3,9 @@
 // exactly those out of LeakSanitizer's reports; allocation stacks are recorded in full so that the
 // names below can be found in them (the library has no frame pointers for the fast unwinder).
 
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libgettextpo_lex_start\n"
