@@ -6,115 +6,50 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/CheckReport.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
-#include "cli/JsonWriter.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
 #include "combine/LineBuffer.h"
 #include "common/FileStatus.h"
+#include "quality/PairCheck.h"
+#include "quality/StructureCheck.h"
 
 namespace lexmeld::cli {
 namespace {
 
-struct CheckedPair {
-    std::optional<std::filesystem::path> first;  ///< none: a file only the second folder has
-    std::optional<std::filesystem::path> second;
-    KeyReport report;
+using quality::Side;
+
+/// One file read and checked on its own: its lines and how they read.
+struct LoadedFile {
+    CheckedFile file;
+    LineBuffer lines;
+    std::vector<quality::Finding> findings;
 };
 
-std::string SourceName(int source) {
-    return source == 1 ? "first" : "second";
-}
-
-bool HasFindings(const KeyReport& report) {
-    return !report.untranslated.empty() || !report.obsolete.empty() || !report.duplicates.empty();
-}
-
-void WriteKeys(std::ostream& out, const char* title, const std::vector<std::string>& keys) {
-    out << title << ": " << keys.size() << '\n';
-    for (const std::string& key : keys) {
-        out << "  {" << key << "}\n";
+/// Reads a file, checks its structure, and keeps its lines. Throws lexmeld::Error.
+LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named, const char* option,
+                const quality::CheckSet& checks, Side side, Console& console) {
+    LoadedFile loaded;
+    loaded.file.path = path;
+    {
+        const std::string bytes = ReadFileBytes(path);
+        loaded.file.codePage = quality::ChooseCodePage(bytes, named);
+        if (quality::WorthANote(loaded.file.codePage, bytes)) {
+            console.note(path.string() + ": its code page is not clear; it is read as win1251 (" + option +
+                         " names another)");
+        }
+        loaded.findings = quality::CheckStructure(bytes, loaded.file.codePage, checks, side);
+        loaded.lines.setText(bytes);
     }
+    return loaded;
 }
 
-void WriteText(std::ostream& out, const std::vector<CheckedPair>& pairs) {
-    bool firstPair = true;
-    for (const CheckedPair& pair : pairs) {
-        if (!firstPair) {
-            out << '\n';
-        }
-        firstPair = false;
-        out << "first: " << (pair.first ? pair.first->string() : "(none)") << '\n';
-        out << "second: " << (pair.second ? pair.second->string() : "(none)") << '\n';
-        out << "paired: " << pair.report.paired << '\n';
-        WriteKeys(out, "untranslated", pair.report.untranslated);
-        WriteKeys(out, "obsolete", pair.report.obsolete);
-        out << "duplicates: " << pair.report.duplicates.size() << '\n';
-        for (const DuplicateKey& duplicate : pair.report.duplicates) {
-            out << "  " << SourceName(duplicate.source) << " {" << duplicate.key << "} lines";
-            for (std::size_t i = 0; i < duplicate.lines.size(); ++i) {
-                out << (i == 0 ? " " : ", ") << duplicate.lines[i];
-            }
-            out << "; line " << duplicate.winner << " wins\n";
-        }
+void AddFindings(CheckResults& results, std::size_t file, std::vector<quality::Finding>& findings) {
+    for (quality::Finding& finding : findings) {
+        results.findings.push_back({std::move(finding), file, std::nullopt});
     }
-}
-
-void WriteJson(std::ostream& out, const std::vector<CheckedPair>& pairs) {
-    JsonWriter json(out);
-    auto path = [&json](const std::optional<std::filesystem::path>& file) {
-        if (file) {
-            json.value(file->string());
-        } else {
-            json.null();
-        }
-    };
-    auto keys = [&json](const std::vector<std::string>& list) {
-        json.beginArray();
-        for (const std::string& key : list) {
-            json.value(key);
-        }
-        json.endArray();
-    };
-    json.beginObject();
-    json.key("pairs");
-    json.beginArray();
-    for (const CheckedPair& pair : pairs) {
-        json.beginObject();
-        json.key("first");
-        path(pair.first);
-        json.key("second");
-        path(pair.second);
-        json.key("paired");
-        json.value(static_cast<std::uint64_t>(pair.report.paired));
-        json.key("untranslated");
-        keys(pair.report.untranslated);
-        json.key("obsolete");
-        keys(pair.report.obsolete);
-        json.key("duplicates");
-        json.beginArray();
-        for (const DuplicateKey& duplicate : pair.report.duplicates) {
-            json.beginObject();
-            json.key("source");
-            json.value(SourceName(duplicate.source));
-            json.key("key");
-            json.value(duplicate.key);
-            json.key("lines");
-            json.beginArray();
-            for (const std::size_t line : duplicate.lines) {
-                json.value(static_cast<std::uint64_t>(line));
-            }
-            json.endArray();
-            json.key("winner");
-            json.value(static_cast<std::uint64_t>(duplicate.winner));
-            json.endObject();
-        }
-        json.endArray();
-        json.endObject();
-    }
-    json.endArray();
-    json.endObject();
 }
 
 std::vector<CheckedPair> FolderPairs(const CheckRequest& request, Console& console) {
@@ -141,9 +76,7 @@ std::vector<CheckedPair> FolderPairs(const CheckRequest& request, Console& conso
     return pairs;
 }
 
-}  // namespace
-
-int RunCheck(const CheckRequest& request, Console& console) {
+std::vector<CheckedPair> PairsToCheck(const CheckRequest& request, Console& console) {
     std::error_code ignored;
     const bool firstExists = std::filesystem::exists(request.first, ignored);
     const bool secondExists = std::filesystem::exists(request.second, ignored);
@@ -152,55 +85,121 @@ int RunCheck(const CheckRequest& request, Console& console) {
     if (firstExists && secondExists && firstIsFolder != secondIsFolder) {
         throw UsageError("FIRST and SECOND must both be files or both be folders");
     }
-    std::vector<CheckedPair> pairs;
     if (!firstExists || !secondExists) {
         for (const std::string& source : {request.first, request.second}) {
             if (!std::filesystem::exists(source, ignored)) {
                 console.fail(source, "no such file or folder");
             }
         }
-    } else if (firstIsFolder) {
-        pairs = FolderPairs(request, console);
-    } else {
-        pairs.push_back({request.first, request.second, {}});
+        return {};
     }
+    if (firstIsFolder) {
+        return FolderPairs(request, console);
+    }
+    return {CheckedPair{request.first, request.second, {}}};
+}
 
+void CheckPairs(const CheckRequest& request, Console& console, CheckResults& results) {
+    std::vector<CheckedPair> pairs = PairsToCheck(request, console);
     std::uintmax_t largest = 0;
     for (const CheckedPair& pair : pairs) {
         largest = std::max(largest, pair.first ? FileSizeOrZero(*pair.first) : 0);
     }
-    std::vector<CheckedPair> checked;
     console.beginBatch(pairs.size(), largest);
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         console.progressFor(i);
         CheckedPair& pair = pairs[i];
         const std::filesystem::path& name = pair.first ? *pair.first : *pair.second;
         try {
-            LineBuffer first;
-            LineBuffer second;
+            std::optional<LoadedFile> first;
+            std::optional<LoadedFile> second;
             if (pair.first) {
-                first.loadFromFile(*pair.first);
+                first = Load(*pair.first, request.templateEncoding, "--template-encoding", results.checks,
+                             Side::First, console);
             }
             if (pair.second) {
-                second.loadFromFile(*pair.second);
+                second = Load(*pair.second, request.encoding, "--encoding", results.checks, Side::Second,
+                              console);
             }
-            pair.report = BuildKeyReport(first, second);
-            checked.push_back(std::move(pair));
+            const LineBuffer none;
+            const LineBuffer& firstLines = first ? first->lines : none;
+            const LineBuffer& secondLines = second ? second->lines : none;
+            pair.report = BuildKeyReport(firstLines, secondLines);
+            std::vector<quality::Finding> pairFindings = quality::CheckPair(
+                {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
+                {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
+
+            auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
+                if (!loaded) {
+                    return std::nullopt;
+                }
+                results.files.push_back(loaded->file);
+                AddFindings(results, results.files.size() - 1, loaded->findings);
+                return results.files.size() - 1;
+            };
+            const std::optional<std::size_t> firstIndex = keep(first);
+            const std::optional<std::size_t> secondIndex = keep(second);
+            for (quality::Finding& finding : pairFindings) {
+                const bool onFirst = finding.side == Side::First;
+                const bool ofTexts = !onFirst && finding.otherLine != 0;
+                results.findings.push_back({std::move(finding), onFirst ? *firstIndex : *secondIndex,
+                                            ofTexts ? firstIndex : std::nullopt});
+            }
+            results.pairs.push_back(std::move(pair));
         } catch (const std::exception& error) {
             console.fail(name, error.what());
         }
         console.fileDone(i);
     }
     console.endBatch();
+}
 
-    if (request.json) {
-        WriteJson(console.out(), checked);
-    } else {
-        WriteText(console.out(), checked);
+void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
+    const std::vector<std::filesystem::path> files = CollectFiles({request.first}, console);
+    std::uintmax_t largest = 0;
+    for (const std::filesystem::path& file : files) {
+        largest = std::max(largest, FileSizeOrZero(file));
     }
-    const bool findings = std::any_of(checked.begin(), checked.end(),
-                                      [](const CheckedPair& pair) { return HasFindings(pair.report); });
-    return console.anyFailed() || (request.strict && findings) ? 1 : 0;
+    console.beginBatch(files.size(), largest);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        console.progressFor(i);
+        try {
+            LoadedFile loaded = Load(files[i], request.encoding, "--encoding", results.checks, Side::First, console);
+            results.files.push_back(loaded.file);
+            AddFindings(results, results.files.size() - 1, loaded.findings);
+        } catch (const std::exception& error) {
+            console.fail(files[i], error.what());
+        }
+        console.fileDone(i);
+    }
+    console.endBatch();
+}
+
+}  // namespace
+
+int RunCheck(const CheckRequest& request, Console& console) {
+    CheckResults results;
+    results.checks = request.checks;
+    if (request.second.empty()) {
+        if (request.templateEncoding) {
+            throw UsageError("--template-encoding names the code page of FIRST when there is a SECOND");
+        }
+        for (const quality::Check check : results.checks.list()) {
+            if (quality::IsPairCheck(check)) {
+                results.checks.remove(check);
+            }
+        }
+        CheckFiles(request, console, results);
+    } else {
+        CheckPairs(request, console, results);
+    }
+    SortByFile(results);
+    if (request.json) {
+        WriteCheckJson(console.out(), results);
+    } else {
+        WriteCheckText(console.out(), results);
+    }
+    return console.anyFailed() || (request.strict && !results.findings.empty()) ? 1 : 0;
 }
 
 }  // namespace lexmeld::cli

@@ -1,37 +1,117 @@
 #include "cli/JsonWriter.h"
 
+#include <array>
+#include <utility>
+
 namespace lexmeld::cli {
+namespace {
+
+constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+
+void AppendEscape(std::string& out, unsigned unit) {
+    out += "\\u";
+    for (unsigned shift = 16; shift > 0;) {
+        shift -= 4;
+        out += kHexDigits[(unit >> shift) & 0xFu];
+    }
+}
+
+/// One byte as a JSON string holds it: quote, backslash and control bytes escaped, and every byte
+/// from 0x7F up as the code point of the same value.
+void AppendByte(std::string& out, unsigned char byte) {
+    switch (byte) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20 || byte >= 0x7F) {
+                AppendEscape(out, byte);
+            } else {
+                out += static_cast<char>(byte);
+            }
+    }
+}
+
+/// The character that starts at `pos` of UTF-8 text and its length; U+FFFD and 1 for a byte that
+/// does not start a valid, shortest-form sequence.
+std::pair<char32_t, std::size_t> NextCharacter(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0Fu;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07u;
+        least = 0x10000;
+    } else {
+        return {0xFFFD, 1};
+    }
+    if (text.size() - pos < length) {
+        return {0xFFFD, 1};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0u) != 0x80u) {
+            return {0xFFFD, 1};
+        }
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return {0xFFFD, 1};
+    }
+    return {c, length};
+}
+
+}  // namespace
 
 std::string JsonWriter::quote(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string text = "\"";
     for (const char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
-        switch (byte) {
-            case '"':
-                text += "\\\"";
-                break;
-            case '\\':
-                text += "\\\\";
-                break;
-            case '\n':
-                text += "\\n";
-                break;
-            case '\r':
-                text += "\\r";
-                break;
-            case '\t':
-                text += "\\t";
-                break;
-            default:
-                if (byte < 0x20 || byte >= 0x7F) {
-                    text += "\\u00";
-                    text += kHex[byte >> 4];
-                    text += kHex[byte & 0xF];
-                } else {
-                    text += ch;
-                }
+        AppendByte(text, static_cast<unsigned char>(ch));
+    }
+    text += '"';
+    return text;
+}
+
+std::string JsonWriter::quoteText(std::string_view utf8) {
+    std::string text = "\"";
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80) {
+            AppendByte(text, byte);
+            ++pos;
+            continue;
         }
+        const auto [c, length] = NextCharacter(utf8, pos);
+        if (c >= 0x10000) {
+            const auto offset = static_cast<unsigned>(c - 0x10000);
+            AppendEscape(text, 0xD800u + (offset >> 10));
+            AppendEscape(text, 0xDC00u + (offset & 0x3FFu));
+        } else {
+            AppendEscape(text, static_cast<unsigned>(c));
+        }
+        pos += length;
     }
     text += '"';
     return text;
@@ -88,6 +168,11 @@ void JsonWriter::key(std::string_view name) {
 void JsonWriter::value(std::string_view bytes) {
     beforeValue();
     m_out << quote(bytes);
+}
+
+void JsonWriter::text(std::string_view utf8) {
+    beforeValue();
+    m_out << quoteText(utf8);
 }
 
 void JsonWriter::value(std::uint64_t number) {

@@ -26,11 +26,16 @@ public:
     void value(std::string_view bytes);
     void value(const char* bytes) { value(std::string_view(bytes)); }
     void value(std::uint64_t number);
+    /// A string of UTF-8 text, written as the characters it holds (\uXXXX beyond ASCII); a byte that
+    /// is not valid UTF-8 is written as U+FFFD.
+    void text(std::string_view utf8);
     void value(bool flag);
     void null();
 
     /// The bytes as the text of a JSON string, quotes included.
     static std::string quote(std::string_view bytes);
+    /// The UTF-8 text as the text of a JSON string, quotes included.
+    static std::string quoteText(std::string_view utf8);
 
 private:
     void beforeValue();

@@ -17,6 +17,7 @@
 #include "cli/UsageError.h"
 #include "common/CodePage.h"
 #include "preprocess/CodePageTables.h"
+#include "quality/Check.h"
 
 namespace lexmeld::cli {
 namespace {
@@ -47,15 +48,30 @@ constexpr const char* kCombineHelp =
     "says so; files only SECOND has are left out.\n";
 
 constexpr const char* kCheckHelp =
-    "Lists the keys of FIRST that SECOND lacks (untranslated), the keys of SECOND that FIRST does\n"
-    "not use (obsolete), the keys that more than one line of a file carries (duplicates, with\n"
-    "their line numbers and the line a lookup takes), and how many message lines of FIRST found\n"
-    "their partner. FIRST and SECOND may be folders, paired by relative path; a file only one of\n"
-    "them has is checked against an empty file, and a note says so.\n"
-    "JSON output is {\"pairs\": [{\"first\", \"second\", \"paired\", \"untranslated\", \"obsolete\",\n"
-    "\"duplicates\": [{\"source\", \"key\", \"lines\", \"winner\"}]}]}; a missing file is null. Keys\n"
-    "are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding a string as\n"
-    "Latin-1 gives its bytes back.\n";
+    "With one FILE (or a folder of *.msg files), checks the structure of each file: shape (a line\n"
+    "that is not empty, a comment or {KEY}{FIELD}{TEXT}), continuation (a line starting with a\n"
+    "blank, which preprocessing joins to the line above), linebreak (a lone CR or LF), key (empty or\n"
+    "not a decimal number), duplicate (a key on more than one line; every line is listed), codepage\n"
+    "(a line whose letters read as another code page than the rest of the file), control (control\n"
+    "bytes other than CR, LF and tab) and trailing (bytes after the last \"}\").\n"
+    "With FIRST (the original) and SECOND (the translation), files or folders paired by relative\n"
+    "path, checks both files and then each key: untranslated (in FIRST only), obsolete (in SECOND\n"
+    "only), field (a different FIELD), and the TEXTs of each key of both with the checks of the same\n"
+    "names as Translate Toolkit's pofilter: unchanged, printf, brackets, endpunc, startpunc,\n"
+    "startwhitespace, endwhitespace, doublespacing, numbers, startcaps, escapes, long, short,\n"
+    "xmltags. A key is taken at its last line, the line a lookup takes; a file only one folder has is\n"
+    "checked against an empty file, and a note says so.\n"
+    "Letters, capitals and punctuation are read in each file's code page: detected from the whole\n"
+    "file, or named with --encoding (SECOND, or the one FILE) and --template-encoding (FIRST). When\n"
+    "the text does not tell, win1251 is taken.\n"
+    "Text output is one line per finding, \"FILE:LINE: check: KEY: message\", sorted by file and line\n"
+    "(keys and messages in UTF-8), then a line of counts per check. JSON output is {\"pairs\": [{\n"
+    "\"first\", \"second\", \"paired\", \"untranslated\", \"obsolete\", \"duplicates\": [{\"source\",\n"
+    "\"key\", \"lines\", \"winner\"}]}], \"files\": [{\"path\", \"codePage\", \"codePageFrom\"}],\n"
+    "\"findings\": [{\"file\", \"line\", \"key\", \"check\", \"message\", and for the checks of texts\n"
+    "\"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a missing file is null. Keys and\n"
+    "paths are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding such a\n"
+    "string as Latin-1 gives its bytes back. Messages are text.\n";
 
 constexpr const char* kDetectHelp =
     "Prints one line per file: the path, a TAB, DOS866, WIN1251, KOI8-R, ASCII (no byte above\n"
@@ -118,6 +134,22 @@ std::string CheckConversion(const std::string& name) {
         return {};
     }
     return "unknown conversion \"" + name + "\"; the conversions are " + ConversionList();
+}
+
+std::string CheckCheckList(const std::string& names) {
+    try {
+        quality::ParseCheckList(names);
+        return {};
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+std::string CheckCodePage(const std::string& name) {
+    if (CodePageNamed(name)) {
+        return {};
+    }
+    return "unknown code page \"" + name + "\"; the code pages are dos866, win1251 and koi8r";
 }
 
 /// The text under a command's options: what it does in more words, the exit status and examples.
@@ -210,21 +242,37 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     CheckRequest checkRequest;
     std::string format = "text";
-    CLI::App* check = app.add_subcommand("check", "Report untranslated, obsolete and duplicate keys.");
-    check->add_option("FIRST", checkRequest.first, "the original: a file or a folder")
+    std::string checkList;
+    std::string excludeList;
+    std::string encoding;
+    std::string templateEncoding;
+    CLI::App* check = app.add_subcommand(
+        "check", "Check message files: their structure, and a translation against its original.");
+    check->add_option("FIRST", checkRequest.first, "the file or folder to check, or the original of a pair")
         ->required()
         ->type_name("");
-    check->add_option("SECOND", checkRequest.second, "the translation: a file or a folder")
-        ->required()
-        ->type_name("");
+    check->add_option("SECOND", checkRequest.second, "the translation: a file or a folder")->type_name("");
     check->add_option("--format", format, "text or json")
         ->type_name("FORMAT")
         ->check(CLI::IsMember({"text", "json"}));
-    check->add_flag("--strict", checkRequest.strict,
-                    "exit with status 1 when any key is untranslated, obsolete or duplicated");
+    CLI::Option* only = check->add_option("--checks", checkList, "run only these checks (comma-separated)")
+                            ->type_name("LIST")
+                            ->check(CLI::Validator(CheckCheckList, "", "LIST"));
+    check->add_option("--exclude-checks", excludeList, "run all checks but these (comma-separated)")
+        ->type_name("LIST")
+        ->check(CLI::Validator(CheckCheckList, "", "LIST"))
+        ->excludes(only);
+    check->add_option("--encoding", encoding, "the code page of SECOND, or of FIRST checked alone")
+        ->type_name("NAME")
+        ->check(CLI::Validator(CheckCodePage, "", "NAME"));
+    check->add_option("--template-encoding", templateEncoding, "the code page of FIRST when there is a SECOND")
+        ->type_name("NAME")
+        ->check(CLI::Validator(CheckCodePage, "", "NAME"));
+    check->add_flag("--strict", checkRequest.strict, "exit with status 1 when there is any finding");
     check->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
     check->footer(Footer(kCheckHelp,
-                         "  lexmeld-cli check english.msg russian.msg\n"
+                         "  lexmeld-cli check russian.msg\n"
+                         "  lexmeld-cli check english.msg russian.msg --exclude-checks unchanged,long,short\n"
                          "  lexmeld-cli check english russian --format json --strict > report.json\n"));
 
     std::vector<std::string> detectPaths;
@@ -282,6 +330,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (check->parsed()) {
             command = "check";
             checkRequest.json = format == "json";
+            if (!checkList.empty()) {
+                checkRequest.checks = quality::ParseCheckList(checkList);
+            }
+            if (!excludeList.empty()) {
+                for (const quality::Check excluded : quality::ParseCheckList(excludeList).list()) {
+                    checkRequest.checks.remove(excluded);
+                }
+            }
+            if (!encoding.empty()) {
+                checkRequest.encoding = CodePageNamed(encoding);
+            }
+            if (!templateEncoding.empty()) {
+                checkRequest.templateEncoding = CodePageNamed(templateEncoding);
+            }
             return RunCheck(checkRequest, console);
         }
         if (msg2po->parsed()) {

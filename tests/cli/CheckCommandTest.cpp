@@ -40,15 +40,20 @@ TEST_F(CheckCommandTest, TextReportListsEveryKindOfEntry) {
     const CliRun run = RunCliWith({"check", path("en.msg"), path("ru.msg")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "first: " + path("en.msg") + "\nsecond: " + path("ru.msg") +
-                           "\npaired: 3\n"
-                           "untranslated: 2\n  {102}\n  {" +
-                           kOddKey +
-                           "}\n"
-                           "obsolete: 1\n  {200}\n"
-                           "duplicates: 2\n"
-                           "  first {100} lines 2, 5; line 5 wins\n"
-                           "  second {101} lines 1, 4; line 4 wins\n");
+    // The odd key reads as Windows-1251, the code page taken when a file does not tell.
+    const std::string oddKey = "\"\xD0\x90\\";  // "А\ in UTF-8
+    const std::string en = path("en.msg");
+    const std::string ru = path("ru.msg");
+    EXPECT_EQ(run.out, en + ":2: duplicate: 100: the key is used on 2 lines: 2, 5; a lookup takes line 5\n" +
+                           en + ":5: duplicate: 100: the key is used on 2 lines: 2, 5; a lookup takes line 5\n" +
+                           en + ":6: untranslated: 102: no line of the translation has this key\n" + en +
+                           ":7: key: " + oddKey + ": the key is not a decimal number\n" + en +
+                           ":7: untranslated: " + oddKey + ": no line of the translation has this key\n" + ru +
+                           ":1: duplicate: 101: the key is used on 2 lines: 1, 4; a lookup takes line 4\n" + ru +
+                           ":3: obsolete: 200: no line of the original has this key\n" + ru +
+                           ":4: duplicate: 101: the key is used on 2 lines: 1, 4; a lookup takes line 4\n"
+                           "checked 2 files, 3 lines of the original paired: 8 findings: key 1, duplicate 4, "
+                           "untranslated 2, obsolete 1\n");
 }
 
 TEST_F(CheckCommandTest, JsonReportParsesBackWithTheKeyBytes) {

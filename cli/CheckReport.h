@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "combine/KeyReport.h"
+#include "quality/Check.h"
+#include "quality/FileCodePage.h"
+#include "quality/Finding.h"
+
+namespace lexmeld::cli {
+
+/// A file that was checked and how its text was read.
+struct CheckedFile {
+    std::filesystem::path path;
+    quality::FileCodePage codePage;
+};
+
+/// The key report of a pair of files; a file one folder lacks is none.
+struct CheckedPair {
+    std::optional<std::filesystem::path> first;
+    std::optional<std::filesystem::path> second;
+    KeyReport report;
+};
+
+/// A finding and the files it is about, as indexes into CheckResults::files.
+struct FileFinding {
+    quality::Finding finding;
+    std::size_t file = 0;
+    std::optional<std::size_t> originalFile;  ///< for a finding of a pair of texts
+};
+
+struct CheckResults {
+    quality::CheckSet checks;
+    std::vector<CheckedFile> files;
+    std::vector<CheckedPair> pairs;
+    std::vector<FileFinding> findings;
+};
+
+/// Orders the findings by file path, line and check.
+void SortByFile(CheckResults& results);
+
+/// One line per finding, "FILE:LINE: check: KEY: message", then a line of counts per check.
+void WriteCheckText(std::ostream& out, const CheckResults& results);
+
+/// {"pairs": [...], "files": [...], "findings": [...], "counts": {...}} (see the command's help).
+void WriteCheckJson(std::ostream& out, const CheckResults& results);
+
+}  // namespace lexmeld::cli

@@ -1,0 +1,81 @@
+#include "quality/Check.h"
+
+#include "common/Error.h"
+
+namespace lexmeld::quality {
+namespace {
+
+constexpr std::array<std::string_view, kCheckCount> kNames = {
+    "shape",         "continuation", "linebreak",       "key",           "duplicate",     "codepage",
+    "control",       "trailing",     "untranslated",    "obsolete",      "field",         "unchanged",
+    "printf",        "brackets",     "endpunc",         "startpunc",     "startwhitespace",
+    "endwhitespace", "doublespacing", "numbers",        "startcaps",     "escapes",       "long",
+    "short",         "xmltags",
+};
+
+}  // namespace
+
+std::string_view CheckName(Check check) {
+    return kNames[static_cast<std::size_t>(check)];
+}
+
+std::optional<Check> CheckNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) {
+            return static_cast<Check>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsPairCheck(Check check) {
+    return check >= Check::Untranslated;
+}
+
+CheckSet CheckSet::all() {
+    CheckSet set;
+    set.m_bits.set();
+    return set;
+}
+
+std::vector<Check> CheckSet::list() const {
+    std::vector<Check> checks;
+    for (std::size_t i = 0; i < kCheckCount; ++i) {
+        if (m_bits.test(i)) {
+            checks.push_back(static_cast<Check>(i));
+        }
+    }
+    return checks;
+}
+
+CheckSet ParseCheckList(std::string_view names) {
+    CheckSet set;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = names.find(',', from);
+        const std::string_view name =
+            names.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+        if (const std::optional<Check> check = CheckNamed(name)) {
+            set.add(*check);
+        } else {
+            throw Error("unknown check \"" + std::string(name) + "\"; the checks are " + CheckNameList());
+        }
+        if (comma == std::string_view::npos) {
+            return set;
+        }
+        from = comma + 1;
+    }
+}
+
+std::string CheckNameList() {
+    std::string list;
+    for (const std::string_view name : kNames) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += name;
+    }
+    return list;
+}
+
+}  // namespace lexmeld::quality

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "common/CodePage.h"
+
+namespace lexmeld::quality {
+
+/// How a file's text is read by the checks that look at letters and punctuation.
+struct FileCodePage {
+    enum class Origin : std::uint8_t {
+        Named,     ///< the user said which
+        Detected,  ///< its text told clearly
+        Ascii,     ///< no byte above 0x7F: every code page reads it alike
+        Assumed,   ///< unclear: Windows-1251, the window's default, is taken
+    };
+    CodePage codePage = CodePage::Win1251;
+    Origin origin = Origin::Assumed;
+
+    /// True when single lines can be compared with the file's code page.
+    bool known() const { return origin == Origin::Named || origin == Origin::Detected; }
+};
+
+/// The code page `named` when there is one, else the one the whole of `bytes` is detected to be in.
+FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> named);
+
+/// True for an unclear code page of a text with so many bytes above 0x7F that a user should be told
+/// (a stray byte or two in an ASCII file is not worth a word).
+bool WorthANote(const FileCodePage& codePage, std::string_view bytes);
+
+}  // namespace lexmeld::quality

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "quality/Check.h"
+
+namespace lexmeld::quality {
+
+/// Which file of a run a finding is about.
+enum class Side : std::uint8_t { First, Second };
+
+/// One thing a check found.
+struct Finding {
+    Check check = Check::Shape;
+    Side side = Side::First;
+    std::size_t line = 0;       ///< 1-based line of `side`'s file
+    std::string key;            ///< the line's key, as bytes of the file; empty for a line without one
+    std::string message;        ///< UTF-8
+    std::size_t otherLine = 0;  ///< for a check of a pair: the line of the other file; 0 when none
+};
+
+/// Orders findings by side, line and check, keeping the order they were found in otherwise.
+void SortFindings(std::vector<Finding>& findings);
+
+}  // namespace lexmeld::quality

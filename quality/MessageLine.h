@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace lexmeld::quality {
+
+/// The parts of a message line `{KEY}{FIELD}{TEXT}`: KEY and FIELD end at their first "}", TEXT runs
+/// from the third "{" to the last "}" of the line (so it may hold braces itself), and whatever
+/// follows that last "}" is trailing.
+struct MessageLine {
+    /// Empty when the line has the three groups; otherwise what is wrong with its shape, in words.
+    std::string_view problem;
+    /// True when the line starts with a closed {KEY} group, so that `key` is what it says.
+    bool keyGroup = false;
+    std::string_view key;
+    std::string_view field;
+    std::string_view text;
+    std::string_view trailing;
+};
+
+/// The parts of a line that is neither empty nor a comment. Views into `line`.
+MessageLine ParseMessageLine(std::string_view line);
+
+}  // namespace lexmeld::quality

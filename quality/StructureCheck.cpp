@@ -1,0 +1,284 @@
+#include "quality/StructureCheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "combine/MessageKey.h"
+#include "quality/Characters.h"
+#include "quality/LineCodePage.h"
+#include "quality/MessageLine.h"
+#include "quality/TextQuote.h"
+
+namespace lexmeld::quality {
+namespace {
+
+enum class Break : std::uint8_t { CrLf, Lf, Cr, None };
+
+struct RawLine {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    Break lineBreak = Break::None;
+    bool continuation = false;  ///< preprocessing joins it to the line above
+};
+
+std::size_t Find(std::string_view bytes, char c, std::size_t from) {
+    if (from >= bytes.size()) {
+        return bytes.size();
+    }
+    const void* hit = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return hit == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+}
+
+std::vector<RawLine> SplitLines(std::string_view bytes) {
+    std::vector<RawLine> lines;
+    lines.reserve(bytes.size() / 40 + 1);
+    std::size_t cr = Find(bytes, '\r', 0);
+    std::size_t lf = Find(bytes, '\n', 0);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (cr < pos) {
+            cr = Find(bytes, '\r', pos);
+        }
+        if (lf < pos) {
+            lf = Find(bytes, '\n', pos);
+        }
+        const std::size_t end = std::min(cr, lf);
+        RawLine line{pos, end - pos, Break::None, false};
+        if (end == bytes.size()) {
+            lines.push_back(line);
+            break;
+        }
+        if (bytes[end] == '\r') {
+            line.lineBreak = end + 1 < bytes.size() && bytes[end + 1] == '\n' ? Break::CrLf : Break::Cr;
+        } else {
+            line.lineBreak = Break::Lf;
+        }
+        lines.push_back(line);
+        pos = end + (line.lineBreak == Break::CrLf ? 2 : 1);
+    }
+    return lines;
+}
+
+// Marks the lines that the preprocessing pass joins to the line above. The pass reads a CR, then the
+// byte after it, and after CR LF one more byte: a blank there is written alone, dropping the break.
+// Bytes read ahead are never taken for the start of a break, so a CR among them does not count.
+void MarkContinuations(std::string_view bytes, std::vector<RawLine>& lines) {
+    std::size_t line = 0;
+    for (std::size_t pos = Find(bytes, '\r', 0); pos < bytes.size(); pos = Find(bytes, '\r', pos)) {
+        if (pos + 2 < bytes.size() && bytes[pos + 1] == '\n') {
+            if (bytes[pos + 2] == ' ') {
+                while (lines[line].start < pos + 2) {
+                    ++line;
+                }
+                lines[line].continuation = true;
+            }
+            pos += 3;
+        } else {
+            pos += 2;
+        }
+    }
+}
+
+class StructureChecker {
+public:
+    StructureChecker(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks, Side side)
+        : m_bytes(bytes), m_codePage(codePage), m_checks(checks), m_side(side), m_lines(SplitLines(bytes)) {
+        MarkContinuations(bytes, m_lines);
+    }
+
+    std::vector<Finding> run() {
+        std::string joined;
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const std::string_view line = text(i);
+            checkBytes(i, line);
+            if (m_lines[i].continuation) {
+                continue;
+            }
+            std::string_view logical = line;
+            if (i + 1 < m_lines.size() && m_lines[i + 1].continuation) {
+                joined.assign(line);
+                for (std::size_t next = i + 1; next < m_lines.size() && m_lines[next].continuation; ++next) {
+                    joined += text(next);
+                }
+                logical = joined;
+            }
+            checkLogicalLine(i, logical);
+        }
+        if (m_checks.has(Check::Duplicate)) {
+            addDuplicates();
+        }
+        SortFindings(m_findings);
+        return std::move(m_findings);
+    }
+
+private:
+    std::string_view text(std::size_t i) const { return m_bytes.substr(m_lines[i].start, m_lines[i].length); }
+
+    void add(Check check, std::size_t index, std::string_view key, std::string message) {
+        m_findings.push_back(Finding{check, m_side, index + 1, std::string(key), std::move(message), 0});
+    }
+
+    /// The key of the message line that line `i` belongs to; empty for other lines.
+    std::string_view keyOf(std::size_t i) const {
+        while (m_lines[i].continuation) {
+            --i;
+        }
+        const std::string_view line = text(i);
+        return IsMessageLine(line) ? ExtractKeyView(line) : std::string_view();
+    }
+
+    void checkBytes(std::size_t i, std::string_view line) {
+        if (m_checks.has(Check::Continuation) && m_lines[i].continuation) {
+            add(Check::Continuation, i, keyOf(i),
+                "starts with a blank after CR LF: preprocessing joins it to line " + std::to_string(i));
+        }
+        if (m_checks.has(Check::Linebreak) &&
+            (m_lines[i].lineBreak == Break::Lf || m_lines[i].lineBreak == Break::Cr)) {
+            const bool last = m_lines[i].start + m_lines[i].length + 1 == m_bytes.size();
+            add(Check::Linebreak, i, keyOf(i),
+                m_lines[i].lineBreak == Break::Lf ? "ends in a lone LF, not CR LF"
+                : last ? "ends in a lone CR, the last byte of the file: preprocessing fails on it"
+                       : "ends in a lone CR, not CR LF");
+        }
+        if (m_checks.has(Check::Control)) {
+            checkControl(i, line);
+        }
+        if (m_checks.has(Check::Codepage) && m_codePage.known()) {
+            if (const std::optional<CodePage> foreign = ForeignCodePage(line, m_codePage.codePage)) {
+                add(Check::Codepage, i, keyOf(i),
+                    "reads as " + std::string(Caption(*foreign)) + ", the rest of the file as " +
+                        std::string(Caption(m_codePage.codePage)) + ": " +
+                        QuoteText(DecodeText(*foreign, line)));
+            }
+        }
+    }
+
+    void checkControl(std::size_t i, std::string_view line) {
+        std::size_t count = 0;
+        std::size_t first = 0;
+        for (std::size_t column = 0; column < line.size(); ++column) {
+            const auto byte = static_cast<unsigned char>(line[column]);
+            if ((byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F) {
+                if (count++ == 0) {
+                    first = column;
+                }
+            }
+        }
+        if (count == 0) {
+            return;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(line[first]);
+        std::string message = "control byte 0x";
+        message += kHex[byte >> 4];
+        message += kHex[byte & 0xF];
+        message += " at column " + std::to_string(first + 1);
+        if (count > 1) {
+            message += " and " + std::to_string(count - 1) + " more";
+        }
+        add(Check::Control, i, keyOf(i), std::move(message));
+    }
+
+    void checkLogicalLine(std::size_t i, std::string_view line) {
+        if (!IsMessageLine(line)) {
+            return;
+        }
+        const std::string_view key = ExtractKeyView(line);
+        const MessageLine parts = ParseMessageLine(line);
+        if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
+            add(Check::Shape, i, key, std::string(parts.problem));
+        }
+        if (parts.keyGroup && m_checks.has(Check::Key)) {
+            if (parts.key.empty()) {
+                add(Check::Key, i, key, "empty key");
+            } else if (!std::all_of(parts.key.begin(), parts.key.end(),
+                                    [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                add(Check::Key, i, key, "the key is not a decimal number");
+            }
+        }
+        if (parts.problem.empty() && !parts.trailing.empty() && m_checks.has(Check::Trailing)) {
+            const bool blanks = std::all_of(parts.trailing.begin(), parts.trailing.end(),
+                                            [](char ch) { return ch == ' ' || ch == '\t'; });
+            const std::size_t n = parts.trailing.size();
+            add(Check::Trailing, i, key,
+                blanks ? std::to_string(n) + (n == 1 ? " blank" : " blanks") + " after the last \"}\""
+                       : "text after the last \"}\": " + QuoteText(DecodeText(m_codePage.codePage, parts.trailing)));
+        }
+    }
+
+    void addDuplicates() {
+        struct Entry {
+            std::size_t hash;
+            std::size_t line;
+        };
+        std::vector<Entry> entries;
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const std::string_view line = text(i);
+            if (IsMessageLine(line)) {
+                entries.push_back({std::hash<std::string_view>{}(ExtractKeyView(line)), i});
+            }
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.line < b.line; });
+        std::vector<std::size_t> same;
+        for (std::size_t from = 0; from < entries.size();) {
+            std::size_t to = from + 1;
+            while (to < entries.size() && entries[to].hash == entries[from].hash) {
+                ++to;
+            }
+            // Keys of equal hash are rare to differ; each distinct key among them is its own group.
+            for (std::size_t k = from; k < to; ++k) {
+                if (entries[k].line == kTaken) {
+                    continue;
+                }
+                const std::string_view key = ExtractKeyView(text(entries[k].line));
+                same.clear();
+                for (std::size_t m = k; m < to; ++m) {
+                    if (entries[m].line != kTaken && ExtractKeyView(text(entries[m].line)) == key) {
+                        same.push_back(entries[m].line);
+                        entries[m].line = kTaken;
+                    }
+                }
+                if (same.size() > 1) {
+                    addDuplicateGroup(key, same);
+                }
+            }
+            from = to;
+        }
+    }
+
+    void addDuplicateGroup(std::string_view key, const std::vector<std::size_t>& lines) {
+        constexpr std::size_t kListed = 10;
+        std::string message = "the key is used on " + std::to_string(lines.size()) + " lines: ";
+        for (std::size_t n = 0; n < lines.size() && n < kListed; ++n) {
+            message += (n == 0 ? "" : ", ") + std::to_string(lines[n] + 1);
+        }
+        if (lines.size() > kListed) {
+            message += ", ...";
+        }
+        message += "; a lookup takes line " + std::to_string(lines.back() + 1);
+        for (const std::size_t line : lines) {
+            add(Check::Duplicate, line, key, message);
+        }
+    }
+
+    static constexpr std::size_t kTaken = static_cast<std::size_t>(-1);
+
+    std::string_view m_bytes;
+    const FileCodePage& m_codePage;
+    const CheckSet& m_checks;
+    Side m_side;
+    std::vector<RawLine> m_lines;
+    std::vector<Finding> m_findings;
+};
+
+}  // namespace
+
+std::vector<Finding> CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks,
+                                    Side side) {
+    return StructureChecker(bytes, codePage, checks, side).run();
+}
+
+}  // namespace lexmeld::quality

@@ -1,0 +1,411 @@
+#include "quality/TextChecks.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "quality/Characters.h"
+#include "quality/PrintfCheck.h"
+#include "quality/TextQuote.h"
+#include "quality/TextRules.h"
+#include "quality/XmlTagsCheck.h"
+
+namespace lexmeld::quality {
+namespace {
+
+using Problem = std::optional<std::string>;
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+bool HasAlnum(std::u32string_view text) {
+    return std::any_of(text.begin(), text.end(), IsAlnum);
+}
+
+std::u32string Lowered(std::u32string_view text) {
+    std::u32string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), ToLower);
+    return lower;
+}
+
+Problem Unchanged(std::u32string_view original, std::u32string_view translation) {
+    const std::u32string_view a = Strip(original);
+    const std::u32string_view b = Strip(translation);
+    if (a.size() < 2) {
+        return std::nullopt;
+    }
+    // Text that has nothing to put in capitals (numbers, codes, names in capitals) may stay as it is.
+    const bool nothingToCapitalise = std::all_of(a.begin(), a.end(), [](char32_t c) { return ToUpper(c) == c; });
+    if (nothingToCapitalise && a == b) {
+        return std::nullopt;
+    }
+    if (Lowered(a) == Lowered(b)) {
+        return "the translation is the same as the original";
+    }
+    return std::nullopt;
+}
+
+Problem Long(std::u32string_view original, std::u32string_view translation) {
+    const std::size_t a = Strip(original).size();
+    const std::size_t b = Strip(translation).size();
+    // The ratio is worked out in floating point as pofilter does, so the edges fall alike.
+    if ((a > 0 && static_cast<double>(a) < static_cast<double>(b) * 0.1) || (a == 1 && b > 1)) {
+        return "the translation is much longer than the original (" + Plural(b, "character", "characters") +
+               ", " + std::to_string(a) + ")";
+    }
+    return std::nullopt;
+}
+
+Problem Short(std::u32string_view original, std::u32string_view translation) {
+    const std::size_t a = Strip(original).size();
+    const std::size_t b = Strip(translation).size();
+    if ((a > 0 && b > 0 && static_cast<double>(b) < static_cast<double>(a) * 0.1) || (a > 1 && b == 1)) {
+        return "the translation is much shorter than the original (" + Plural(b, "character", "characters") +
+               ", " + std::to_string(a) + ")";
+    }
+    return std::nullopt;
+}
+
+Problem Escapes(std::u32string_view original, std::u32string_view translation) {
+    if (CountOf(original, U"\\") == CountOf(translation, U"\\") &&
+        CountOf(original, U"\\\\") == CountOf(translation, U"\\\\")) {
+        return std::nullopt;
+    }
+    return "backslashes differ: " + std::to_string(CountOf(original, U"\\")) + " in the original, " +
+           std::to_string(CountOf(translation, U"\\")) + " in the translation";
+}
+
+Problem DoubleSpacing(std::u32string_view original, std::u32string_view translation) {
+    const std::size_t a = CountOf(original, U"  ");
+    const std::size_t b = CountOf(translation, U"  ");
+    if (a == b) {
+        return std::nullopt;
+    }
+    return Plural(a, "double space", "double spaces") + " in the original, " + std::to_string(b) +
+           " in the translation";
+}
+
+Problem StartWhitespace(std::u32string_view original, std::u32string_view translation) {
+    const std::u32string_view a = LeadingSpace(original);
+    const std::u32string_view b = LeadingSpace(translation);
+    if (a == b) {
+        return std::nullopt;
+    }
+    return "the original starts with " + QuoteText(a) + ", the translation with " + QuoteText(b);
+}
+
+Problem EndWhitespace(std::u32string_view original, std::u32string_view translation) {
+    const std::u32string_view a = TrailingSpace(original);
+    const std::u32string_view b = TrailingSpace(translation);
+    if (a == b) {
+        return std::nullopt;
+    }
+    return "the original ends in " + QuoteText(a) + ", the translation in " + QuoteText(b);
+}
+
+bool IsEndMark(char32_t c) {
+    static constexpr std::u32string_view kSentenceEnds = U".!?…։؟।。！？።\u06d4:";
+    return kSentenceEnds.find(c) != std::u32string_view::npos || IsSpace(c);
+}
+
+/// The sentence-end marks and blanks a text ends with, no-break spaces made plain.
+std::u32string EndMarks(std::u32string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && IsEndMark(text[text.size() - 1 - n])) {
+        ++n;
+    }
+    std::u32string marks(text.substr(text.size() - n));
+    std::replace(marks.begin(), marks.end(), U'\u00A0', U' ');
+    return marks;
+}
+
+Problem EndPunctuation(std::u32string_view original, std::u32string_view translation) {
+    const std::u32string a = EndMarks(StripEnd(original));
+    const std::u32string b = EndMarks(StripEnd(translation));
+    if (a == b) {
+        return std::nullopt;
+    }
+    return "the original ends in " + QuoteText(a) + ", the translation in " + QuoteText(b);
+}
+
+// Words with an apostrophe inside ("don't") lose it before the start of a text is compared, so that
+// such a word is not taken for an opening quote. The replacement follows pofilter's own, quirks and
+// all: every occurrence of "'n" and "'t" and every word'word is replaced by its letters and digits,
+// in order of position, even where they overlap.
+std::u32string WithoutWordApostrophes(std::u32string_view text) {
+    if (text.find(U'\'') == std::u32string_view::npos) {
+        return std::u32string(text);
+    }
+    struct Occurrence {
+        std::size_t at;
+        std::size_t length;
+        std::u32string replacement;
+    };
+    std::vector<Occurrence> found;
+    auto lettersOf = [](std::u32string_view word) {
+        std::u32string kept;
+        std::copy_if(word.begin(), word.end(), std::back_inserter(kept), IsAlnum);
+        return kept;
+    };
+    for (const std::u32string_view word : {std::u32string_view(U"'n"), std::u32string_view(U"'t")}) {
+        for (std::size_t at = text.find(word); at != std::u32string_view::npos; at = text.find(word, at + 1)) {
+            found.push_back({at, word.size(), lettersOf(word)});
+        }
+    }
+    for (std::size_t start = 0; start < text.size();) {
+        if (!IsWord(text[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && IsWord(text[end])) {
+            ++end;
+        }
+        std::size_t after = end + 1;
+        while (after < text.size() && IsWord(text[after])) {
+            ++after;
+        }
+        if (end < text.size() && text[end] == U'\'' && after > end + 1) {
+            found.push_back({start, after - start, lettersOf(text.substr(start, after - start))});
+            start = after;
+        } else {
+            start = end;
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Occurrence& x, const Occurrence& y) { return x.at < y.at; });
+    std::u32string result;
+    std::size_t last = 0;
+    for (const Occurrence& occurrence : found) {
+        if (occurrence.at > last) {
+            result.append(text, last, occurrence.at - last);
+        }
+        result += occurrence.replacement;
+        last = occurrence.at + occurrence.length;
+    }
+    if (last < text.size()) {
+        result.append(text, last);
+    }
+    return result;
+}
+
+std::u32string StartMarks(std::u32string_view text) {
+    const std::u32string filtered = WithoutTags(WithoutWordApostrophes(text));
+    std::size_t n = 0;
+    while (n < filtered.size() && (IsPunctuation(filtered[n]) || IsSpace(filtered[n]))) {
+        ++n;
+    }
+    return filtered.substr(0, n);
+}
+
+Problem StartPunctuation(std::u32string_view original, std::u32string_view translation) {
+    const std::u32string a = StartMarks(original);
+    const std::u32string b = StartMarks(translation);
+    if (a == b) {
+        return std::nullopt;
+    }
+    return "the original starts with " + QuoteText(a) + ", the translation with " + QuoteText(b);
+}
+
+Problem Brackets(std::u32string_view original, std::u32string_view translation) {
+    std::string missing;
+    std::string added;
+    for (const char32_t bracket : std::u32string_view(U"[]{}()")) {
+        const auto a = std::count(original.begin(), original.end(), bracket);
+        const auto b = std::count(translation.begin(), translation.end(), bracket);
+        std::string& list = b < a ? missing : added;
+        if (a != b) {
+            list += (list.empty() ? "\"" : ", \"") + std::string(1, static_cast<char>(bracket)) + "\"";
+        }
+    }
+    if (missing.empty() && added.empty()) {
+        return std::nullopt;
+    }
+    std::string message;
+    if (!missing.empty()) {
+        message = "missing " + missing;
+    }
+    if (!added.empty()) {
+        message += (message.empty() ? "added " : "; added ") + added;
+    }
+    return message;
+}
+
+/// The numbers of a text as pofilter takes them: runs of digits, with the points and degree signs
+/// inside or after them (a point is kept only when a digit follows).
+std::vector<std::u32string> NumbersIn(std::u32string_view text) {
+    std::vector<std::u32string> numbers;
+    bool inNumber = false;
+    std::u32string number;
+    std::u32string points;
+    for (const char32_t c : text) {
+        if (IsDigit(c)) {
+            inNumber = true;
+        } else if (inNumber && c != U'.' && c != U'°') {
+            inNumber = false;
+            if (!number.empty()) {
+                numbers.push_back(number);
+            }
+            number.clear();
+        }
+        if (inNumber) {
+            if (c == U'°') {
+                number += c;
+            } else if (c == U'.') {
+                points += c;
+            } else {
+                number += points;
+                number += c;
+                points.clear();
+            }
+        } else {
+            points.clear();
+        }
+    }
+    if (inNumber && !number.empty()) {
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// Only the numbers of the original are counted: a number the translation adds is not a finding.
+Problem Numbers(std::u32string_view original, std::u32string_view translation) {
+    std::string message;
+    std::vector<std::u32string> told;
+    for (const std::u32string& number : NumbersIn(original)) {
+        const std::size_t a = CountOf(original, number);
+        const std::size_t b = CountOf(translation, number);
+        if (a != b && std::find(told.begin(), told.end(), number) == told.end()) {
+            told.push_back(number);
+            message += (message.empty() ? "" : "; ") + ToUtf8(number) + " appears " + std::to_string(a) +
+                       (a == 1 ? " time" : " times") + " in the original, " + std::to_string(b) +
+                       " in the translation";
+        }
+    }
+    return message.empty() ? Problem() : Problem(message);
+}
+
+// pofilter tells three states apart here: nothing left after the leading blanks and punctuation
+// (an empty string in Python), a capital, and anything else. Empty matches only empty.
+enum class Start : std::uint8_t { Nothing, Capital, Other };
+
+std::u32string_view AfterLeadingMarks(std::u32string_view text) {
+    const std::u32string_view stripped = StripStart(text);
+    std::size_t n = 0;
+    while (n < stripped.size() && IsPunctuation(stripped[n])) {
+        ++n;
+    }
+    return stripped.substr(n);
+}
+
+Start StartOf(std::u32string_view text) {
+    const std::u32string_view rest = AfterLeadingMarks(text);
+    return rest.empty() ? Start::Nothing : IsUpper(rest.front()) ? Start::Capital : Start::Other;
+}
+
+bool StartsWithDigit(std::u32string_view text) {
+    const std::u32string_view rest = AfterLeadingMarks(text);
+    return !rest.empty() && IsDigit(rest.front());
+}
+
+Problem StartCaps(std::u32string_view original, std::u32string_view translation) {
+    if (original.size() > 1 && translation.size() > 1) {
+        const Start a = StartOf(original);
+        const Start b = StartOf(translation);
+        if (a == b || StartsWithDigit(original) || StartsWithDigit(translation)) {
+            return std::nullopt;
+        }
+        if (a == Start::Capital) {
+            return std::string("the original starts with a capital, the translation does not");
+        }
+        if (b == Start::Capital) {
+            return std::string("the translation starts with a capital, the original does not");
+        }
+        return std::string("different capitalisation at the start");
+    }
+    if (original.empty() != translation.empty()) {
+        return std::string("different capitalisation at the start: one of the texts is empty");
+    }
+    return std::nullopt;
+}
+
+/// Which checks pofilter leaves out for a pair after one of its preliminary checks failed.
+CheckSet Skipped(std::u32string_view original, std::u32string_view translation) {
+    CheckSet skipped;
+    auto skip = [&skipped](std::initializer_list<Check> checks) {
+        for (const Check check : checks) {
+            skipped.add(check);
+        }
+    };
+    const bool originalHasText = !Strip(original).empty();
+    // "untranslated" (a translation "_:" begins is a KDE comment and counts as empty) and "blank".
+    const bool untranslated = originalHasText && (translation.empty() || translation.starts_with(U"_:"));
+    const bool blank = originalHasText && !translation.empty() && Strip(translation).empty();
+    if (untranslated || blank) {
+        skip({Check::Printf, Check::Brackets, Check::Endpunc, Check::Startpunc, Check::Startwhitespace,
+              Check::Endwhitespace, Check::Doublespacing, Check::Numbers, Check::Startcaps, Check::Escapes,
+              Check::Xmltags});
+    } else {
+        // "purepunc": an original of punctuation only must stay as it is; a translation of
+        // punctuation only needs an original like it.
+        const bool originalPunctuation = !original.empty() && !HasAlnum(original);
+        if (originalPunctuation ? original != translation : !translation.empty() && !HasAlnum(translation)) {
+            skip({Check::Startcaps});
+        }
+        if (EndWhitespace(original, translation)) {
+            skip({Check::Endpunc});
+        }
+        if (StartWhitespace(original, translation)) {
+            skip({Check::Startpunc});
+        }
+    }
+    // "compendiumconflicts": a translation merged from disagreeing sources. The checks of blanks at
+    // the ends have had their turn before it.
+    if (translation.find(U"#-#-#-#-#") != std::u32string_view::npos) {
+        skip({Check::Printf, Check::Brackets, Check::Endpunc, Check::Startpunc, Check::Doublespacing,
+              Check::Numbers, Check::Startcaps, Check::Escapes, Check::Long, Check::Xmltags});
+    }
+    return skipped;
+}
+
+using CheckFunction = Problem (*)(std::u32string_view, std::u32string_view);
+
+constexpr std::array<std::pair<Check, CheckFunction>, 14> kChecks = {{
+    {Check::Unchanged, Unchanged},
+    {Check::Printf, [](std::u32string_view a, std::u32string_view b) { return PrintfMismatch(a, b); }},
+    {Check::Brackets, Brackets},
+    {Check::Endpunc, EndPunctuation},
+    {Check::Startpunc, StartPunctuation},
+    {Check::Startwhitespace, StartWhitespace},
+    {Check::Endwhitespace, EndWhitespace},
+    {Check::Doublespacing, DoubleSpacing},
+    {Check::Numbers, Numbers},
+    {Check::Startcaps, StartCaps},
+    {Check::Escapes, Escapes},
+    {Check::Long, Long},
+    {Check::Short, Short},
+    {Check::Xmltags, [](std::u32string_view a, std::u32string_view b) { return XmlTagsMismatch(a, b); }},
+}};
+
+}  // namespace
+
+std::vector<TextFinding> CheckTexts(std::u32string_view original, std::u32string_view translation,
+                                    const CheckSet& checks) {
+    std::vector<TextFinding> findings;
+    const CheckSet skipped = Skipped(original, translation);
+    for (const auto& [check, function] : kChecks) {
+        if (!checks.has(check) || skipped.has(check)) {
+            continue;
+        }
+        if (Problem problem = function(original, translation)) {
+            findings.push_back({check, std::move(*problem)});
+        }
+    }
+    return findings;
+}
+
+}  // namespace lexmeld::quality
