@@ -1,0 +1,170 @@
+#include "quality/StructureCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/CodePage.h"
+#include "quality/MessageLine.h"
+
+namespace lexmeld::quality {
+namespace {
+
+using Found = std::pair<std::string, std::size_t>;  // check name and line
+
+std::vector<Found> Summary(const std::vector<Finding>& findings) {
+    std::vector<Found> summary;
+    for (const Finding& finding : findings) {
+        summary.emplace_back(CheckName(finding.check), finding.line);
+    }
+    return summary;
+}
+
+std::string Win1251(std::string_view utf8) {
+    return EncodeUtf8(CodePage::Win1251, utf8).bytes;
+}
+
+std::string Dos866(std::string_view utf8) {
+    return EncodeUtf8(CodePage::Dos866, utf8).bytes;
+}
+
+const FileCodePage kWin1251{CodePage::Win1251, FileCodePage::Origin::Detected};
+
+TEST(MessageLineTest, TakesTheThreeGroupsAndTellsWhatIsWrongOtherwise) {
+    struct Case {
+        const char* line;
+        const char* problem;  // a part of the message; empty for a line of good shape
+        const char* text;
+    };
+    const Case cases[] = {
+        {"{100}{snd}{Hello}", "", "Hello"},
+        {"{100}{}{}", "", ""},
+        {"{100}{}{Press {Enter} now}", "", "Press {Enter} now"},
+        {"{100}{}{Hello} junk", "", "Hello"},
+        {"Hello world", "stray text", ""},
+        {"  {100}{}{Hello}", "text before the {KEY} group", ""},
+        {"{100", "{KEY} group is never closed", ""},
+        {"{100}", "{FIELD} and {TEXT} groups are missing", ""},
+        {"{100} {}{Hello}", "between the {KEY} and {FIELD}", ""},
+        {"{100}{}", "{TEXT} group is missing", ""},
+        {"{100}{snd", "{FIELD} group is never closed", ""},
+        {"{100}{}x{Hello}", "between the {FIELD} and {TEXT}", ""},
+        {"{100}{}{Hello", "{TEXT} group is never closed", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const MessageLine parts = ParseMessageLine(c.line);
+        if (*c.problem == '\0') {
+            EXPECT_EQ(parts.problem, "");
+            EXPECT_EQ(parts.text, c.text);
+        } else {
+            EXPECT_NE(parts.problem.find(c.problem), std::string_view::npos) << parts.problem;
+        }
+    }
+    const MessageLine parts = ParseMessageLine("{7}{voice.acm}{Text}  ");
+    EXPECT_EQ(parts.key, "7");
+    EXPECT_EQ(parts.field, "voice.acm");
+    EXPECT_EQ(parts.trailing, "  ");
+}
+
+TEST(StructureCheckTest, FindsEachFaultOnItsLine) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Found> expected;
+    };
+    const Case cases[] = {
+        {"a clean file", "# Menu\r\n{100}{}{New game}\r\n\r\n{101}{click.acm}{Quit?}\r\n", {}},
+        {"stray text", "{100}{}{a}\r\nHello\r\n", {{"shape", 2}}},
+        {"a group never closed", "{100}{}{Hello\r\n{101}{}{b}\r\n", {{"shape", 1}}},
+        {"a line of blanks", "{100}{}{a}\n   \n", {{"linebreak", 1}, {"shape", 2}, {"linebreak", 2}}},
+        {"a continuation joined into a good line",
+         "{100}{}{Hello\r\n world}\r\n",
+         {{"continuation", 2}}},
+        {"a continuation of a good line", "{100}{}{Hello}\r\n and more\r\n", {{"trailing", 1}, {"continuation", 2}}},
+        {"a blank line start after an empty line is not joined",
+         "{100}{}{a}\r\n\r\n {101}{}{b}\r\n",
+         {{"shape", 3}}},
+        {"a blank line start after a lone LF is not joined", "{100}{}{a}\n {101}{}{b}\r\n",
+         {{"linebreak", 1}, {"shape", 2}}},
+        {"lone LF and lone CR", "{100}{}{a}\n{101}{}{b}\r{102}{}{c}\r\n", {{"linebreak", 1}, {"linebreak", 2}}},
+        {"an empty key", "{}{}{a}\r\n", {{"key", 1}}},
+        {"a key with a blank", "{ 100}{}{a}\r\n", {{"key", 1}}},
+        {"a key with letters", "{MSG_1}{}{a}\r\n", {{"key", 1}}},
+        {"a key with leading zeros", "{007}{}{a}\r\n", {}},
+        {"every line of a duplicate", "{1}{}{a}\r\n{2}{}{b}\r\n{1}{}{c}\r\n#{2}{}{d}\r\n", {{"duplicate", 1}, {"duplicate", 3}}},
+        {"a bell", "{1}{}{Ding\x07!}\r\n", {{"control", 1}}},
+        {"a tab is fine", "{1}{}{Name:\tValue}\r\n", {}},
+        {"a control byte in a comment", "# \x1B[1m\r\n", {{"control", 1}}},
+        {"blanks after the last brace", "{1}{}{Hello} \r\n", {{"trailing", 1}}},
+        {"text after the last brace", "{1}{}{Hello}.\r\n", {{"trailing", 1}}},
+        {"braces inside the text", "{1}{}{Use {x} and {y}}\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Summary(CheckStructure(c.bytes, kWin1251, CheckSet::all(), Side::First)), c.expected);
+    }
+}
+
+TEST(StructureCheckTest, MessagesSayWhatToLookAt) {
+    const std::string bytes =
+        "{1}{}{a}\r\n{1}{}{b}\r\n{2}{}{Ding\x07\x07}\r\n{3}{}{x}  \r\n{4}{}{y}\r\n and z}\r\n{5}{}{z}\r";
+    const std::vector<Finding> findings = CheckStructure(bytes, kWin1251, CheckSet::all(), Side::Second);
+    ASSERT_EQ(findings.size(), 6u);
+    EXPECT_EQ(findings[0].message, "the key is used on 2 lines: 1, 2; a lookup takes line 2");
+    EXPECT_EQ(findings[2].message, "control byte 0x07 at column 11 and 1 more");
+    EXPECT_EQ(findings[3].message, "2 blanks after the last \"}\"");
+    EXPECT_EQ(findings[4].message, "starts with a blank after CR LF: preprocessing joins it to line 5");
+    EXPECT_EQ(findings[4].key, "4");
+    EXPECT_EQ(findings[5].message, "ends in a lone CR, the last byte of the file: preprocessing fails on it");
+    for (const Finding& finding : findings) {
+        EXPECT_EQ(finding.side, Side::Second);
+    }
+}
+
+TEST(StructureCheckTest, OnlyTheChosenChecksRun) {
+    // "Hello" has the empty key as well.
+    const std::string bytes = "Hello\r\n{}{}{a} \n{}{}{b}\r\n";
+    CheckSet checks;
+    checks.add(Check::Trailing);
+    checks.add(Check::Duplicate);
+    EXPECT_EQ(Summary(CheckStructure(bytes, kWin1251, checks, Side::First)),
+              (std::vector<Found>{{"duplicate", 1}, {"duplicate", 2}, {"trailing", 2}, {"duplicate", 3}}));
+}
+
+TEST(StructureCheckTest, ALinePastedFromAnotherCodePageIsFoundWhenItHasLettersEnough) {
+    struct Case {
+        const char* what;
+        std::string line;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a sentence in CP866", Dos866("{3}{}{Сохранить игру перед выходом?}"), true},
+        {"a sentence in KOI8-R", EncodeUtf8(CodePage::Koi8R, "{3}{}{Загрузка уровня}").bytes, true},
+        {"a short word in CP866", Dos866("{3}{}{Нет}"), false},
+        {"the file's own code page", Win1251("{3}{}{Сохранить игру перед выходом?}"), false},
+        {"capitals of the file's own code page", Win1251("{3}{}{ФАЙЛ-ДАННЫХ [ВЫХОДНОЙ-ФАЙЛ]}"), false},
+    };
+    const std::string before = Win1251("{1}{}{Новая игра}\r\n{2}{}{Загрузить сохранённую игру}\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = before + c.line + "\r\n";
+        const std::vector<Finding> findings = CheckStructure(bytes, kWin1251, CheckSet::all(), Side::First);
+        const std::vector<Found> expected = c.found ? std::vector<Found>{{"codepage", 3}} : std::vector<Found>{};
+        EXPECT_EQ(Summary(findings), expected);
+    }
+    const std::string pasted = before + Dos866("{3}{}{Сохранить игру перед выходом?}") + "\r\n";
+    const std::vector<Finding> findings = CheckStructure(pasted, kWin1251, CheckSet::all(), Side::First);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].message,
+              "reads as DOS866, the rest of the file as WIN1251: \"{3}{}{Сохранить игру перед выходом?}\"");
+    // Without a code page the file is known to be in, there is nothing to compare lines with.
+    EXPECT_TRUE(CheckStructure(pasted, {CodePage::Win1251, FileCodePage::Origin::Assumed}, CheckSet::all(),
+                               Side::First)
+                    .empty());
+}
+
+}  // namespace
+}  // namespace lexmeld::quality

@@ -1,0 +1,168 @@
+#include "quality/TextChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quality/Characters.h"
+#include "quality/PrintfCheck.h"
+
+namespace lexmeld::quality {
+namespace {
+
+std::vector<std::string> Fired(std::u32string_view original, std::u32string_view translation,
+                               const CheckSet& checks = CheckSet::all()) {
+    std::vector<std::string> names;
+    for (const TextFinding& finding : CheckTexts(original, translation, checks)) {
+        names.emplace_back(CheckName(finding.check));
+    }
+    return names;
+}
+
+// Each row is what pofilter 3.8 (Debian's translate-toolkit) reports for the pair among these checks.
+TEST(TextChecksTest, EachPairFailsWhatPofilterFailsIt) {
+    struct Case {
+        std::u32string original;
+        std::u32string translation;
+        std::vector<std::string> fired;  // in check order
+    };
+    const Case cases[] = {
+        // unchanged: copies, whatever the case, unless there is nothing to translate
+        {U"Hello world", U"Hello world", {"unchanged"}},
+        {U"Hello world", U"hello WORLD", {"unchanged", "startcaps"}},
+        {U"Vault 13", U"Vault 13", {"unchanged"}},
+        {U"OK", U"OK", {}},
+        {U"42", U"42", {}},
+        {U"A", U"A", {}},
+        // long and short: one character against several, or a tenth of the length
+        {U"a", U"ab", {"long"}},
+        {std::u32string(20, U'a'), U"x", {"short"}},
+        {U"abc", std::u32string(30, U'x'), {}},
+        {std::u32string(30, U'x'), U"abc", {}},
+        // printf: by order number, by name, or else by position
+        {U"%d files", U"%d файлов", {}},
+        {U"%d files", U"файлов", {"printf", "startpunc"}},
+        {U"%s of %d", U"%d из %s", {"printf"}},
+        {U"%1$s of %2$d", U"%2$d из %1$s", {}},
+        {U"%(name)s", U"%(nom)s", {"printf"}},
+        {U"100%", U"100 %", {}},
+        {U"Hit %d%%", U"Попадание %d %%", {}},
+        {U"%ld", U"%lu", {}},
+        // brackets
+        {U"(%d)", U"%d", {"brackets", "startpunc"}},
+        {U"[OK]", U"[OK]", {}},
+        // endpunc, with blanks before the mark counted
+        {U"Done.", U"Готово", {"endpunc"}},
+        {U"Done.", U"Готово.", {}},
+        {U"Wait...", U"Ждите…", {"endpunc"}},
+        {U"Really?", U"Правда ?", {"endpunc"}},
+        // startpunc, where a word with an apostrophe is not a quote
+        {U"...loading", U"загрузка", {"startpunc"}},
+        {U"don't", U"не", {}},
+        {U"'Quoted'", U"«Цитата»", {"startpunc"}},
+        // blanks at the ends and double spaces
+        {U"  Indented", U"Отступ", {"startwhitespace", "doublespacing"}},
+        {U"\tTab", U"\tТаб", {}},
+        {U"Name: ", U"Имя:", {"endwhitespace"}},
+        {U"Name: ", U"Имя: ", {}},
+        {U"One.  Two.", U"Раз. Два.", {"doublespacing"}},
+        {U"Name.  ", U"Имя", {"endwhitespace", "doublespacing"}},
+        // numbers: those of the original only
+        {U"Level 5", U"Уровень 5", {}},
+        {U"Level 5", U"Уровень пять", {"numbers"}},
+        {U"Level", U"Уровень 5", {}},
+        {U"1.5 kg", U"1,5 кг", {"numbers"}},
+        // startcaps, where a number at the start excuses, and an empty original counts
+        {U"Hello", U"привет", {"startcaps"}},
+        {U"hello", U"Привет", {"startcaps"}},
+        {U"12 monkeys", U"двенадцать", {"numbers"}},
+        {U"A", U"b", {}},
+        {U"", U"Text", {"startcaps"}},
+        {U"...", U"Так", {"endpunc", "startpunc"}},
+        // escapes
+        {U"Line\\nbreak", U"Строка перенос", {"escapes"}},
+        {U"C:\\\\games", U"C:\\\\игры", {}},
+        // xmltags: translatable attribute values, and a whole-text tag left alone
+        {U"<b>Warning</b>", U"<b>Внимание</b>", {}},
+        {U"<b>Warning</b>", U"Внимание", {"startcaps", "xmltags"}},
+        {U"Warning", U"<i>Внимание</i>", {"startcaps", "xmltags"}},
+        {U"<a href=\"x\">link</a>", U"<a href=\"y\">ссылка</a>", {"xmltags"}},
+        {U"<img src=\"a\" alt=\"Map\">", U"<img src=\"a\" alt=\"Карта\">", {}},
+        {U"<p title='Tip'>", U"<p title='Совет'>", {}},
+        {U"<Error>", U"<Ошибка>", {}},
+        // an empty or blank translation is untranslated only
+        {U"Done.", U"", {}},
+        {U"Done.", U"   ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.original) + " | " + ToUtf8(c.translation));
+        EXPECT_EQ(Fired(c.original, c.translation), c.fired);
+    }
+}
+
+TEST(TextChecksTest, ChecksLeftOutByAnotherStayLeftOutWhenChosenAlone) {
+    CheckSet endpunc;
+    endpunc.add(Check::Endpunc);
+    EXPECT_EQ(Fired(U"Done.", U"Готово", endpunc), std::vector<std::string>{"endpunc"});
+    // Different blanks at the end hide the punctuation there, as in a full pofilter run.
+    EXPECT_TRUE(Fired(U"Done. ", U"Готово", endpunc).empty());
+    EXPECT_EQ(Fired(U"Done. ", U"Готово"), std::vector<std::string>{"endwhitespace"});
+}
+
+TEST(TextChecksTest, MessagesNameWhatDiffers) {
+    struct Case {
+        std::u32string original;
+        std::u32string translation;
+        std::string message;
+    };
+    const Case cases[] = {
+        {U"Done.", U"Готово!", "the original ends in \".\", the translation in \"!\""},
+        {U"%s of %d", U"%s из", "2 printf variables in the original, 1 in the translation"},
+        {U"%d files", U"файлов", "missing printf variable %d"},
+        {U"(%d) [x]", U"%d) [x]]", "missing \"(\"; added \"]\""},
+        {U"Take 10", U"Возьми 1", "10 appears 1 time in the original, 0 in the translation"},
+        {U"Name: ", U"Имя:\u00A0", "the original ends in \" \", the translation in \"\u00A0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::vector<TextFinding> findings = CheckTexts(c.original, c.translation, CheckSet::all());
+        ASSERT_FALSE(findings.empty());
+        EXPECT_EQ(findings.front().message, c.message);
+    }
+}
+
+TEST(PrintfCheckTest, FindsPlaceholdersAsPofiltersPatternDoes) {
+    struct Case {
+        std::u32string text;
+        std::vector<std::u32string> found;
+    };
+    const Case cases[] = {
+        {U"%d of %5.2f", {U"%d", U"%5.2f"}},
+        {U"%1$s and %2$-3d", {U"%1$s", U"%2$-3d"}},
+        {U"%(count)d items", {U"%(count)d"}},
+        {U"%1% done", {U"%1%"}},
+        {U"100%", {}},
+        {U"100%%", {}},
+        {U"%%s", {U"%s"}},
+        // The pattern backtracks: a width with nothing after it leaves its last digit as the type.
+        {U"%5", {U"%5"}},
+        {U"%12", {U"%12"}},
+        {U"%1.5", {U"%1"}},
+        // Length letters are not understood: "%ld" is "%l" and a letter.
+        {U"%ld", {U"%l"}},
+        {U"%я", {U"%я"}},
+        {U"%@", {U"%@"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.text));
+        std::vector<std::u32string> found;
+        for (const PrintfVariable& variable : FindPrintfVariables(c.text)) {
+            found.emplace_back(variable.text);
+        }
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+}  // namespace
+}  // namespace lexmeld::quality
