@@ -6,25 +6,25 @@
 class QPlainTextEdit;
 
 namespace lexmeld {
-struct KeyReport;
+class LineBuffer;
 }
 
 namespace lexmeld::ui {
 
-class DisplayDecoder;
+/// The report of two loaded sources as text: how many message lines of the first have a partner,
+/// then the findings of every check that found something, grouped by check with its count. The
+/// untranslated, obsolete and duplicate keys are always listed. Each finding names its line and
+/// shows the line as its source's code page reads it; a finding about the texts of a key shows both.
+QString FormatKeyReport(const LineBuffer& first, const LineBuffer& second);
 
-/// The key report as text: counts, then the untranslated and obsolete keys and the duplicated keys
-/// with their line numbers, the keys shown through `decoder`.
-QString FormatKeyReport(const KeyReport& report, const DisplayDecoder& decoder);
-
-/// A small window that lists a key report. It only shows; it changes no buffer and no file.
+/// A small window that lists the report of two sources. It only shows; it changes no buffer and no file.
 class KeyReportWindow : public QWidget {
     Q_OBJECT
 
 public:
     explicit KeyReportWindow(QWidget* parent = nullptr);
 
-    void showReport(const KeyReport& report, const DisplayDecoder& decoder);
+    void showReport(const LineBuffer& first, const LineBuffer& second);
     QString text() const;
 
 private:

@@ -14,7 +14,6 @@
 #include <QRegularExpressionValidator>
 #include <filesystem>
 
-#include "combine/KeyReport.h"
 #include "preprocess/CodePageDetect.h"
 #include "preprocess/CodePageTables.h"
 #include "ui/AppIcon.h"
@@ -297,7 +296,7 @@ void TForm1::showKeyReport() {
         placement.moveCenter(geometry().center());
         m_keyReport->move(placement.topLeft());
     }
-    m_keyReport->showReport(BuildKeyReport(firstSource(), secondSource()), m_outputView->decoder());
+    m_keyReport->showReport(firstSource(), secondSource());
 }
 
 void TForm1::FilenameEdit1Change() {

@@ -93,5 +93,32 @@ TEST_F(OutputViewTest, KeyReportListsTheKeysAndChangesNothing) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "out.msg", "ru.msg"}));
 }
 
+TEST_F(OutputViewTest, KeyReportGroupsTheFindingsWithTheLinesOfBothSources) {
+    write("en.msg", "{1}{}{You have %d caps.}\r\n{2}{}{Bye}\r\n{3}{}{Ok}\r\n");
+    // "У вас крышки." and "Пока" in Windows-1251; the second line has a blank after its last brace.
+    write("ru.msg", "{1}{}{\xD3 \xE2\xE0\xF1 \xEA\xF0\xFB\xF8\xEA\xE8.}\r\n{2}{}{\xCF\xEE\xEA\xE0} \r\n");
+    setField("FilenameEdit1", pathOf("en.msg"));
+    setField("FilenameEdit2", pathOf("ru.msg"));
+
+    trigger("keyReport");
+    const QString text = form.findChild<ui::KeyReportWindow*>(QStringLiteral("KeyReport"))->text();
+    for (const char16_t* expected : {
+             u"Untranslated (in the first source only): 1\n"
+             u"    {3} (first source, line 3): no line of the translation has this key\n"
+             u"        {3}{}{Ok}\n",
+             u"printf: 1\n"
+             u"    {1} (second source, line 1): missing printf variable %d\n"
+             u"        original, line 1: {1}{}{You have %d caps.}\n"
+             u"        translation, line 1: {1}{}{У вас крышки.}\n",
+             u"trailing: 1\n"
+             u"    {2} (second source, line 2): 1 blank after the last \"}\"\n"
+             u"        {2}{}{Пока} \n",
+         }) {
+        EXPECT_TRUE(text.contains(QString::fromUtf16(expected))) << QString::fromUtf16(expected).toStdString()
+                                                                 << "\nin:\n"
+                                                                 << text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace lexmeld::testing
