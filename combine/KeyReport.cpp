@@ -1,88 +1,71 @@
 #include "combine/KeyReport.h"
 
-#include "combine/KeyIndex.h"
-#include "combine/MessageKey.h"
+#include <algorithm>
+#include <utility>
+
+#include "combine/KeyMerge.h"
 
 namespace lexmeld {
 namespace {
 
-/// The distinct keys of one source. A key is known by the index of its last line, which is what
-/// its index gives back for it.
-struct SourceKeys {
-    std::vector<std::size_t> firstLines;  ///< the first line of each key, in order
-    std::vector<std::size_t> counts;      ///< message lines per key, at the key's last line
+/// A key with the line it is first seen on, for putting keys in the order they are first seen.
+struct SeenKey {
+    std::size_t line;
+    std::string key;
 };
 
-SourceKeys CollectKeys(const LineBuffer& buffer, const KeyIndex& index) {
-    SourceKeys keys;
-    keys.counts.assign(buffer.count(), 0);
-    for (std::size_t i = 0; i < buffer.count(); ++i) {
-        const std::string_view line = buffer.line(i);
-        if (!IsMessageLine(line)) {
-            continue;
-        }
-        if (keys.counts[index.find(ExtractKeyView(line)).index]++ == 0) {
-            keys.firstLines.push_back(i);
-        }
+std::vector<std::string> InOrderSeen(std::vector<SeenKey> seen) {
+    std::sort(seen.begin(), seen.end(), [](const SeenKey& a, const SeenKey& b) { return a.line < b.line; });
+    std::vector<std::string> keys;
+    keys.reserve(seen.size());
+    for (SeenKey& entry : seen) {
+        keys.push_back(std::move(entry.key));
     }
     return keys;
 }
 
-void AddDuplicates(int source, const LineBuffer& buffer, const KeyIndex& index, const SourceKeys& keys,
-                   std::vector<DuplicateKey>& out) {
-    const std::size_t begin = out.size();
-    // For the last line of each repeated key: its place in `out` after `begin`, plus one.
-    std::vector<std::size_t> place(buffer.count(), 0);
-    for (const std::size_t firstLine : keys.firstLines) {
-        const std::string_view key = ExtractKeyView(buffer.line(firstLine));
-        const std::size_t last = index.find(key).index;
-        if (keys.counts[last] > 1) {
-            out.push_back(
-                DuplicateKey{.source = source, .key = std::string(key), .lines = {}, .winner = last + 1});
-            out.back().lines.reserve(keys.counts[last]);
-            place[last] = out.size() - begin;
-        }
+DuplicateKey Duplicate(int source, std::string_view key, std::span<const std::uint32_t> lines) {
+    DuplicateKey duplicate{.source = source, .key = std::string(key), .lines = {}, .winner = lines.back() + 1u};
+    duplicate.lines.reserve(lines.size());
+    for (const std::uint32_t line : lines) {
+        duplicate.lines.push_back(line + 1u);
     }
-    if (out.size() == begin) {
-        return;
-    }
-    for (std::size_t i = 0; i < buffer.count(); ++i) {
-        const std::string_view line = buffer.line(i);
-        if (!IsMessageLine(line)) {
-            continue;
-        }
-        const std::size_t at = place[index.find(ExtractKeyView(line)).index];
-        if (at != 0) {
-            out[begin + at - 1].lines.push_back(i + 1);
-        }
-    }
+    return duplicate;
+}
+
+void AppendByFirstLine(std::vector<DuplicateKey> found, std::vector<DuplicateKey>& out) {
+    std::sort(found.begin(), found.end(),
+              [](const DuplicateKey& a, const DuplicateKey& b) { return a.lines.front() < b.lines.front(); });
+    std::move(found.begin(), found.end(), std::back_inserter(out));
 }
 
 }  // namespace
 
 KeyReport BuildKeyReport(const LineBuffer& first, const LineBuffer& second) {
-    const KeyIndex firstIndex(first);
-    const KeyIndex secondIndex(second);
-    const SourceKeys firstKeys = CollectKeys(first, firstIndex);
-    const SourceKeys secondKeys = CollectKeys(second, secondIndex);
-
     KeyReport report;
-    for (const std::size_t line : firstKeys.firstLines) {
-        const std::string_view key = ExtractKeyView(first.line(line));
-        if (secondIndex.find(key).index == KeyIndex::npos) {
-            report.untranslated.emplace_back(key);
+    std::vector<SeenKey> untranslated;
+    std::vector<SeenKey> obsolete;
+    std::vector<DuplicateKey> firstDuplicates;
+    std::vector<DuplicateKey> secondDuplicates;
+    ForEachKey(first, second, [&](const KeyLines& key) {
+        if (key.first.empty()) {
+            obsolete.push_back({key.second.front(), std::string(key.key)});
+        } else if (key.second.empty()) {
+            untranslated.push_back({key.first.front(), std::string(key.key)});
         } else {
-            report.paired += firstKeys.counts[firstIndex.find(key).index];
+            report.paired += key.first.size();
         }
-    }
-    for (const std::size_t line : secondKeys.firstLines) {
-        const std::string_view key = ExtractKeyView(second.line(line));
-        if (firstIndex.find(key).index == KeyIndex::npos) {
-            report.obsolete.emplace_back(key);
+        if (key.first.size() > 1) {
+            firstDuplicates.push_back(Duplicate(1, key.key, key.first));
         }
-    }
-    AddDuplicates(1, first, firstIndex, firstKeys, report.duplicates);
-    AddDuplicates(2, second, secondIndex, secondKeys, report.duplicates);
+        if (key.second.size() > 1) {
+            secondDuplicates.push_back(Duplicate(2, key.key, key.second));
+        }
+    });
+    report.untranslated = InOrderSeen(std::move(untranslated));
+    report.obsolete = InOrderSeen(std::move(obsolete));
+    AppendByFirstLine(std::move(firstDuplicates), report.duplicates);
+    AppendByFirstLine(std::move(secondDuplicates), report.duplicates);
     return report;
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "combine/KeyIndex.h"
+#include "combine/KeyMerge.h"
 #include "combine/MessageKey.h"
 #include "quality/Characters.h"
 #include "quality/MessageLine.h"
@@ -15,45 +15,24 @@ namespace {
 class PairChecker {
 public:
     PairChecker(const PairSide& original, const PairSide& translation, const CheckSet& checks)
-        : m_original(original),
-          m_translation(translation),
-          m_checks(checks),
-          m_originalIndex(original.lines),
-          m_translationIndex(translation.lines) {}
+        : m_original(original), m_translation(translation), m_checks(checks) {}
 
     std::vector<Finding> run() {
-        const LineBuffer& first = m_original.lines;
-        for (std::size_t i = 0; i < first.count(); ++i) {
-            const std::string_view line = first.line(i);
-            if (!IsMessageLine(line)) {
-                continue;
-            }
-            const std::string_view key = ExtractKeyView(line);
-            if (m_originalIndex.find(key).index != i) {
-                continue;
-            }
-            const KeyIndex::Match partner = m_translationIndex.find(key);
-            if (partner.index == KeyIndex::npos) {
+        ForEachKey(m_original.lines, m_translation.lines, [this](const KeyLines& key) {
+            if (key.second.empty()) {
                 if (m_checks.has(Check::Untranslated)) {
-                    add(Check::Untranslated, Side::First, i, key, "no line of the translation has this key", 0);
+                    add(Check::Untranslated, Side::First, key.first.back(), key.key,
+                        "no line of the translation has this key", 0);
+                }
+            } else if (key.first.empty()) {
+                if (m_checks.has(Check::Obsolete)) {
+                    add(Check::Obsolete, Side::Second, key.second.back(), key.key,
+                        "no line of the original has this key", 0);
                 }
             } else {
-                compare(key, i, line, partner.index, partner.line);
+                compare(key.key, key.first.back(), key.second.back());
             }
-        }
-        if (m_checks.has(Check::Obsolete)) {
-            const LineBuffer& second = m_translation.lines;
-            for (std::size_t i = 0; i < second.count(); ++i) {
-                const std::string_view line = second.line(i);
-                if (!IsMessageLine(line)) {
-                    continue;
-                }
-                const std::string_view key = ExtractKeyView(line);
-                if (m_translationIndex.find(key).index == i && m_originalIndex.find(key).index == KeyIndex::npos) {
-                    add(Check::Obsolete, Side::Second, i, key, "no line of the original has this key", 0);
-                }
-            }
-        }
+        });
         SortFindings(m_findings);
         return std::move(m_findings);
     }
@@ -64,10 +43,9 @@ private:
         m_findings.push_back(Finding{check, side, index + 1, std::string(key), std::move(message), otherLine});
     }
 
-    void compare(std::string_view key, std::size_t originalIndex, std::string_view originalLine,
-                 std::size_t translationIndex, std::string_view translationLine) {
-        const MessageLine a = ParseMessageLine(originalLine);
-        const MessageLine b = ParseMessageLine(translationLine);
+    void compare(std::string_view key, std::size_t originalIndex, std::size_t translationIndex) {
+        const MessageLine a = ParseMessageLine(m_original.lines.line(originalIndex));
+        const MessageLine b = ParseMessageLine(m_translation.lines.line(translationIndex));
         if (!a.problem.empty() || !b.problem.empty()) {
             return;
         }
@@ -96,8 +74,6 @@ private:
     const PairSide& m_original;
     const PairSide& m_translation;
     const CheckSet& m_checks;
-    KeyIndex m_originalIndex;
-    KeyIndex m_translationIndex;
     std::u32string m_originalText;
     std::u32string m_translationText;
     std::vector<Finding> m_findings;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <span>
 #include <string>
 
+#include "combine/KeyMerge.h"
+#include "combine/LargeAllocator.h"
 #include "combine/MessageKey.h"
 #include "quality/Characters.h"
 #include "quality/LineCodePage.h"
@@ -32,8 +34,8 @@ std::size_t Find(std::string_view bytes, char c, std::size_t from) {
     return hit == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
 }
 
-std::vector<RawLine> SplitLines(std::string_view bytes) {
-    std::vector<RawLine> lines;
+LargeVector<RawLine> SplitLines(std::string_view bytes) {
+    LargeVector<RawLine> lines;
     lines.reserve(bytes.size() / 40 + 1);
     std::size_t cr = Find(bytes, '\r', 0);
     std::size_t lf = Find(bytes, '\n', 0);
@@ -64,7 +66,7 @@ std::vector<RawLine> SplitLines(std::string_view bytes) {
 // Marks the lines that the preprocessing pass joins to the line above. The pass reads a CR, then the
 // byte after it, and after CR LF one more byte: a blank there is written alone, dropping the break.
 // Bytes read ahead are never taken for the start of a break, so a CR among them does not count.
-void MarkContinuations(std::string_view bytes, std::vector<RawLine>& lines) {
+void MarkContinuations(std::string_view bytes, LargeVector<RawLine>& lines) {
     std::size_t line = 0;
     for (std::size_t pos = Find(bytes, '\r', 0); pos < bytes.size(); pos = Find(bytes, '\r', pos)) {
         if (pos + 2 < bytes.size() && bytes[pos + 1] == '\n') {
@@ -209,47 +211,15 @@ private:
     }
 
     void addDuplicates() {
-        struct Entry {
-            std::size_t hash;
-            std::size_t line;
-        };
-        std::vector<Entry> entries;
-        for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            const std::string_view line = text(i);
-            if (IsMessageLine(line)) {
-                entries.push_back({std::hash<std::string_view>{}(ExtractKeyView(line)), i});
+        const LineSource lines{m_lines.size(), [this](std::size_t i) { return text(i); }};
+        ForEachKey(lines, LineSource{}, [this](const KeyLines& key) {
+            if (key.first.size() > 1) {
+                addDuplicateGroup(key.key, key.first);
             }
-        }
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.line < b.line; });
-        std::vector<std::size_t> same;
-        for (std::size_t from = 0; from < entries.size();) {
-            std::size_t to = from + 1;
-            while (to < entries.size() && entries[to].hash == entries[from].hash) {
-                ++to;
-            }
-            // Keys of equal hash are rare to differ; each distinct key among them is its own group.
-            for (std::size_t k = from; k < to; ++k) {
-                if (entries[k].line == kTaken) {
-                    continue;
-                }
-                const std::string_view key = ExtractKeyView(text(entries[k].line));
-                same.clear();
-                for (std::size_t m = k; m < to; ++m) {
-                    if (entries[m].line != kTaken && ExtractKeyView(text(entries[m].line)) == key) {
-                        same.push_back(entries[m].line);
-                        entries[m].line = kTaken;
-                    }
-                }
-                if (same.size() > 1) {
-                    addDuplicateGroup(key, same);
-                }
-            }
-            from = to;
-        }
+        });
     }
 
-    void addDuplicateGroup(std::string_view key, const std::vector<std::size_t>& lines) {
+    void addDuplicateGroup(std::string_view key, std::span<const std::uint32_t> lines) {
         constexpr std::size_t kListed = 10;
         std::string message = "the key is used on " + std::to_string(lines.size()) + " lines: ";
         for (std::size_t n = 0; n < lines.size() && n < kListed; ++n) {
@@ -259,18 +229,16 @@ private:
             message += ", ...";
         }
         message += "; a lookup takes line " + std::to_string(lines.back() + 1);
-        for (const std::size_t line : lines) {
+        for (const std::uint32_t line : lines) {
             add(Check::Duplicate, line, key, message);
         }
     }
-
-    static constexpr std::size_t kTaken = static_cast<std::size_t>(-1);
 
     std::string_view m_bytes;
     const FileCodePage& m_codePage;
     const CheckSet& m_checks;
     Side m_side;
-    std::vector<RawLine> m_lines;
+    LargeVector<RawLine> m_lines;
     std::vector<Finding> m_findings;
 };
 
