@@ -64,7 +64,7 @@ measure() {
     shift
     rm -f "$work/time"
     start=$EPOCHREALTIME
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$output"
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$output" 2>"$output.err"
     end=$EPOCHREALTIME
     kib=
     read -r _ kib <"$work/time" || true
@@ -76,7 +76,7 @@ measure() {
 }
 
 echo "Generating a $size MiB English/Russian pair and its PO file in $work ..."
-keys=$("$python" "$root/bench/make-pair.py" "$work/en.msg" "$work/ru.msg" "$work/pair.po" "$size")
+keys=$("$python" "$root/bench/make-pair.py" "$work/en.msg" "$work/ru.msg" "$work/pair.po" "$size" | awk '{ print $1 }')
 pair_bytes=$(($(stat -c %s "$work/en.msg") + $(stat -c %s "$work/ru.msg")))
 
 best='' rss=''
@@ -89,7 +89,7 @@ echo "pofilter runs once; it takes a while ..."
 measure "$work/pofilter.log" pofilter --language=ru "$work/pair.po" "$work/pofilter.po"
 pofilter_seconds=$seconds
 pofilter_rss=$kib
-[ -s "$work/pofilter.po" ] || { echo "pofilter wrote no report" >&2; exit 2; }
+[ -s "$work/pofilter.po" ] || { echo "pofilter wrote no report:" >&2; cat "$work/pofilter.log.err" >&2; exit 2; }
 
 # The keys each program flags, per check of both, as "check key" lines, and their counts.
 checks=unchanged,printf,brackets,endpunc,startpunc,startwhitespace,endwhitespace,doublespacing

@@ -59,9 +59,9 @@ def message(rng):
     return f"Trade with {name} ({n} {noun})", f"Торговать: {name_ru} ({n} {noun_ru})"
 
 
-def spoil(rng, text):
+def spoil(rng, original, text):
     """The translation with one fault."""
-    kind = rng.randrange(5)
+    kind = rng.randrange(9)
     if kind == 0 and text and text[-1] in ".!":
         return text[:-1]
     if kind == 1:
@@ -70,6 +70,14 @@ def spoil(rng, text):
         return text.replace("%d", "", 1)
     if kind == 3:
         return text.replace(" ", "  ", 1)
+    if kind == 4:
+        return original
+    if kind == 5 and "(" in text:
+        return text.replace("(", "", 1)
+    if kind == 6 and "<b>" in text:
+        return text.replace("<b>", "", 1)
+    if kind == 7 and re.search(r"\d", text):
+        return re.sub(r"\d", lambda digit: str((int(digit.group()) + 1) % 10), text, count=1)
     return text + " "
 
 
@@ -81,7 +89,7 @@ def write_pair(original, translation, size):
         key = 100000 + len(entries)
         en, ru = message(rng)
         if rng.randrange(25) == 0:
-            ru = spoil(rng, ru)
+            ru = spoil(rng, en, ru)
         en_line = f"{{{key}}}{{}}{{{en}}}\r\n".encode("cp1251")
         ru_line = f"{{{key}}}{{}}{{{ru}}}\r\n".encode("cp1251")
         entries.append((en_line, ru_line))

@@ -61,5 +61,23 @@ TEST(JsonWriterTest, NestedValuesParseBack) {
     EXPECT_EQ(JsonBytes(list.at(3)), "x");
 }
 
+TEST(JsonWriterTest, TextIsWrittenAsItsCharacters) {
+    struct Case {
+        const char* utf8;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"plain \"quoted\"\t", R"("plain \"quoted\"\t")"},
+        {"\xD0\x9F\xD1\x80\xD0\xB8", R"("\u041f\u0440\u0438")"},                // Cyrillic
+        {"\xE2\x80\xA6 \xC2\xA0", R"("\u2026 \u00a0")"},                       // ellipsis, no-break space
+        {"\xF0\x9F\x98\x80", R"("\ud83d\ude00")"},                              // beyond the first plane
+        {"a\xFF" "b\xD0", R"("a\ufffdb\ufffd")"},                                 // not UTF-8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(JsonWriter::quoteText(c.utf8), c.json);
+    }
+}
+
 }  // namespace
 }  // namespace lexmeld::cli

@@ -1,0 +1,78 @@
+#include "combine/KeyMerge.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "combine/MessageKey.h"
+#include "tests/support/BufferLines.h"
+
+namespace lexmeld {
+namespace {
+
+using testing::Lines;
+using testing::MakeBuffer;
+
+using LinesByKey = std::map<std::string, std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>>>;
+
+/// The lines of each key as a walk over both buffers finds them.
+LinesByKey Walked(const Lines& first, const Lines& second) {
+    LinesByKey found;
+    for (std::uint32_t i = 0; i < first.size(); ++i) {
+        if (IsMessageLine(first[i])) {
+            found[ExtractKey(first[i])].first.push_back(i);
+        }
+    }
+    for (std::uint32_t i = 0; i < second.size(); ++i) {
+        if (IsMessageLine(second[i])) {
+            found[ExtractKey(second[i])].second.push_back(i);
+        }
+    }
+    return found;
+}
+
+LinesByKey Merged(const Lines& first, const Lines& second) {
+    LinesByKey found;
+    ForEachKey(MakeBuffer(first), MakeBuffer(second), [&found](const KeyLines& key) {
+        auto [entry, added] = found.try_emplace(std::string(key.key));
+        EXPECT_TRUE(added) << "key visited twice: " << key.key;
+        entry->second = {{key.first.begin(), key.first.end()}, {key.second.begin(), key.second.end()}};
+    });
+    return found;
+}
+
+TEST(KeyMergeTest, EveryKeyComesOnceWithItsLinesOnBothSides) {
+    const Lines first = {"{1}{}{a}", "#{1}{}{comment}", "", "{2}{}{b}", "{1}{}{again}", "no braces", "} {"};
+    const Lines second = {"{2}{}{B}", "{3}{}{C}", "{ 1}{}{blank}", "also no braces"};
+    EXPECT_EQ(Merged(first, second), Walked(first, second));
+    EXPECT_EQ(Merged(first, {}), Walked(first, {}));
+    EXPECT_EQ(Merged({}, second), Walked({}, second));
+}
+
+TEST(KeyMergeTest, AgreesWithAWalkOnGeneratedBuffers) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Lines first;
+        Lines second;
+        for (Lines* lines : {&first, &second}) {
+            const std::size_t count = random() % 400;
+            for (std::size_t i = 0; i < count; ++i) {
+                const unsigned kind = random() % 10;
+                const std::string key = std::to_string(random() % 150);
+                lines->push_back(kind == 0   ? ""
+                                 : kind == 1 ? "#{" + key + "}{}{x}"
+                                 : kind == 2 ? key + "}{}{no opening brace}"
+                                             : "{" + key + "}{}{text " + std::to_string(i) + "}");
+            }
+        }
+        EXPECT_EQ(Merged(first, second), Walked(first, second));
+    }
+}
+
+}  // namespace
+}  // namespace lexmeld
