@@ -12,6 +12,7 @@
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
 #include "combine/LineBuffer.h"
+#include "common/FileReader.h"
 #include "common/FileStatus.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
@@ -34,7 +35,7 @@ LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named
     LoadedFile loaded;
     loaded.file.path = path;
     {
-        const std::string bytes = ReadFileBytes(path);
+        const std::string bytes = ReadWholeFile<std::string>(path);
         loaded.file.codePage = quality::ChooseCodePage(bytes, named);
         if (quality::WorthANote(loaded.file.codePage, bytes)) {
             console.note(path.string() + ": its code page is not clear; it is read as win1251 (" + option +
