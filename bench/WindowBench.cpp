@@ -23,8 +23,8 @@ public:
                                     const QString& /*fileName*/, const QStringList& /*filters*/) override {
         return std::nullopt;
     }
-    std::optional<QString> saveFile(QWidget* /*parent*/, const QString& /*fileName*/,
-                                    const QStringList& /*filters*/) override {
+    std::optional<QString> saveFile(QWidget* /*parent*/, const QString& /*folder*/,
+                                    const QString& /*fileName*/, const QStringList& /*filters*/) override {
         return m_output;
     }
     void message(QWidget* /*parent*/, const QString& text, const QString& detail) override {

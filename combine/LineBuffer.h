@@ -34,6 +34,8 @@ public:
     std::string_view line(std::size_t index) const;
     /// Appends a line; an empty string appends an empty line.
     void add(std::string_view line);
+    /// Every line followed by CR LF, the bytes saveToFile writes; valid until the buffer changes.
+    std::string_view bytes() const { return m_data; }
 
 private:
     friend class LineBufferWriter;

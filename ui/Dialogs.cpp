@@ -22,10 +22,13 @@ std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& title
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& fileName,
+std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& folder, const QString& fileName,
                                            const QStringList& filters) {
-    QFileDialog dialog(parent, QObject::tr("Save As"),
-                       m_saveFolder.isEmpty() ? QDir::currentPath() : m_saveFolder);
+    QString start = folder;
+    if (start.isEmpty()) {
+        start = m_saveFolder.isEmpty() ? QDir::currentPath() : m_saveFolder;
+    }
+    QFileDialog dialog(parent, QObject::tr("Save As"), start);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -43,8 +46,9 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& fileN
 
 void QtDialogs::message(QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Lexmeld"), text, QMessageBox::Ok, parent);
+    // The reason is what the user needs to put things right, so it is shown, not kept behind a button.
     if (!detail.isEmpty()) {
-        box.setDetailedText(detail);
+        box.setInformativeText(detail);
     }
     box.exec();
 }

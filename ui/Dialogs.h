@@ -19,13 +19,14 @@ public:
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& folder,
                                             const QString& fileName, const QStringList& filters) = 0;
 
-    /// A save-file dialog proposing `fileName`, asking before an existing file is replaced and adding no
+    /// A save-file dialog opened in `folder` (when empty: where the last one was accepted, or the
+    /// current folder) proposing `fileName`, asking before an existing file is replaced and adding no
     /// suffix; the chosen name, or nothing when the dialog was cancelled.
-    virtual std::optional<QString> saveFile(QWidget* parent, const QString& fileName,
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& folder, const QString& fileName,
                                             const QStringList& filters) = 0;
 
-    /// A plain message box captioned "Lexmeld" with an OK button; a non-empty `detail` is shown as
-    /// its detailed text.
+    /// A plain message box captioned "Lexmeld" with an OK button; a non-empty `detail` is shown in
+    /// the box under the text.
     virtual void message(QWidget* parent, const QString& text, const QString& detail) = 0;
 };
 
@@ -34,7 +35,7 @@ class QtDialogs : public Dialogs {
 public:
     std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& folder,
                                     const QString& fileName, const QStringList& filters) override;
-    std::optional<QString> saveFile(QWidget* parent, const QString& fileName,
+    std::optional<QString> saveFile(QWidget* parent, const QString& folder, const QString& fileName,
                                     const QStringList& filters) override;
     void message(QWidget* parent, const QString& text, const QString& detail) override;
 

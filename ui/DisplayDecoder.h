@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "common/CodePage.h"
@@ -15,6 +16,8 @@ public:
     explicit DisplayDecoder(CodePage codePage = CodePage::Win1251);
 
     CodePage codePage() const { return m_codePage; }
+    /// The character shown for one byte.
+    char16_t character(std::uint8_t byte) const { return m_chars[byte]; }
     QString decode(std::string_view bytes) const;
     /// Appends the characters of `bytes` to `out`.
     void appendTo(QString& out, std::string_view bytes) const;

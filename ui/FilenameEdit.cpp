@@ -5,9 +5,12 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <utility>
 
@@ -30,7 +33,16 @@ QString droppedFile(const QMimeData* mime) {
     return {};
 }
 
+QString browseKeyText() {
+    return FilenameEdit::browseKey().toString(QKeySequence::NativeText);
+}
+
 }  // namespace
+
+// Alt+Down opens a list in other fields too, such as a combo box's.
+QKeySequence FilenameEdit::browseKey() {
+    return {Qt::ALT | Qt::Key_Down};
+}
 
 FilenameEdit::FilenameEdit(Dialogs& dialogs, QStringList filters, QWidget* parent)
     : QWidget(parent),
@@ -40,9 +52,10 @@ FilenameEdit::FilenameEdit(Dialogs& dialogs, QStringList filters, QWidget* paren
       m_browse(new QToolButton(this)) {
     m_edit->setObjectName(QStringLiteral("edit"));
     m_edit->installEventFilter(this);
+    installEventFilter(this);
     m_browse->setObjectName(QStringLiteral("browse"));
     m_browse->setText(QStringLiteral("…"));
-    m_browse->setToolTip(tr("Browse"));
+    m_browse->setToolTip(tr("Browse (%1)").arg(browseKeyText()));
     m_browse->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
@@ -76,11 +89,28 @@ void FilenameEdit::browse() {
     }
 }
 
+QString FilenameEdit::shownToolTip() const {
+    const QString key = tr("Browse: %1").arg(browseKeyText());
+    return toolTip().isEmpty() ? key : toolTip() + QLatin1Char('\n') + key;
+}
+
 bool FilenameEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && (watched == m_edit || watched == this)) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), shownToolTip(), m_edit);
+        return true;
+    }
     if (watched != m_edit) {
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->keyCombination() == browseKey()[0]) {
+                browse();
+                return true;
+            }
+            break;
+        }
         case QEvent::FocusIn: {
             // Coming back from another window (a dialog, another program) is not entering the field.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,8 +12,9 @@ namespace lexmeld::ui {
 
 class Dialogs;
 
-/// A file-name field: a line edit with a browse button that opens a "Browse" dialog. A file dropped on
-/// it from a file manager puts its path into the field.
+/// A file-name field: a line edit with a browse button that opens a "Browse" dialog, also reached from
+/// the keyboard with browseKey(). A file dropped on it from a file manager puts its path into the field.
+/// Its tooltip shows the text set with setToolTip() and then the browse key.
 ///
 /// Browsing opens in the folder of the file named in the field, with that name preset, when that
 /// folder exists; otherwise in the folder of the file chosen last ("." before any choice). When the
@@ -22,12 +24,17 @@ class FilenameEdit : public QWidget {
     Q_OBJECT
 
 public:
+    /// The key that opens the browse dialog while the line edit has the focus.
+    static QKeySequence browseKey();
+
     FilenameEdit(Dialogs& dialogs, QStringList filters, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
     QLineEdit* lineEdit() const { return m_edit; }
     QToolButton* browseButton() const { return m_browse; }
+    /// The tooltip as the field shows it.
+    QString shownToolTip() const;
 
 public slots:
     void browse();

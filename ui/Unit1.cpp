@@ -3,7 +3,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QWindow>
 #include <filesystem>
+#include <utility>
 
 #include "preprocess/CodePageDetect.h"
 #include "preprocess/CodePageTables.h"
@@ -21,6 +25,8 @@
 #include "ui/FilenameEdit.h"
 #include "ui/KeyReportWindow.h"
 #include "ui/OutputView.h"
+#include "ui/RunController.h"
+#include "ui/SlotLoader.h"
 #include "ui/Unit2.h"
 #include "ui/WindowLook.h"
 
@@ -75,7 +81,22 @@ TForm1::TForm1(Dialogs& dialogs, TForm2& about, QWidget* parent)
     arrangeTabOrder();
     m_firstPreProcessButton->setFocus();
     CentreOnScreen(*this);
+
+    // Every control that starts a run or changes what a run reads; "?" and the labels stay as they are.
+    m_runs = std::make_unique<RunController>(
+        *this, QList<QWidget*>{m_firstSourceField, m_firstPreProcessButton, m_secondSourceField,
+                               m_secondPreProcessButton, m_combineButton, m_preprocessGroup, m_codePageGroup,
+                               m_combiningGroup});
+    connect(m_runs.get(), &RunController::started, this, [this] { m_outputView->setBusy(true); });
+    connect(m_runs.get(), &RunController::progressed, m_progressBar, &QProgressBar::setValue);
+    connect(m_runs.get(), &RunController::finished, this, &TForm1::runFinished);
+    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+        m_loaders[slot == SourceSlot::First ? 0 : 1] =
+            std::make_unique<SlotLoader>([this](SlotLoad load) { slotLoaded(std::move(load)); });
+    }
 }
+
+TForm1::~TForm1() = default;
 
 // Every control has a fixed place in pixels. A few are wider than their neighbours' places suggest,
 // so that their captions fit in Liberation Sans, each only as far as the next control allows.
@@ -223,13 +244,50 @@ QString TForm1::proposedSaveName() const {
     return QFile::decodeName(QByteArray::fromStdString(m_workspace.proposedSaveName().native()));
 }
 
+QString TForm1::proposedSaveFolder() const {
+    const std::filesystem::path& path = m_workspace.proposedSavePath();
+    if (path.empty()) {
+        return {};
+    }
+    const QDir folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path.native()))).absoluteDir();
+    return folder.exists() ? folder.absolutePath() : QString();
+}
+
+bool TForm1::busy() const {
+    return m_runs->running() || m_loaders[0]->busy() || m_loaders[1]->busy();
+}
+
+// An empty name clears the buffer at once; a file is read in the background.
 void TForm1::RefreshSlot(SourceSlot slot) {
-    showOutcome(m_workspace.refreshSlot(slot, toPath(field(slot)->text())));
+    const SlotRequest request = m_workspace.requestRefresh(slot, toPath(field(slot)->text()));
+    if (request.fileName.empty()) {
+        showOutcome(m_workspace.finishRefresh(Workspace::ReadSlot(request)));
+        return;
+    }
+    m_loaders[slot == SourceSlot::First ? 0 : 1]->load(request);
+}
+
+// A run uses the workspace on its own thread until it is over; a load that finishes meanwhile waits.
+void TForm1::slotLoaded(SlotLoad load) {
+    if (m_runs->running()) {
+        m_loadsAfterRun[load.request.slot == SourceSlot::First ? 0 : 1] = std::move(load);
+        return;
+    }
+    showOutcome(m_workspace.finishRefresh(std::move(load)));
 }
 
 void TForm1::preProcessSlot(SourceSlot slot) {
-    showOutcome(
-        m_workspace.preProcess(slot, toPath(field(slot)->text()), preprocessOptions(), progressBarFeed()));
+    if (m_runs->running()) {
+        return;
+    }
+    const std::filesystem::path fileName = toPath(field(slot)->text());
+    if (fileName.empty()) {
+        showOutcome(m_workspace.preProcess(slot, fileName, preprocessOptions()));
+        return;
+    }
+    startRun([slot, fileName, options = preprocessOptions()](Workspace& workspace, const Progress& progress) {
+        return workspace.preProcess(slot, fileName, options, progress);
+    });
 }
 
 void TForm1::Button1Click() {
@@ -241,21 +299,48 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button3Click() {
-    const std::optional<QString> target = m_dialogs.saveFile(this, proposedSaveName(), kMsgFilters);
+    if (m_runs->running()) {
+        return;
+    }
+    const std::optional<QString> target =
+        m_dialogs.saveFile(this, proposedSaveFolder(), proposedSaveName(), kMsgFilters);
     if (!target) {
         return;
     }
-    showOutcome(m_workspace.combineAndSave(toPath(*target), combineOptions(), progressBarFeed()));
+    startRun([target = toPath(*target), options = combineOptions()](Workspace& workspace,
+                                                                    const Progress& progress) {
+        return workspace.combineAndSave(target, options, progress);
+    });
+}
+
+void TForm1::startRun(std::function<ActionOutcome(Workspace&, const Progress&)> action) {
+    m_runs->start([this, action = std::move(action)](const Progress& progress) {
+        return action(m_workspace, progress);
+    });
+}
+
+void TForm1::runFinished(const ActionOutcome& outcome) {
+    m_outputView->setBusy(false);
+    for (std::optional<SlotLoad>& load : m_loadsAfterRun) {
+        if (load) {
+            showOutcome(m_workspace.finishRefresh(std::move(*load)));
+            load.reset();
+        }
+    }
+    showOutcome(outcome);
+    if (m_closeAfterRun) {
+        close();
+    }
 }
 
 // Views first, so that the window behind a message already shows what the action left.
 void TForm1::showOutcome(const ActionOutcome& outcome) {
-    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
-        if (outcome.sourceReplaced(slot)) {
-            showDetectedCodePage(slot);
-        }
-    }
+    showSlotState(SourceSlot::First);
+    showSlotState(SourceSlot::Second);
     if (outcome.outputReplaced) {
+        if (const std::optional<CodePage> codePage = m_workspace.outputCodePage()) {
+            m_outputView->setDisplayCodePage(*codePage);
+        }
         m_outputView->refresh();
     }
     for (const UserMessage& message : outcome.messages) {
@@ -263,27 +348,29 @@ void TForm1::showOutcome(const ActionOutcome& outcome) {
     }
 }
 
-void TForm1::showDetectedCodePage(SourceSlot slot) {
-    const LineBuffer& source = m_workspace.source(slot);
-    if (source.empty()) {
+// The tooltip says why the named file did not load, or else which code page the loaded one is in.
+void TForm1::showSlotState(SourceSlot slot) {
+    const std::string& failure = m_workspace.loadFailure(slot);
+    if (!failure.empty()) {
+        field(slot)->setToolTip(tr("Not loaded: %1").arg(QString::fromLocal8Bit(failure)));
+        return;
+    }
+    if (m_workspace.source(slot).empty()) {
         field(slot)->setToolTip({});
         return;
     }
-    const CodePageGuess guess = DetectCodePage(source.text());
-    field(slot)->setToolTip(tr("Detected: %1 (%2)")
-                                .arg(QString::fromLatin1(GuessName(guess)))
-                                .arg(guess.confidence, 0, 'f', 2));
+    const CodePageGuess& guess = m_workspace.sourceCodePage(slot);
+    field(slot)->setToolTip(
+        tr("Detected: %1 (%2)").arg(QString::fromLatin1(GuessName(guess))).arg(guess.confidence, 0, 'f', 2));
 }
 
-// A run blocks the event loop, so the bar is painted at once rather than when the run is over.
-Progress TForm1::progressBarFeed() {
-    return [this](int percent) {
-        m_progressBar->setValue(percent);
-        m_progressBar->repaint();
-    };
-}
-
+// The About window belongs to this one: it stays above Lexmeld's windows, not above every program.
 void TForm1::Button2Click() {
+    m_about.winId();
+    if (QWindow* aboutWindow = m_about.windowHandle(); aboutWindow != nullptr) {
+        winId();
+        aboutWindow->setTransientParent(windowHandle());
+    }
     m_about.show();
     m_about.raise();
 }
@@ -318,7 +405,13 @@ void TForm1::FilenameEdit2AfterDialog() {
     RefreshSlot(SourceSlot::Second);
 }
 
+// A run is never cut short: the window closes when it is over.
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_runs->running()) {
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
         emit closed();

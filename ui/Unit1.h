@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
@@ -24,23 +28,40 @@ class Dialogs;
 class FilenameEdit;
 class KeyReportWindow;
 class OutputView;
+class RunController;
+class SlotLoader;
 class TForm2;
 
 /// The main window: two source slots, the preprocessing and combining options, the code page choice,
 /// the progress bar and the output view. It turns the controls into option values, hands each action
 /// to its workspace and shows the outcome. Every modal dialog goes through `dialogs`; "?" shows
 /// `about`.
+///
+/// Runs (a pass with its reload, a combine with its save) work on another thread, one at a time, with
+/// the controls that start or change a run disabled; a slot's file is read in the background, and
+/// only the latest request of a slot counts. Closing the window during a run closes it once the run
+/// is over.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     TForm1(Dialogs& dialogs, TForm2& about, QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     const LineBuffer& firstSource() const { return m_workspace.source(SourceSlot::First); }
     const LineBuffer& secondSource() const { return m_workspace.source(SourceSlot::Second); }
     const LineBuffer& output() const { return m_workspace.output(); }
     /// The file name that the save dialog proposes: the name part of the source named last.
     QString proposedSaveName() const;
+    /// The folder the save dialog opens in: that of the source named last, when it exists.
+    QString proposedSaveFolder() const;
+
+    /// The runs of the window's actions.
+    RunController& runs() const { return *m_runs; }
+    /// True while a run goes or a slot's file is still being read.
+    bool busy() const;
 
     /// The preprocessing options as the controls show them now.
     PreprocessOptions preprocessOptions() const;
@@ -71,15 +92,23 @@ private:
     void buildControls();
     void arrangeTabOrder();
     void RefreshSlot(SourceSlot slot);
+    void slotLoaded(SlotLoad load);
     void preProcessSlot(SourceSlot slot);
+    void startRun(std::function<ActionOutcome(Workspace&, const Progress&)> action);
+    void runFinished(const ActionOutcome& outcome);
     void showOutcome(const ActionOutcome& outcome);
-    void showDetectedCodePage(SourceSlot slot);
-    Progress progressBarFeed();
+    void showSlotState(SourceSlot slot);
     FilenameEdit* field(SourceSlot slot) const;
 
     Dialogs& m_dialogs;
     TForm2& m_about;
     Workspace m_workspace;
+    // Declared after the workspace they work on, so that they are gone (their threads done) first.
+    std::unique_ptr<RunController> m_runs;
+    std::array<std::unique_ptr<SlotLoader>, 2> m_loaders;
+    // Loads that finished during a run; put in place once it is over.
+    std::array<std::optional<SlotLoad>, 2> m_loadsAfterRun;
+    bool m_closeAfterRun = false;
     KeyReportWindow* m_keyReport = nullptr;
 
     QLabel* m_firstSourceLabel;

@@ -14,7 +14,7 @@
 namespace lexmeld::ui {
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_picture(new QLabel(this)),
       m_titleLabel(new QLabel(QStringLiteral("Lexmeld 1.0"), this)),
       m_creditLabel(new QLabel(tr("Made for translators"), this)),

@@ -7,8 +7,8 @@ class QPushButton;
 
 namespace lexmeld::ui {
 
-/// The About window: not modal, above other windows, no title-bar buttons, fixed size. Created hidden;
-/// "OK" hides it again.
+/// The About window: not modal, kept above the main window once "?" shows it, no title-bar buttons,
+/// fixed size. Created hidden; "OK" hides it again.
 class TForm2 : public QWidget {
     Q_OBJECT
 

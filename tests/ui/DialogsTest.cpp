@@ -51,14 +51,18 @@ TEST(DialogsTest, OpenDialogIsTitledBrowseAndStartsAtTheGivenFile) {
     EXPECT_EQ(*chosen, QString::fromStdString((dir / "a.msg").string()));
 }
 
-TEST(DialogsTest, SaveDialogProposesTheNameAsksBeforeReplacingAndAddsNoSuffix) {
+TEST(DialogsTest, SaveDialogOpensInTheFolderProposesTheNameAsksBeforeReplacingAndAddsNoSuffix) {
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
     ui::QtDialogs dialogs;
     std::optional<QString> chosen = QStringLiteral("untouched");
     withModalDialog<QFileDialog>(
         [&] {
-            chosen = dialogs.saveFile(nullptr, QStringLiteral("ru.msg"), {QStringLiteral("MSG (*.msg)")});
+            chosen =
+                dialogs.saveFile(nullptr, folder, QStringLiteral("ru.msg"), {QStringLiteral("MSG (*.msg)")});
         },
-        [](QFileDialog& dialog) {
+        [&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.directory().absolutePath(), folder);
             EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
             EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
             EXPECT_TRUE(dialog.defaultSuffix().isEmpty());
@@ -71,7 +75,7 @@ TEST(DialogsTest, SaveDialogProposesTheNameAsksBeforeReplacingAndAddsNoSuffix) {
     EXPECT_FALSE(chosen.has_value());
 }
 
-TEST(DialogsTest, MessageBoxIsPlainCaptionedLexmeldWithTheReasonAsDetail) {
+TEST(DialogsTest, MessageBoxIsPlainCaptionedLexmeldWithTheReasonShownUnderTheText) {
     ui::QtDialogs dialogs;
     withModalDialog<QMessageBox>(
         [&] {
@@ -80,7 +84,8 @@ TEST(DialogsTest, MessageBoxIsPlainCaptionedLexmeldWithTheReasonAsDetail) {
         [](QMessageBox& box) {
             EXPECT_EQ(box.windowTitle(), QStringLiteral("Lexmeld"));
             EXPECT_EQ(box.text(), QStringLiteral("Some problems 8(("));
-            EXPECT_EQ(box.detailedText(), QStringLiteral("cannot read x"));
+            EXPECT_EQ(box.informativeText(), QStringLiteral("cannot read x"));
+            EXPECT_TRUE(box.detailedText().isEmpty());
             EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
             EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
         },

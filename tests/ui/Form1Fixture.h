@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
+#include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,8 +34,23 @@ protected:
 
     QLineEdit* fieldEdit(const char* name) const { return find<ui::FilenameEdit>(name)->lineEdit(); }
 
-    /// Puts `text` into a file-name field as typing the whole name at once would.
-    void setField(const char* name, const QString& text) const { fieldEdit(name)->setText(text); }
+    /// Lets the window finish its run and the loads of its slots.
+    void settle() const {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form.busy(); }, 20000)) << "the window is still busy";
+    }
+
+    /// Puts `text` into a file-name field as typing the whole name at once would, and waits for the
+    /// slot's load.
+    void setField(const char* name, const QString& text) const {
+        fieldEdit(name)->setText(text);
+        settle();
+    }
+
+    /// Clicks a button and waits for what it starts.
+    void click(const char* button) const {
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+        settle();
+    }
 
     QString pathOf(const std::string& name) const { return QString::fromStdString((dir / name).string()); }
 

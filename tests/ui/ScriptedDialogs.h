@@ -23,6 +23,7 @@ public:
         QStringList filters;
     };
     struct SaveRequest {
+        QString folder;
         QString fileName;
         QStringList filters;
     };
@@ -43,8 +44,9 @@ public:
         return next(openAnswers, "open");
     }
 
-    std::optional<QString> saveFile(QWidget*, const QString& fileName, const QStringList& filters) override {
-        saveRequests.push_back({fileName, filters});
+    std::optional<QString> saveFile(QWidget*, const QString& folder, const QString& fileName,
+                                    const QStringList& filters) override {
+        saveRequests.push_back({folder, fileName, filters});
         return next(saveAnswers, "save");
     }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,6 +9,7 @@
 #include <algorithm>
 
 #include "tests/ui/Form1Fixture.h"
+#include "ui/OutputView.h"
 
 namespace lexmeld::testing {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(Unit1RunsTest, PreProcessWithAnEmptyFieldAsksForAFile) {
     for (const PreProcessCase& slot : kPreProcessButtons) {
         SCOPED_TRACE(slot.button);
         dialogs.messages.clear();
-        QTest::mouseClick(find<QPushButton>(slot.button), Qt::LeftButton);
+        click(slot.button);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Please, select file!"));
         EXPECT_TRUE(dialogs.messages[0].detail.isEmpty());
@@ -47,7 +47,7 @@ TEST_F(Unit1RunsTest, PreProcessRewritesTheFileWithTheChosenOptionsAndReloadsIt)
         const std::string path = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2\r\n more}\r\n");
         setField(slot.field, QString::fromStdString(path));
         QSignalSpy positions(progress, &QProgressBar::valueChanged);
-        QTest::mouseClick(find<QPushButton>(slot.button), Qt::LeftButton);
+        click(slot.button);
         EXPECT_TRUE(dialogs.messages.empty());
         const std::string converted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2 more}\r\n";
         EXPECT_EQ(ReadBytes(path), converted);
@@ -72,7 +72,7 @@ TEST_F(Unit1RunsTest, AFailedPassIsReportedAndTheBufferReloadedFromTheUnchangedF
         setField(slot.field, QString::fromStdString(path));
         // Changed behind the window's back: only a reload can bring this into the buffer.
         write("a.msg", "{1}{}{on disk}\r\n");
-        QTest::mouseClick(find<QPushButton>(slot.button), Qt::LeftButton);
+        click(slot.button);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
         EXPECT_FALSE(dialogs.messages[0].detail.isEmpty());
@@ -84,7 +84,7 @@ TEST_F(Unit1RunsTest, AFailedPassIsReportedAndTheBufferReloadedFromTheUnchangedF
 
 TEST_F(Unit1RunsTest, AReloadThatFailsAfterThePassShowsItsOwnReason) {
     setField("FilenameEdit1", pathOf("missing.msg"));
-    QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
+    click("Button1");
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
     EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("missing.msg")))
@@ -102,11 +102,11 @@ protected:
         setField("FilenameEdit2", pathOf("ru.msg"));
     }
 
-    QString shownOutput() const { return find<QPlainTextEdit>("RichEdit3")->toPlainText(); }
+    QString shownOutput() const { return find<ui::OutputView>("RichEdit3")->toPlainText(); }
 
     void combineInto(const std::string& name) {
         dialogs.saveAnswers.push_back(pathOf(name));
-        QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+        click("Button3");
     }
 };
 
@@ -152,7 +152,7 @@ TEST_F(CombineTest, CancellingTheSaveDialogChangesNothing) {
     const auto first = lines(form.firstSource());
     fieldEdit("FilenameEdit2")->clear();
     dialogs.saveAnswers.push_back(std::nullopt);
-    QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+    click("Button3");
     EXPECT_EQ(shownOutput(), shown);
     EXPECT_EQ(lines(form.firstSource()), first);
     EXPECT_TRUE(form.secondSource().empty());

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +14,7 @@
 
 #include "preprocess/CodePageTables.h"
 #include "tests/ui/Form1Fixture.h"
+#include "ui/OutputView.h"
 
 namespace lexmeld::testing {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(Unit1Test, StartsWithTheDefaults) {
     EXPECT_TRUE(find<QLineEdit>("MaskEdit1")->text().isEmpty());
     EXPECT_TRUE(find<QLineEdit>("MaskEdit2")->text().isEmpty());
     EXPECT_EQ(find<QProgressBar>("ProgressBar1")->value(), 0);
-    EXPECT_TRUE(find<QPlainTextEdit>("RichEdit3")->toPlainText().isEmpty());
+    EXPECT_TRUE(find<ui::OutputView>("RichEdit3")->toPlainText().isEmpty());
     EXPECT_TRUE(fieldEdit("FilenameEdit1")->text().isEmpty());
     EXPECT_TRUE(fieldEdit("FilenameEdit2")->text().isEmpty());
     EXPECT_TRUE(form.firstSource().empty());
@@ -244,6 +244,7 @@ TEST_F(Unit1Test, FocusReloadsAChangedFile) {
         write("a.msg", "{1}{}{new}\r\n");
         ASSERT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{old}"});
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
         EXPECT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{new}"});
     }
 }
@@ -254,6 +255,7 @@ TEST_F(Unit1Test, BrowseCancelKeepsTheNameAndReloadsItsFile) {
     write("a.msg", "{1}{}{new}\r\n");
     dialogs.openAnswers.push_back(std::nullopt);
     find<ui::FilenameEdit>("FilenameEdit1")->browseButton()->click();
+    settle();
     EXPECT_EQ(fieldEdit("FilenameEdit1")->text(), pathOf("a.msg"));
     EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{new}"});
 }
@@ -262,6 +264,7 @@ TEST_F(Unit1Test, BrowsingLoadsTheChosenFileAndProposesItsName) {
     write("b.msg", "{2}{}{b}\r\n");
     dialogs.openAnswers.push_back(pathOf("b.msg"));
     find<ui::FilenameEdit>("FilenameEdit1")->browseButton()->click();
+    settle();
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     EXPECT_EQ(dialogs.openRequests[0].filters, (QStringList{"MSG (*.msg)", "All files (*)"}));
     EXPECT_EQ(fieldEdit("FilenameEdit1")->text(), pathOf("b.msg"));

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "tests/ui/Form1Fixture.h"
 
@@ -32,12 +33,20 @@ TEST_F(Unit2Test, QuestionMarkShowsTheAboutWindowAndOkHidesIt) {
     EXPECT_TRUE(about.isVisible());
 }
 
+// Above Lexmeld's own window, as its child window, but not above every other program.
+TEST_F(Unit2Test, AboutWindowStaysAboveTheMainWindowOnly) {
+    form.show();
+    QTest::mouseClick(find<QPushButton>("Button2"), Qt::LeftButton);
+    ASSERT_NE(about.windowHandle(), nullptr);
+    EXPECT_EQ(about.windowHandle()->transientParent(), form.windowHandle());
+    EXPECT_FALSE(about.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(Unit2Test, AboutWindowIsAFixedToolWindowWithoutTitleBarButtons) {
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(about.minimumSize(), QSize(195, 138));
     EXPECT_EQ(about.maximumSize(), QSize(195, 138));
     const Qt::WindowFlags flags = about.windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));

@@ -1,6 +1,8 @@
 #include "ui/workspace/Workspace.h"
 
 #include <exception>
+#include <string_view>
+#include <utility>
 
 #include "preprocess/PreprocessPass.h"
 
@@ -12,43 +14,138 @@ constexpr const char* kSelectFile = "Please, select file!";
 constexpr const char* kPassFailed = "Some problems 8((";
 constexpr const char* kCombineFailed = "Something wrong! Check input files!";
 
+// The output's code page is told from pieces spread over it: reading all of a large output would
+// take longer than the combine run itself, and a few hundred KiB of text tell it as well.
+constexpr std::size_t kSamplePieces = 16;
+constexpr std::size_t kSamplePiece = std::size_t{32} * 1024;
+
+constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
+
 bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
     return slot == SourceSlot::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
 }
 
+CodePageGuess DetectSampled(std::string_view bytes) {
+    if (bytes.size() <= kSamplePieces * kSamplePiece) {
+        return DetectCodePage(bytes);
+    }
+    std::string sample;
+    sample.reserve(kSamplePieces * (kSamplePiece + 1));
+    const std::size_t stride = (bytes.size() - kSamplePiece) / (kSamplePieces - 1);
+    for (std::size_t i = 0; i < kSamplePieces; ++i) {
+        sample.append(bytes.substr(i * stride, kSamplePiece));
+        // Pieces are cut anywhere; a break between them keeps two half words from making one.
+        sample.push_back('\n');
+    }
+    return DetectCodePage(sample);
+}
+
 }  // namespace
 
-const LineBuffer& Workspace::source(SourceSlot slot) const {
-    return slot == SourceSlot::First ? m_firstSource : m_secondSource;
+Workspace::Slot& Workspace::slot(SourceSlot which) {
+    return m_slots[which == SourceSlot::First ? 0 : 1];
 }
 
-LineBuffer& Workspace::buffer(SourceSlot slot) {
-    return slot == SourceSlot::First ? m_firstSource : m_secondSource;
+const Workspace::Slot& Workspace::slot(SourceSlot which) const {
+    return m_slots[which == SourceSlot::First ? 0 : 1];
 }
 
-ActionOutcome Workspace::refreshSlot(SourceSlot slot, const std::filesystem::path& fileName) {
-    ActionOutcome outcome;
+const LineBuffer& Workspace::source(SourceSlot which) const {
+    return slot(which).lines;
+}
+
+const std::string& Workspace::loadFailure(SourceSlot which) const {
+    return slot(which).failure;
+}
+
+const CodePageGuess& Workspace::sourceCodePage(SourceSlot which) const {
+    return slot(which).codePage;
+}
+
+SlotRequest Workspace::nextRequest(SourceSlot which, const std::filesystem::path& fileName) {
+    const SlotRequest request{which, fileName, ++m_requests};
+    slot(which).requested = fileName;
+    slot(which).latest = request.number;
+    return request;
+}
+
+// Proposals are numbered like the requests behind them, so that a slow load of the first slot never
+// takes the place of a name the second slot proposed after it was asked for.
+void Workspace::propose(const std::filesystem::path& fileName, std::uint64_t number) {
+    if (number > m_proposalNumber) {
+        m_proposedSavePath = fileName;
+        m_proposalNumber = number;
+    }
+}
+
+ActionOutcome Workspace::refreshSlot(SourceSlot which, const std::filesystem::path& fileName) {
+    return finishRefresh(ReadSlot(requestRefresh(which, fileName)));
+}
+
+SlotRequest Workspace::requestRefresh(SourceSlot which, const std::filesystem::path& fileName) {
+    const SlotRequest request = nextRequest(which, fileName);
+    if (which == SourceSlot::Second && !fileName.empty()) {
+        propose(fileName, request.number);
+    }
+    return request;
+}
+
+SlotLoad Workspace::ReadSlot(const SlotRequest& request) {
+    SlotLoad load;
+    load.request = request;
+    if (request.fileName.empty()) {
+        load.lines.emplace();
+        load.codePage = kEmptyGuess;
+        return load;
+    }
     try {
-        if (fileName.empty()) {
-            buffer(slot).clear();
-        } else if (slot == SourceSlot::First) {
-            m_firstSource.loadFromFile(fileName);
-            m_proposedSaveName = fileName.filename();
-        } else {
-            m_proposedSaveName = fileName.filename();
-            m_secondSource.loadFromFile(fileName);
-        }
-    } catch (const std::exception&) {
-        // A field is refreshed on every keystroke, so a name that does not load yet is no failure.
+        // Taken before reading: a change made while the file is read shows as a change later.
+        load.version = CurrentVersion(request.fileName);
+        LineBuffer lines;
+        lines.loadFromFile(request.fileName);
+        load.codePage = DetectCodePage(lines.bytes());
+        load.lines = std::move(lines);
+    } catch (const std::exception& error) {
+        load.lines.reset();
+        load.failure = error.what();
+    }
+    return load;
+}
+
+bool Workspace::adopt(SlotLoad& load) {
+    Slot& target = slot(load.request.slot);
+    if (!load.lines) {
+        target.failure = load.failure;
+        return false;
+    }
+    target.lines = std::move(*load.lines);
+    target.codePage = load.codePage;
+    target.loadedName = load.request.fileName;
+    target.loadedVersion = load.version;
+    target.failure.clear();
+    return true;
+}
+
+ActionOutcome Workspace::finishRefresh(SlotLoad load) {
+    ActionOutcome outcome;
+    if (load.request.number != slot(load.request.slot).latest) {
         return outcome;
     }
-    replacedFlag(outcome, slot) = true;
+    const SlotRequest request = load.request;
+    if (adopt(load)) {
+        replacedFlag(outcome, request.slot) = true;
+        if (request.slot == SourceSlot::First && !request.fileName.empty()) {
+            propose(request.fileName, request.number);
+        }
+    }
     return outcome;
 }
 
-ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path& fileName,
+ActionOutcome Workspace::preProcess(SourceSlot which, const std::filesystem::path& fileName,
                                     const PreprocessOptions& options, const Progress& progress) {
     ActionOutcome outcome;
+    // Whatever load of this slot is still on its way is older than the reload below.
+    const SlotRequest reload = nextRequest(which, fileName);
     if (fileName.empty()) {
         outcome.messages.push_back({kSelectFile, {}});
         return outcome;
@@ -59,26 +156,55 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
         outcome.messages.push_back({kPassFailed, error.what()});
     }
     // The buffer follows the file on disk either way: a failed pass has left it as it was.
-    try {
-        buffer(slot).loadFromFile(fileName);
-    } catch (const std::exception& error) {
-        outcome.messages.push_back({error.what(), {}});
+    SlotLoad load = ReadSlot(reload);
+    if (!adopt(load)) {
+        outcome.messages.push_back({load.failure, {}});
         return outcome;
     }
-    replacedFlag(outcome, slot) = true;
+    replacedFlag(outcome, which) = true;
     return outcome;
+}
+
+bool Workspace::isCurrent(SourceSlot which) const {
+    const Slot& source = slot(which);
+    return source.failure.empty() && source.loadedName == source.requested && source.loadedVersion &&
+           CurrentVersion(source.requested) == source.loadedVersion;
 }
 
 ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                         const Progress& progress) {
     ActionOutcome outcome;
-    const bool firstWasEmpty = m_firstSource.empty();
-    const bool secondWasEmpty = m_secondSource.empty();
+    for (const SourceSlot which : {SourceSlot::First, SourceSlot::Second}) {
+        const std::filesystem::path fileName = slot(which).requested;
+        // Loads still on their way would only bring what is read here, or something older.
+        const SlotRequest reload = nextRequest(which, fileName);
+        if (fileName.empty() || isCurrent(which)) {
+            continue;
+        }
+        SlotLoad load = ReadSlot(reload);
+        if (!adopt(load)) {
+            outcome.messages.push_back({kCombineFailed, load.failure});
+            return outcome;
+        }
+        replacedFlag(outcome, which) = true;
+    }
+
+    Slot& first = slot(SourceSlot::First);
+    Slot& second = slot(SourceSlot::Second);
+    const bool firstWasEmpty = first.lines.empty();
+    const bool secondWasEmpty = second.lines.empty();
     try {
-        CombineBuffers(m_firstSource, m_secondSource, m_output, options, progress);
-        outcome.firstSourceReplaced = firstWasEmpty;
-        outcome.secondSourceReplaced = secondWasEmpty;
+        CombineBuffers(first.lines, second.lines, m_output, options, progress);
+        if (firstWasEmpty) {
+            first.codePage = second.codePage;
+            outcome.firstSourceReplaced = true;
+        }
+        if (secondWasEmpty) {
+            second.codePage = first.codePage;
+            outcome.secondSourceReplaced = true;
+        }
         outcome.outputReplaced = true;
+        m_outputCodePage = DetectSampled(m_output.bytes()).codePage;
         m_output.saveToFile(target);
     } catch (const std::exception& error) {
         outcome.messages.push_back({kCombineFailed, error.what()});

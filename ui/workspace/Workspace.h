@@ -1,13 +1,19 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
+#include "common/CodePage.h"
 #include "common/Progress.h"
 #include "preprocess/ByteConversion.h"
+#include "preprocess/CodePageDetect.h"
+#include "ui/workspace/FileVersion.h"
 
 namespace lexmeld::ui {
 
@@ -36,24 +42,62 @@ struct ActionOutcome {
     }
 };
 
+/// A request to bring a slot in step with a file name, numbered in the order requests are made.
+struct SlotRequest {
+    SourceSlot slot = SourceSlot::First;
+    std::filesystem::path fileName;
+    std::uint64_t number = 0;
+};
+
+/// A slot's file as read for a request, aside from the workspace: its lines, or why it did not load.
+struct SlotLoad {
+    SlotRequest request;
+    std::optional<LineBuffer> lines;
+    /// The file as it was when reading began; nothing when that could not be told.
+    std::optional<FileVersion> version;
+    CodePageGuess codePage;
+    std::string failure;
+};
+
 /// The desktop program's state apart from its controls: the two source buffers, the output buffer
 /// and the file name proposed for saving, with the rules of each user action.
 ///
 /// Each action is one call that takes everything it needs as values, asks the user nothing, reports
 /// progress only through `progress` and returns what to show. It may therefore run on another
-/// thread, as long as nothing else uses the workspace until it returns.
+/// thread, as long as nothing else uses the workspace until it returns. A slot refresh comes in
+/// three steps so that only its middle one, the reading, need leave the window's thread.
 class Workspace {
 public:
     const LineBuffer& source(SourceSlot slot) const;
     const LineBuffer& output() const { return m_output; }
+    /// Why the slot's file did not load the last time it was tried; empty when it loaded.
+    const std::string& loadFailure(SourceSlot slot) const;
+    /// The code page a source's lines seem to be in (ASCII when it is empty).
+    const CodePageGuess& sourceCodePage(SourceSlot slot) const;
+    /// The code page the output's lines seem to be in; nothing when they do not tell.
+    std::optional<CodePage> outputCodePage() const { return m_outputCodePage; }
+    /// The path of the source file named last, whose name part is proposed for saving (empty before
+    /// any).
+    const std::filesystem::path& proposedSavePath() const { return m_proposedSavePath; }
     /// The name, without folder, of the source file named last (empty before any).
-    const std::filesystem::path& proposedSaveName() const { return m_proposedSaveName; }
+    std::filesystem::path proposedSaveName() const { return m_proposedSavePath.filename(); }
 
     /// Brings a slot's buffer in step with its file name: an empty name clears the buffer, another one
     /// loads the file. The first slot proposes the name once its file has loaded; the second proposes
     /// it before loading, so a name that does not load is proposed all the same. A failure is never
-    /// reported: the buffer keeps its lines then.
+    /// reported as a message: the buffer keeps its lines and loadFailure() tells why.
+    /// The same as finishRefresh(ReadSlot(requestRefresh(slot, fileName))).
     ActionOutcome refreshSlot(SourceSlot slot, const std::filesystem::path& fileName);
+
+    /// The first step of a refresh: numbers the request, which makes every earlier one of the slot
+    /// stale, and lets the second slot propose the name.
+    SlotRequest requestRefresh(SourceSlot slot, const std::filesystem::path& fileName);
+    /// The second step: reads the file a request names. Touches no workspace, so it may run on any
+    /// thread at any time. An empty name gives an empty buffer without reading anything.
+    static SlotLoad ReadSlot(const SlotRequest& request);
+    /// The last step: puts a load in place, unless a later request of its slot, or a run, has come
+    /// since; such a stale load changes nothing.
+    ActionOutcome finishRefresh(SlotLoad load);
 
     /// "PreProcess": rewrites the file in place, then reloads the slot's buffer from it whether the
     /// pass succeeded or not. An empty name only asks for a file. A failed pass leaves the progress
@@ -61,20 +105,42 @@ public:
     ActionOutcome preProcess(SourceSlot slot, const std::filesystem::path& fileName,
                              const PreprocessOptions& options, const Progress& progress = {});
 
-    /// "Combine", once the output file is chosen: fills the output buffer from the two sources (an
-    /// empty source receives a copy of the other) and saves it to `target`. Both sources empty, or a
-    /// failed save, reports "Something wrong! Check input files!"; the output buffer keeps the lines
-    /// it holds at that point and nothing is saved.
+    /// "Combine", once the output file is chosen: first loads again each named slot whose last load
+    /// failed or whose file has changed since it loaded, then fills the output buffer from the two
+    /// sources (an empty source receives a copy of the other) and saves it to `target`. A slot that
+    /// does not load, both sources empty, or a failed save reports "Something wrong! Check input
+    /// files!" with the reason; the output buffer keeps the lines it holds at that point and nothing
+    /// is saved.
     ActionOutcome combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                  const Progress& progress = {});
 
 private:
-    LineBuffer& buffer(SourceSlot slot);
+    struct Slot {
+        LineBuffer lines;
+        CodePageGuess codePage{std::nullopt, true, 1.0};
+        // The name of the slot's latest request and its number; a load for an earlier one is stale.
+        std::filesystem::path requested;
+        std::uint64_t latest = 0;
+        // The file the lines were loaded from and its version then (empty when they are not a file's).
+        std::filesystem::path loadedName;
+        std::optional<FileVersion> loadedVersion;
+        std::string failure;
+    };
 
-    LineBuffer m_firstSource;
-    LineBuffer m_secondSource;
+    Slot& slot(SourceSlot which);
+    const Slot& slot(SourceSlot which) const;
+    SlotRequest nextRequest(SourceSlot which, const std::filesystem::path& fileName);
+    void propose(const std::filesystem::path& fileName, std::uint64_t number);
+    /// Puts a load in place (or records why it failed); true when the buffer was replaced.
+    bool adopt(SlotLoad& load);
+    bool isCurrent(SourceSlot which) const;
+
+    std::array<Slot, 2> m_slots;
     LineBuffer m_output;
-    std::filesystem::path m_proposedSaveName;
+    std::optional<CodePage> m_outputCodePage;
+    std::filesystem::path m_proposedSavePath;
+    std::uint64_t m_proposalNumber = 0;
+    std::uint64_t m_requests = 0;
 };
 
 }  // namespace lexmeld::ui
