@@ -16,6 +16,7 @@ constexpr char16_t kDeletePicture = u'\u2421';
 
 LineGeometry::LineGeometry(const DisplayDecoder& decoder, const QFont& font) {
     const QFontMetricsF metrics(font);
+    const qreal pairWidth = metrics.horizontalAdvance(QStringLiteral("xx"));
     for (std::size_t b = 0; b < m_shown.size(); ++b) {
         const auto byte = static_cast<std::uint8_t>(b);
         char16_t c = decoder.character(byte);
@@ -27,7 +28,10 @@ LineGeometry::LineGeometry(const DisplayDecoder& decoder, const QFont& font) {
             c = kDeletePicture;
         }
         m_shown[b] = c;
-        m_advance[b] = metrics.horizontalAdvance(QChar(c));
+        // Measured between two letters: a character drawn differently within a text than alone (a
+        // soft hyphen is not drawn at all) takes the width it has there.
+        const QString between = QStringLiteral("x") + QChar(c) + QLatin1Char('x');
+        m_advance[b] = metrics.horizontalAdvance(between) - pairWidth;
         m_maxAdvance = std::max(m_maxAdvance, m_advance[b]);
     }
 }

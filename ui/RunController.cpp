@@ -90,6 +90,9 @@ void RunController::workReturned() {
 // it is delivered now, while the controls are still disabled, and dropped on the way.
 void RunController::dropWaitingInput() {
     QCoreApplication::instance()->installEventFilter(this);
+    // The run's end is itself a posted event, and an event loop entered from one does not deliver the
+    // posted events behind it, so these are sent explicitly.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::instance()->removeEventFilter(this);
 }

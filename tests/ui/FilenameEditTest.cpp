@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 #include <string>
@@ -83,6 +84,21 @@ TEST_F(FilenameEditTest, DialogOpensWhereTheNamedFileIsOrWhereTheLastChoiceWas) 
         EXPECT_EQ(QDir::cleanPath(dialogs.openRequests.back().folder), QDir::cleanPath(c.folder));
         EXPECT_EQ(dialogs.openRequests.back().fileName, c.fileName);
     }
+}
+
+TEST_F(FilenameEditTest, TheBrowseKeyOpensTheDialogAndTheTooltipNamesIt) {
+    field.setText(QStringLiteral("old.msg"));
+    events.clear();
+    dialogs.openAnswers.push_back(std::nullopt);
+    QTest::keyClick(field.lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(dialogs.openRequests.size(), 1u);
+    EXPECT_EQ(events, std::vector<std::string>{"afterDialog old.msg"});
+
+    const QString key = ui::FilenameEdit::browseKey().toString(QKeySequence::NativeText);
+    EXPECT_TRUE(field.shownToolTip().contains(key)) << field.shownToolTip().toStdString();
+    field.setToolTip(QStringLiteral("Detected: WIN1251 (0.99)"));
+    EXPECT_TRUE(field.shownToolTip().startsWith(QStringLiteral("Detected: WIN1251 (0.99)\n")));
+    EXPECT_TRUE(field.shownToolTip().contains(key));
 }
 
 TEST_F(FilenameEditTest, DroppingAFilePutsItsPathIntoTheField) {

@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/CodePage.h"
 
 #include "tests/ui/Form1Fixture.h"
 #include "ui/KeyReportWindow.h"
@@ -116,6 +121,153 @@ TEST_F(OutputViewTest, KeyReportGroupsTheFindingsWithTheLinesOfBothSources) {
                                                                  << "\nin:\n"
                                                                  << text.toStdString();
     }
+TEST_F(OutputViewTest, CopyFromTheMenuGivesTheTextAsShownWithLineBreaks) {
+    trigger("selectAll");
+    trigger("copy");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(u"#{1}{}{Да}\n{1}{}{Да}"));
+    trigger("showAsKoi8r");
+    trigger("copy");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(u"#{1}{}{дЮ}\n{1}{}{дЮ}"));
+}
+
+TEST_F(OutputViewTest, StartsInTheCodePageDetectedForTheOutput) {
+    write("dos.msg", EncodeUtf8(CodePage::Dos866, "{1}{}{Привет, мир! Это проверка кодировки.}\r\n").bytes);
+    setField("FilenameEdit1", pathOf("dos.msg"));
+    setField("FilenameEdit2", pathOf("dos.msg"));
+    dialogs.saveAnswers.push_back(pathOf("out.msg"));
+    click("Button3");
+    EXPECT_EQ(view->decoder().codePage(), CodePage::Dos866);
+    EXPECT_TRUE(view->findChild<QAction*>(QStringLiteral("showAsCp866"))->isChecked());
+    EXPECT_FALSE(view->findChild<QAction*>(QStringLiteral("showAsWin1251"))->isChecked());
+    EXPECT_EQ(view->toPlainText(), QStringLiteral(u"#{1}{}{Привет, мир! Это проверка кодировки.}\n"
+                                                  u"{1}{}{Привет, мир! Это проверка кодировки.}"));
+}
+
+/// A view of a buffer the test fills, at the output view's size.
+class OutputViewLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view.resize(385, 105);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    void show(const std::vector<std::string>& lines) {
+        buffer.clear();
+        for (const std::string& line : lines) {
+            buffer.add(line);
+        }
+        view.refresh();
+    }
+
+    /// The middle of a row of the view, `x` pixels from its left.
+    QPoint rowPoint(int row, int x) const {
+        const int height = QFontMetrics(view.font()).lineSpacing();
+        return {x, 4 + row * height + height / 2};
+    }
+
+    LineBuffer buffer;
+    ui::OutputView view{buffer};
+};
+
+TEST_F(OutputViewLinesTest, TheMouseSelectsByClickDragAndShiftClick) {
+    show({"first line", "second line", "third"});
+    QWidget* area = view.viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, rowPoint(0, 1));
+    QTest::mouseMove(area, rowPoint(1, area->width() - 2));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, rowPoint(1, area->width() - 2));
+    EXPECT_EQ(view.selectedText(), QStringLiteral("first line\nsecond line"));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, rowPoint(2, 1));
+    EXPECT_EQ(view.selectedText(), QStringLiteral("first line\nsecond line\n"));
+    QTest::mouseClick(area, Qt::LeftButton, {}, rowPoint(2, 1));
+    EXPECT_FALSE(view.hasSelection());
+}
+
+TEST_F(OutputViewLinesTest, KeysMoveTheCursorAndSelectWithShift) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const char* selected;
+    } cases[] = {
+        {"shift and right arrow",
+         {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}},
+         "fi"},
+        {"an arrow without shift moves the start",
+         {{Qt::Key_Right, {}}, {Qt::Key_Right, Qt::ShiftModifier}},
+         "i"},
+        {"shift and down arrow", {{Qt::Key_Down, Qt::ShiftModifier}}, "first line\n"},
+        {"shift and end", {{Qt::Key_End, Qt::ShiftModifier}}, "first line"},
+        {"back over a line break",
+         {{Qt::Key_Down, {}}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}},
+         "e\n"},
+        {"shift, control and end",
+         {{Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier}},
+         "first line\nsecond line\nthird"},
+        {"control and A", {{Qt::Key_A, Qt::ControlModifier}}, "first line\nsecond line\nthird"},
+    };
+    show({"first line", "second line", "third"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.refresh();
+        for (const auto& [key, modifiers] : c.keys) {
+            QTest::keyClick(&view, key, modifiers);
+        }
+        EXPECT_EQ(view.selectedText(), QString::fromLatin1(c.selected));
+    }
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("first line\nsecond line\nthird"));
+}
+
+TEST_F(OutputViewLinesTest, PageKeysAndTheEndKeepTheCursorInSight) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1000; ++i) {
+        lines.push_back("line " + std::to_string(i));
+    }
+    show(lines);
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    const std::size_t page = view.topLine();
+    EXPECT_GT(page, 2u);
+    EXPECT_EQ(view.cursorPosition().line, page);
+    QTest::keyClick(&view, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_TRUE(view.selectedText().startsWith(QStringLiteral("line %1\n").arg(page)));
+    EXPECT_TRUE(view.selectedText().endsWith(QStringLiteral("\n")));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.cursorPosition().line, 999u);
+    EXPECT_LE(view.topLine(), 999u);
+    EXPECT_GT(view.topLine() + page, 999u);
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view.topLine(), 0u);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(OutputViewLinesTest, ALongLineStaysOneLineAndScrollsSideways) {
+    const std::string longLine = "{1}{}{" + std::string(3000, 'w') + "}";
+    show({"short", longLine});
+    QScrollBar* sideways = view.horizontalScrollBar();
+    const int lineWidth = QFontMetrics(view.font()).horizontalAdvance(QString::fromStdString(longLine));
+    EXPECT_GE(sideways->maximum() + view.viewport()->width(), lineWidth);
+    EXPECT_EQ(view.toPlainText(), QString::fromStdString("short\n" + longLine));
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_GT(sideways->value(), lineWidth - 2 * view.viewport()->width());
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(sideways->value(), 0);
+}
+
+// A run may change the buffer on another thread; until it is over the view must not read it.
+TEST_F(OutputViewLinesTest, ABusyViewShowsWhatItShowedAndDoesNotReadTheBuffer) {
+    show({"before the run"});
+    const QImage before = view.viewport()->grab().toImage();
+    view.setBusy(true);
+    EXPECT_FALSE(view.isEnabled());
+    buffer.clear();
+    buffer.add("after the run, a rather longer line");
+    EXPECT_EQ(view.viewport()->grab().toImage(), before);
+    view.setBusy(false);
+    view.refresh();
+    EXPECT_TRUE(view.isEnabled());
+    EXPECT_NE(view.viewport()->grab().toImage(), before);
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "tests/ui/Form1Fixture.h"
 #include "ui/OutputView.h"
+#include "ui/RunController.h"
 
 namespace lexmeld::testing {
 namespace {
@@ -59,6 +65,114 @@ TEST_F(Unit1RunsTest, PreProcessRewritesTheFileWithTheChosenOptionsAndReloadsIt)
                                 [](const QList<QVariant>& args) { return args.at(0).toInt() > 90; }));
         EXPECT_EQ(dir.names(), std::vector<std::string>{"ru.msg"});
     }
+}
+
+/// Clicks a button through the event queue, as a click that waits there is delivered.
+void PostClick(QPushButton* button) {
+    const QPointF centre = QRectF(button->rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            button, new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+    }
+}
+
+// Converting twice would turn "Привет" into CF A8 F8 F2 F5 F2.
+TEST_F(Unit1RunsTest, ASecondClickNeverStartsASecondRun) {
+    find<QRadioButton>("RadioGroup1Item1")->click();  // DOS866 to WIN1251
+    const struct {
+        const char* what;
+        std::function<void(QPushButton*)> clickTwice;
+    } cases[] = {
+        {"a double click, its second click during the run",
+         [](QPushButton* button) {
+             // What the window system delivers: two clicks, the second press also as a double click.
+             QTest::mouseClick(button, Qt::LeftButton);
+             QTest::mousePress(button, Qt::LeftButton);
+             QTest::mouseDClick(button, Qt::LeftButton);
+             QTest::mouseRelease(button, Qt::LeftButton);
+         }},
+        {"a second click that waits in the queue behind the run's end",
+         [this](QPushButton* button) {
+             QTest::mouseClick(button, Qt::LeftButton);
+             form.runs().waitForWork();
+             PostClick(button);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // "Привет" in CP866.
+        const std::string path = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n");
+        setField("FilenameEdit1", QString::fromStdString(path));
+        c.clickTwice(find<QPushButton>("Button1"));
+        settle();
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(ReadBytes(path), "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n");
+        EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}"});
+    }
+}
+
+TEST_F(Unit1RunsTest, ControlsThatStartOrChangeARunAreDisabledUntilItEnds) {
+    const char* const controls[] = {"FilenameEdit1", "Button1",   "FilenameEdit2",    "Button4",  "Button3",
+                                    "CheckBox5",     "MaskEdit1", "RadioGroup1Item3", "CheckBox4"};
+    setField("FilenameEdit1", QString::fromStdString(write("a.msg", "{1}{}{a}\r\n")));
+    QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(form.runs().running());
+    for (const char* name : controls) {
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name << " during the run";
+    }
+    EXPECT_TRUE(find<QWidget>("Button2")->isEnabled());
+    settle();
+    for (const char* name : controls) {
+        EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name << " after the run";
+    }
+    EXPECT_TRUE(find<ui::OutputView>("RichEdit3")->isEnabled());
+}
+
+TEST_F(Unit1RunsTest, ClosingDuringARunClosesTheWindowWhenTheRunIsOver) {
+    form.show();
+    QSignalSpy closed(&form, &ui::TForm1::closed);
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += "{" + std::to_string(i) + "}{}{line " + std::to_string(i) + "}\r\n";
+    }
+    setField("FilenameEdit1", QString::fromStdString(write("en.msg", text)));
+    dialogs.saveAnswers.push_back(pathOf("out.msg"));
+    QTest::mouseClick(find<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_TRUE(form.runs().running());
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    settle();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.output().count(), 40000u);
+    EXPECT_EQ(ReadBytes(dir / "out.msg").size(), form.output().bytes().size());
+}
+
+TEST_F(Unit1RunsTest, TheProgressBarKeepsItsPositionAfterAFailedPassAndAFailedCombine) {
+    QProgressBar* progress = find<QProgressBar>("ProgressBar1");
+    // Replace on, with a from-value but no to-value: the pass fails at the first "A", half way.
+    QTest::mouseClick(find<QCheckBox>("CheckBox6"), Qt::LeftButton);
+    QTest::keyClicks(find<QLineEdit>("MaskEdit1"), QStringLiteral("65"));
+    const std::string path =
+        write("a.msg", "{1}{}{" + std::string(5000, 'x') + "A" + std::string(5000, 'x') + "}");
+    setField("FilenameEdit1", QString::fromStdString(path));
+    click("Button1");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
+    const int afterPass = progress->value();
+    EXPECT_GE(afterPass, 40);
+    EXPECT_LE(afterPass, 60);
+
+    // A second source that does not load makes the combine fail before it starts.
+    setField("FilenameEdit2", pathOf("missing.msg"));
+    dialogs.saveAnswers.push_back(pathOf("out.msg"));
+    click("Button3");
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Something wrong! Check input files!"));
+    EXPECT_EQ(progress->value(), afterPass);
 }
 
 TEST_F(Unit1RunsTest, AFailedPassIsReportedAndTheBufferReloadedFromTheUnchangedFile) {
@@ -189,6 +303,48 @@ TEST_F(CombineTest, AnEmptySourceReceivesACopyOfTheOther) {
     EXPECT_EQ(lines(form.secondSource()), lines(form.firstSource()));
     EXPECT_EQ(ReadBytes(dir / "out.msg"),
               "#{100}{}{Hello}\r\n{100}{}{Hello}\r\n#note\r\n#{101}{}{Bye}\r\n{101}{}{Bye}\r\n");
+}
+
+TEST_F(CombineTest, CombinesTheNamedFilesAsTheyAreNow) {
+    // Changed since it was loaded: the combine reads it again.
+    write("ru.msg", "{100}{}{Zdravstvuy}\r\n");
+    combineInto("out.msg");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(ReadBytes(dir / "out.msg"),
+              "#{100}{}{Hello}\r\n{100}{}{Zdravstvuy}\r\n#note\r\n#{101}{}{Bye}\r\n\r\n");
+
+    // Named but not loadable: the lines of the file named before are not combined in its place.
+    setField("FilenameEdit2", pathOf("missing.msg"));
+    ASSERT_FALSE(form.secondSource().empty());
+    combineInto("second.msg");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Something wrong! Check input files!"));
+    EXPECT_TRUE(dialogs.messages[0].detail.contains(QStringLiteral("missing.msg")))
+        << dialogs.messages[0].detail.toStdString();
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "out.msg", "ru.msg"}));
+}
+
+TEST_F(CombineTest, SaveDialogOpensInTheFolderOfTheProposedFile) {
+    std::filesystem::create_directory(dir / "sub");
+    write("sub/de.msg", "{100}{}{Hallo}\r\n");
+    const struct {
+        const char* what;
+        std::string secondSource;
+        QString folder;
+        QString fileName;
+    } cases[] = {
+        {"a file in another folder", "sub/de.msg", pathOf("sub"), QStringLiteral("de.msg")},
+        {"the proposed file's folder is missing", "none/x.msg", QString(), QStringLiteral("x.msg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setField("FilenameEdit2", pathOf(c.secondSource));
+        dialogs.saveAnswers.push_back(std::nullopt);
+        click("Button3");
+        ASSERT_FALSE(dialogs.saveRequests.empty());
+        EXPECT_EQ(dialogs.saveRequests.back().folder, c.folder);
+        EXPECT_EQ(dialogs.saveRequests.back().fileName, c.fileName);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -117,6 +119,25 @@ TEST_F(Unit1Test, RadioItemsCarryTheCodePageTextsAndFeedTheOptions) {
         EXPECT_EQ(items[i]->text(), QString::fromUtf8(kCodePageItemTexts[static_cast<std::size_t>(i)]));
         items[i]->click();
         EXPECT_EQ(form.preprocessOptions().codePage, static_cast<CodePageConversion>(i));
+    }
+}
+
+TEST_F(Unit1Test, EachRepairBoxFeedsItsOwnOption) {
+    const struct {
+        const char* box;
+        bool PreprocessOptions::*option;
+    } cases[] = {{"CheckBox5", &PreprocessOptions::fargus},
+                 {"CheckBox7", &PreprocessOptions::sevenWolf},
+                 {"CheckBox14", &PreprocessOptions::yoToYe},
+                 {"CheckBox8", &PreprocessOptions::khaToYo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QTest::mouseClick(find<QCheckBox>(c.box), Qt::LeftButton);
+        const PreprocessOptions options = form.preprocessOptions();
+        for (const auto& other : cases) {
+            EXPECT_EQ(options.*other.option, other.option == c.option) << other.box;
+        }
+        QTest::mouseClick(find<QCheckBox>(c.box), Qt::LeftButton);
     }
 }
 
@@ -247,6 +268,71 @@ TEST_F(Unit1Test, FocusReloadsAChangedFile) {
         settle();
         EXPECT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{new}"});
     }
+}
+
+// A refresh per keystroke, each in the background: the file named last is the one that stays, even
+// when a name typed on the way ("a") is a file too.
+TEST_F(Unit1Test, TypingANameKeystrokeByKeystrokeEndsWithTheLastNameLoaded) {
+    write("a", "{1}{}{not this one}\r\n");
+    write("a.msg", "{1}{}{this one}\r\n");
+    for (const SlotCase& slot : kSlots) {
+        SCOPED_TRACE(slot.field);
+        fieldEdit(slot.field)->clear();
+        QTest::keyClicks(fieldEdit(slot.field), pathOf("a.msg"));
+        settle();
+        EXPECT_EQ(lines((form.*slot.buffer)()), std::vector<std::string>{"{1}{}{this one}"});
+        EXPECT_EQ(form.proposedSaveName(), QStringLiteral("a.msg"));
+        EXPECT_TRUE(find<QWidget>(slot.field)->toolTip().startsWith(QStringLiteral("Detected: ")));
+    }
+}
+
+TEST_F(Unit1Test, ANameThatDoesNotLoadKeepsTheBufferAndTheTooltipSaysWhy) {
+    write("a.msg", "{1}{}{a}\r\n");
+    std::filesystem::create_directory(dir / "folder");
+    const struct {
+        const char* what;
+        QString name;
+        const char* reason;
+    } cases[] = {
+        {"a missing file", pathOf("missing.msg"), "No such file"},
+        {"a folder", pathOf("folder"), "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setField("FilenameEdit1", pathOf("a.msg"));
+        setField("FilenameEdit1", c.name);
+        EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{a}"});
+        const QString tip = find<QWidget>("FilenameEdit1")->toolTip();
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("Not loaded: ")) &&
+                    tip.contains(QString::fromLatin1(c.reason)))
+            << tip.toStdString();
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+}
+
+// Focus that comes back with the window (from a dialog, another program) or from a popup menu is not
+// entering the field.
+TEST_F(Unit1Test, ComingBackFromAnotherWindowOrAMenuDoesNotRefreshASlot) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    write("a.msg", "{1}{}{old}\r\n");
+    setField("FilenameEdit1", pathOf("a.msg"));
+    fieldEdit("FilenameEdit1")->setFocus(Qt::OtherFocusReason);
+    settle();
+    write("a.msg", "{1}{}{new}\r\n");
+
+    about.show();
+    QApplication::setActiveWindow(&about);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), fieldEdit("FilenameEdit1"));
+    QFocusEvent fromMenu(QEvent::FocusIn, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(fieldEdit("FilenameEdit1"), &fromMenu);
+    EXPECT_FALSE(form.busy());
+    settle();
+    EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{old}"});
 }
 
 TEST_F(Unit1Test, BrowseCancelKeepsTheNameAndReloadsItsFile) {

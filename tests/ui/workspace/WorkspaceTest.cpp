@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/CodePage.h"
 #include "tests/support/BufferLines.h"
 #include "tests/support/TempDir.h"
 #include "ui/workspace/Workspace.h"
@@ -13,6 +15,8 @@ namespace lexmeld::testing {
 namespace {
 
 using ui::ActionOutcome;
+using ui::SlotLoad;
+using ui::SlotRequest;
 using ui::SourceSlot;
 using ui::UserMessage;
 using ui::Workspace;
@@ -137,6 +141,87 @@ TEST_F(WorkspaceTest, AReloadThatFailsReportsItsOwnReasonAndKeepsTheBuffer) {
     EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
 }
 
+// A load that was on its way while something newer happened to its slot must not bring back the
+// lines it read: after a pass, for one, they are the file as it was before the pass.
+TEST_F(WorkspaceTest, ALoadForAnEarlierRequestChangesNothing) {
+    PreprocessOptions toWin1251;
+    toWin1251.codePage = CodePageConversion::Dos866ToWin1251;
+    const struct {
+        const char* what;
+        std::function<void(Workspace&, const std::filesystem::path&)> meanwhile;
+        Lines expected;
+    } cases[] = {
+        {"a later refresh of the slot",
+         [this](Workspace& w, const std::filesystem::path&) {
+             w.refreshSlot(SourceSlot::First, dir / "b.msg");
+         },
+         {"{2}{}{b}"}},
+        {"a pass on the slot",
+         [&](Workspace& w, const std::filesystem::path& file) {
+             w.preProcess(SourceSlot::First, file, toWin1251);
+         },
+         {"{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}"}},
+        {"a combine",
+         [this](Workspace& w, const std::filesystem::path&) { w.combineAndSave(dir / "out.msg", {}); },
+         {"{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}"}},
+    };
+    write("b.msg", "{2}{}{b}\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workspace fresh;
+        // "Привет" in CP866.
+        const std::filesystem::path file = write("a.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n");
+        fresh.refreshSlot(SourceSlot::First, file);
+        const SlotLoad early = Workspace::ReadSlot(fresh.requestRefresh(SourceSlot::First, file));
+        c.meanwhile(fresh, file);
+        const ActionOutcome outcome = fresh.finishRefresh(early);
+        EXPECT_FALSE(outcome.firstSourceReplaced);
+        EXPECT_EQ(LinesOf(fresh.source(SourceSlot::First)), c.expected);
+    }
+}
+
+TEST_F(WorkspaceTest, TheNameProposedLastIsTheOneRequestedLast) {
+    const std::filesystem::path a = write("a.msg", "{1}{}{a}\r\n");
+    const std::filesystem::path b = write("b.msg", "{1}{}{b}\r\n");
+    {
+        SCOPED_TRACE("a slow load of the first slot, then a name in the second");
+        Workspace fresh;
+        const SlotRequest first = fresh.requestRefresh(SourceSlot::First, a);
+        const SlotRequest second = fresh.requestRefresh(SourceSlot::Second, b);
+        fresh.finishRefresh(Workspace::ReadSlot(second));
+        fresh.finishRefresh(Workspace::ReadSlot(first));
+        EXPECT_EQ(fresh.proposedSaveName().string(), "b.msg");
+        EXPECT_EQ(LinesOf(fresh.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+    }
+    {
+        SCOPED_TRACE("a name in the second slot, then the first slot's file");
+        Workspace fresh;
+        const SlotRequest second = fresh.requestRefresh(SourceSlot::Second, b);
+        const SlotRequest first = fresh.requestRefresh(SourceSlot::First, a);
+        fresh.finishRefresh(Workspace::ReadSlot(first));
+        fresh.finishRefresh(Workspace::ReadSlot(second));
+        EXPECT_EQ(fresh.proposedSaveName().string(), "a.msg");
+        EXPECT_EQ(fresh.proposedSavePath(), a);
+    }
+}
+
+TEST_F(WorkspaceTest, ALoadTellsWhyItFailedOrWhichCodePageItFound) {
+    const std::string russian =
+        EncodeUtf8(CodePage::Dos866, "{1}{}{Привет, мир! Это проверка кодировки.}\r\n").bytes;
+    workspace.refreshSlot(SourceSlot::First, write("ru.msg", russian));
+    EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
+    EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
+
+    workspace.refreshSlot(SourceSlot::First, dir / "missing.msg");
+    const std::string& failure = workspace.loadFailure(SourceSlot::First);
+    EXPECT_NE(failure.find("missing.msg"), std::string::npos) << failure;
+    EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
+
+    workspace.refreshSlot(SourceSlot::First, {});
+    EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
+    EXPECT_TRUE(workspace.sourceCodePage(SourceSlot::First).ascii);
+}
+
 /// A workspace with an English source and its Russian partner loaded.
 class WorkspaceCombineTest : public WorkspaceTest {
 protected:
@@ -206,6 +291,66 @@ TEST_F(WorkspaceCombineTest, AFailedSaveIsReportedAndTheOutputKeepsItsLines) {
     EXPECT_EQ(LinesOf(workspace.output()),
               (Lines{"#{100}{}{Hello}", "{100}{}{Privet}", "#note", "#{101}{}{Bye}", "{101}{}{Poka}"}));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "ru.msg"}));
+}
+
+// The keystroke refresh leaves a slot with the last file that loaded; the combine must not take
+// those lines for the file named now.
+TEST_F(WorkspaceCombineTest, CombinesTheNamedFilesAsTheyAreNow) {
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::string failure;  ///< a part of the reason; empty when the combine succeeds
+        Lines output;
+    } cases[] = {
+        {"the second file changed on disk",
+         [this] { write("ru.msg", "{100}{}{Zdravstvuy}\r\n"); },
+         "",
+         {"#{100}{}{Hello}", "{100}{}{Zdravstvuy}", "#note", "#{101}{}{Bye}", ""}},
+        {"the second slot names a file that did not load",
+         [this] { workspace.refreshSlot(SourceSlot::Second, dir / "missing.msg"); },
+         "missing.msg",
+         {}},
+        {"the first file was removed", [this] { std::filesystem::remove(dir / "en.msg"); }, "en.msg", {}},
+        {"the first file failed to load and is there now",
+         [this] {
+             std::filesystem::rename(dir / "en.msg", dir / "later.msg");
+             workspace.refreshSlot(SourceSlot::First, dir / "en.msg");
+             std::filesystem::rename(dir / "later.msg", dir / "en.msg");
+         },
+         "",
+         {"#{100}{}{Hello}", "{100}{}{Privet}", "#note", "#{101}{}{Bye}", "{101}{}{Poka}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadBoth();
+        std::filesystem::remove(dir / "out.msg");
+        c.meanwhile();
+        const ActionOutcome outcome = workspace.combineAndSave(dir / "out.msg", {});
+        if (c.failure.empty()) {
+            EXPECT_TRUE(outcome.messages.empty());
+            EXPECT_EQ(ReadBytes(dir / "out.msg"), SavedBytes(c.output));
+            continue;
+        }
+        ASSERT_EQ(outcome.messages.size(), 1u);
+        EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+        EXPECT_NE(outcome.messages[0].detail.find(c.failure), std::string::npos)
+            << outcome.messages[0].detail;
+        EXPECT_FALSE(outcome.outputReplaced);
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.msg"));
+    }
+}
+
+TEST_F(WorkspaceCombineTest, TellsTheOutputsCodePageWhenItsLettersDo) {
+    ASSERT_TRUE(workspace.combineAndSave(dir / "out.msg", {}).messages.empty());
+    EXPECT_EQ(workspace.outputCodePage(), std::nullopt);
+
+    const std::string russian = EncodeUtf8(CodePage::Koi8R,
+                                           "{100}{}{Привет, мир! Это проверка кодировки.}\r\n"
+                                           "{101}{}{Съешь же ещё этих мягких французских булок.}\r\n")
+                                    .bytes;
+    workspace.refreshSlot(SourceSlot::Second, write("ru.msg", russian));
+    ASSERT_TRUE(workspace.combineAndSave(dir / "out.msg", {}).messages.empty());
+    EXPECT_EQ(workspace.outputCodePage(), CodePage::Koi8R);
 }
 
 }  // namespace
