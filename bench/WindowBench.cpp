@@ -1,7 +1,10 @@
-// Times what a user waits for after pressing "Combine" with two large sources loaded: the combine
-// run, filling the output view and saving. Runs the real window (use QT_QPA_PLATFORM=offscreen
-// without a display).
+// What a user waits for after pressing "Combine" with two large sources loaded: the combine run,
+// filling the output view and saving. Runs the real window (use QT_QPA_PLATFORM=offscreen without a
+// display). Prints the seconds from the press until the view shows the output and the file is saved,
+// then the program's peak resident memory in KiB.
 // Usage: lexmeld-window-bench FIRST SECOND OUTPUT
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/FilenameEdit.h"
+#include "ui/RunController.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -37,6 +41,13 @@ private:
     QString m_output;
 };
 
+void waitWhileBusy(const lexmeld::ui::TForm1& window) {
+    while (window.busy()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,16 +63,22 @@ int main(int argc, char** argv) {
     window.show();
     window.findChild<lexmeld::ui::FilenameEdit*>(QStringLiteral("FilenameEdit1"))->setText(args[1]);
     window.findChild<lexmeld::ui::FilenameEdit*>(QStringLiteral("FilenameEdit2"))->setText(args[2]);
-    QApplication::processEvents();
+    waitWhileBusy(window);
+    if (window.firstSource().empty() || window.secondSource().empty()) {
+        std::fprintf(stderr, "lexmeld-window-bench: the sources did not load\n");
+        return 1;
+    }
 
     QElapsedTimer timer;
     timer.start();
     window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
-    QApplication::processEvents();
+    waitWhileBusy(window);
     const qint64 elapsed = timer.elapsed();
     if (dialogs.failed) {
         return 1;
     }
-    std::printf("%.3f\n", static_cast<double>(elapsed) / 1000.0);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f %ld\n", static_cast<double>(elapsed) / 1000.0, usage.ru_maxrss);
     return 0;
 }

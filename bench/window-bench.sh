@@ -1,28 +1,32 @@
 #!/usr/bin/env bash
-# Times pressing "Combine" in the real window with two generated sources loaded (combine, fill the
-# output view, save), against the goal of staying within two seconds.
+# Presses "Combine" in the real window with two generated sources loaded (combine, fill the output
+# view, save) and, side by side, lets the library combine and save the same files on its own; then
+# holds the window to taking at most 1.5 times the library's time and 1.2 times its peak memory.
 set -euo pipefail
 export LC_ALL=C
 
 usage() {
     cat <<'HELP'
 Usage: bench/window-bench.sh [BUILD_DIR] [--size MIB] [--runs N]
-  BUILD_DIR  build folder holding bench/lexmeld-make-messages and bench/lexmeld-window-bench
-             (default build/default); this script builds nothing
-  --size     MiB of each source (default 10)
-  --runs     timed presses; the fastest counts, as other work on the machine can only make a
-             press slower (default 3)
+  BUILD_DIR  build folder holding bench/lexmeld-make-messages, bench/lexmeld-combine-bench and
+             bench/lexmeld-window-bench (default build/default); this script builds nothing
+  --size     MiB of each source (default 64)
+  --runs     rounds; in each the library and the window run once, one after the other, and the
+             fastest time and the smallest peak of each count, as other work on the machine can only
+             make a run slower or bigger (default 3)
 
-The window runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; the time is the
-window program's own clock around the press.
-Exit status: 0 when the goal is met, 1 when it is missed, 2 on a usage or set-up error or a press
-that gave no time.
+Times are each program's own clock around the combine and the save (the window's from the press
+until the view shows the output and the file is saved); loading the sources is left out. Peak memory
+is each program's peak resident set, loading included. The window runs on the offscreen platform
+unless QT_QPA_PLATFORM says otherwise.
+Exit status: 0 when both goals are met, 1 when one is missed, 2 on a usage or set-up error or a run
+that gave no figure.
 HELP
 }
 
 cd "$(dirname "$0")/.."
 build=build/default
-size=10
+size=64
 runs=3
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -35,9 +39,10 @@ while [ $# -gt 0 ]; do
 done
 case "$size" in '' | *[!0-9]* | 0) echo "--size needs a whole number of MiB above 0" >&2; exit 2 ;; esac
 case "$runs" in '' | *[!0-9]* | 0) echo "--runs needs a whole number above 0" >&2; exit 2 ;; esac
-for program in bench/lexmeld-make-messages bench/lexmeld-window-bench; do
+for program in bench/lexmeld-make-messages bench/lexmeld-combine-bench bench/lexmeld-window-bench; do
     [ -x "$build/$program" ] || {
-        echo "no $build/$program: build the targets lexmeld-make-messages and lexmeld-window-bench first" >&2
+        echo "no $build/$program: build the targets lexmeld-make-messages, lexmeld-combine-bench and" \
+             "lexmeld-window-bench first" >&2
         exit 2
     }
 done
@@ -47,7 +52,7 @@ base=${TMPDIR:-/dev/shm}
 work=$(mktemp -d "$base/lexmeld-window-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# need WHAT FIGURE: stops the script when FIGURE is not a plain number, so that the goal is never
+# need WHAT FIGURE: stops the script when FIGURE is not a plain number, so that a goal is never
 # judged on a figure that was not measured.
 need() {
     case $2 in
@@ -55,26 +60,49 @@ need() {
     esac
 }
 
+smaller() { awk -v a="$1" -v b="${2:-$1}" 'BEGIN { print (a + 0 < b + 0 ? a : b) }'; }
+
 "$build/bench/lexmeld-make-messages" "$work/first.msg" "$size" cp866 1 >/dev/null
 "$build/bench/lexmeld-make-messages" "$work/second.msg" "$size" cp1251 1 >/dev/null
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-best=
+lib_time= lib_peak= win_time= win_peak=
 for ((run = 1; run <= runs; run++)); do
-    rm -f "$work/out.msg"
-    if ! t=$("$build/bench/lexmeld-window-bench" "$work/first.msg" "$work/second.msg" "$work/out.msg"); then
-        echo "the window did not combine and save (run $run)" >&2
+    rm -f "$work/library.msg" "$work/window.msg"
+    if ! out=$("$build/bench/lexmeld-combine-bench" --time "$work/first.msg" "$work/second.msg" "$work/library.msg"); then
+        echo "the library did not combine and save (round $run)" >&2
         exit 2
     fi
-    need "the time of run $run" "$t"
-    best=$(awk -v a="$t" -v b="${best:-$t}" 'BEGIN { print (a < b ? a : b) }')
+    read -r t m <<<"$out"
+    need "the library's time in round $run" "${t:-}"
+    need "the library's peak memory in round $run" "${m:-}"
+    lib_time=$(smaller "$t" "$lib_time")
+    lib_peak=$(smaller "$m" "$lib_peak")
+
+    if ! out=$("$build/bench/lexmeld-window-bench" "$work/first.msg" "$work/second.msg" "$work/window.msg"); then
+        echo "the window did not combine and save (round $run)" >&2
+        exit 2
+    fi
+    read -r t m <<<"$out"
+    need "the window's time in round $run" "${t:-}"
+    need "the window's peak memory in round $run" "${m:-}"
+    win_time=$(smaller "$t" "$win_time")
+    win_peak=$(smaller "$m" "$win_peak")
+    cmp -s "$work/library.msg" "$work/window.msg" || {
+        echo "the window's output differs from the library's (round $run)" >&2
+        exit 2
+    }
 done
-lines=$(tr -cd '\n' < "$work/out.msg" | wc -c)
-printf 'two %s MiB sources, %s output lines; best of %s runs\n' "$size" "$lines" "$runs"
-printf '%-50s %8s s\n' "press Combine: combine, fill the view, save" "$best"
-if awk -v t="$best" 'BEGIN { exit !(t <= 2.0) }'; then
-    echo "goal: within two seconds: met"
-else
-    echo "goal: within two seconds: MISSED"
-    exit 1
-fi
+
+lines=$(tr -cd '\n' < "$work/window.msg" | wc -c)
+printf 'two %s MiB sources, %s output lines; best of %s rounds\n' "$size" "$lines" "$runs"
+printf '%-44s %10s %12s\n' "" "time" "peak memory"
+printf '%-44s %8s s %8s MiB\n' "library: combine and save" "$lib_time" "$(awk -v k="$lib_peak" 'BEGIN { printf "%.0f", k / 1024 }')"
+printf '%-44s %8s s %8s MiB\n' "window: press Combine, view filled, saved" "$win_time" "$(awk -v k="$win_peak" 'BEGIN { printf "%.0f", k / 1024 }')"
+time_ratio=$(awk -v w="$win_time" -v l="$lib_time" 'BEGIN { printf "%.2f", (l > 0 ? w / l : 99) }')
+peak_ratio=$(awk -v w="$win_peak" -v l="$lib_peak" 'BEGIN { printf "%.2f", w / l }')
+status=0
+verdict() { if awk -v r="$2" -v g="$3" 'BEGIN { exit !(r <= g) }'; then echo "$1: ${2}x, goal at most ${3}x: met"; else echo "$1: ${2}x, goal at most ${3}x: MISSED"; status=1; fi; }
+verdict "window time / library time" "$time_ratio" 1.5
+verdict "window peak memory / library peak memory" "$peak_ratio" 1.2
+exit $status

@@ -110,7 +110,12 @@ bool RunController::eventFilter(QObject* watched, QEvent* event) {
 // Only the controls this run disabled come back: one that was disabled already stays so.
 void RunController::setControlsEnabled(bool enabled) {
     if (!enabled) {
+        // Taken away first: a control that loses the focus by being disabled would hand it to the
+        // next one in the chain, which may be about to be disabled too, or react to receiving it.
         m_focus = QApplication::focusWidget();
+        if (m_focus != nullptr && m_focus->window() == &m_window) {
+            m_focus->clearFocus();
+        }
         m_disabled.clear();
         for (const QPointer<QWidget>& control : m_controls) {
             if (control != nullptr && control->isEnabled()) {

@@ -259,6 +259,12 @@ bool TForm1::busy() const {
 
 // An empty name clears the buffer at once; a file is read in the background.
 void TForm1::RefreshSlot(SourceSlot slot) {
+    // The fields are disabled during a run; should a refresh come all the same, it waits for the
+    // workspace to be free.
+    if (m_runs->running()) {
+        m_refreshAfterRun[slot == SourceSlot::First ? 0 : 1] = true;
+        return;
+    }
     const SlotRequest request = m_workspace.requestRefresh(slot, toPath(field(slot)->text()));
     if (request.fileName.empty()) {
         showOutcome(m_workspace.finishRefresh(Workspace::ReadSlot(request)));
@@ -328,6 +334,11 @@ void TForm1::runFinished(const ActionOutcome& outcome) {
         }
     }
     showOutcome(outcome);
+    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+        if (std::exchange(m_refreshAfterRun[slot == SourceSlot::First ? 0 : 1], false)) {
+            RefreshSlot(slot);
+        }
+    }
     if (m_closeAfterRun) {
         close();
     }

@@ -108,6 +108,7 @@ private:
     std::array<std::unique_ptr<SlotLoader>, 2> m_loaders;
     // Loads that finished during a run; put in place once it is over.
     std::array<std::optional<SlotLoad>, 2> m_loadsAfterRun;
+    std::array<bool, 2> m_refreshAfterRun{};
     bool m_closeAfterRun = false;
     KeyReportWindow* m_keyReport = nullptr;
 

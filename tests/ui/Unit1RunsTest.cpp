@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -128,6 +129,22 @@ TEST_F(Unit1RunsTest, ControlsThatStartOrChangeARunAreDisabledUntilItEnds) {
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name << " after the run";
     }
     EXPECT_TRUE(find<ui::OutputView>("RichEdit3")->isEnabled());
+}
+
+// Disabling the focused button must not hand the focus to a field on the way: entering a field
+// reloads its file, which would race with the run.
+TEST_F(Unit1RunsTest, ARunGivesTheFocusBackAndEntersNoField) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    setField("FilenameEdit1", QString::fromStdString(write("a.msg", "{1}{}{a}\r\n")));
+    setField("FilenameEdit2", QString::fromStdString(write("b.msg", "{2}{}{old}\r\n")));
+    write("b.msg", "{2}{}{new}\r\n");
+    QPushButton* button = find<QPushButton>("Button1");
+    button->setFocus(Qt::OtherFocusReason);
+    click("Button1");
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    EXPECT_EQ(lines(form.secondSource()), std::vector<std::string>{"{2}{}{old}"});
 }
 
 TEST_F(Unit1RunsTest, ClosingDuringARunClosesTheWindowWhenTheRunIsOver) {

@@ -14,10 +14,10 @@ constexpr const char* kSelectFile = "Please, select file!";
 constexpr const char* kPassFailed = "Some problems 8((";
 constexpr const char* kCombineFailed = "Something wrong! Check input files!";
 
-// The output's code page is told from pieces spread over it: reading all of a large output would
-// take longer than the combine run itself, and a few hundred KiB of text tell it as well.
+// A large text's code page is told from pieces spread over it: reading all of it would take longer
+// than loading or combining it, and a few hundred KiB of text tell it as well.
 constexpr std::size_t kSamplePieces = 16;
-constexpr std::size_t kSamplePiece = std::size_t{32} * 1024;
+constexpr std::size_t kSamplePiece = std::size_t{16} * 1024;
 
 constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
 
@@ -103,7 +103,7 @@ SlotLoad Workspace::ReadSlot(const SlotRequest& request) {
         load.version = CurrentVersion(request.fileName);
         LineBuffer lines;
         lines.loadFromFile(request.fileName);
-        load.codePage = DetectCodePage(lines.bytes());
+        load.codePage = DetectSampled(lines.bytes());
         load.lines = std::move(lines);
     } catch (const std::exception& error) {
         load.lines.reset();
