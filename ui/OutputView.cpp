@@ -124,7 +124,9 @@ void OutputView::setBusy(bool busy) {
         m_busyPicture = QPixmap();
     }
     m_busy = busy;
-    setEnabled(!busy);
+    if (!busy) {
+        updateScrollBars();
+    }
     viewport()->update();
 }
 
@@ -138,6 +140,9 @@ std::size_t OutputView::fullRows() const {
 }
 
 void OutputView::updateScrollBars() {
+    if (m_busy) {
+        return;
+    }
     m_settingBars = true;
     m_scroll = LineScroll(m_buffer.count(), fullRows());
     QScrollBar* vertical = verticalScrollBar();
@@ -158,7 +163,7 @@ void OutputView::updateScrollBars() {
 }
 
 void OutputView::scrollContentsBy(int /*dx*/, int /*dy*/) {
-    if (m_settingBars) {
+    if (m_settingBars || m_busy) {
         return;
     }
     const std::size_t wanted = m_scroll.topOf(verticalScrollBar()->value());
@@ -315,6 +320,10 @@ void OutputView::ensureCursorVisible() {
 }
 
 void OutputView::mousePressEvent(QMouseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -323,6 +332,10 @@ void OutputView::mousePressEvent(QMouseEvent* event) {
 }
 
 void OutputView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
     if (!event->buttons().testFlag(Qt::LeftButton)) {
         QAbstractScrollArea::mouseMoveEvent(event);
         return;

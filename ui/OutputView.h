@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
-#include <compare>
 #include <cstddef>
 
 #include "ui/DisplayDecoder.h"
@@ -33,15 +32,18 @@ public:
         std::size_t line = 0;
         std::size_t column = 0;
 
-        auto operator<=>(const Position&) const = default;
+        bool operator==(const Position&) const = default;
+        bool operator<(const Position& other) const {
+            return line != other.line ? line < other.line : column < other.column;
+        }
     };
 
     explicit OutputView(const LineBuffer& buffer, QWidget* parent = nullptr);
 
     /// Shows the buffer's current lines from the top, with nothing selected.
     void refresh();
-    /// While busy the view keeps showing what it showed when it became busy and takes no input, and
-    /// it does not read the buffer, which another thread may then be changing.
+    /// While busy the view keeps showing what it showed when it became busy, takes no input and does
+    /// not read the buffer, which another thread may then be changing.
     void setBusy(bool busy);
 
     const DisplayDecoder& decoder() const { return m_decoder; }

@@ -33,7 +33,7 @@ bool IsUserInput(QEvent::Type type) {
 
 }  // namespace
 
-RunController::RunController(QWidget& window, QList<QWidget*> controls) : m_window(window) {
+RunController::RunController(QWidget& window, const QList<QWidget*>& controls) : m_window(window) {
     for (QWidget* control : controls) {
         m_controls.append(control);
     }
@@ -52,8 +52,9 @@ bool RunController::start(Work work) {
     }
     m_running = true;
     m_outcome = {};
-    setControlsEnabled(false);
+    // Before the controls change their look, so that what is shown meanwhile can be taken as it was.
     emit started();
+    setControlsEnabled(false);
     m_thread = QThread::create([this, work = std::move(work)] {
         // Runs catch their own failures; anything else still reaches the user rather than ending
         // the program.

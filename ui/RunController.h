@@ -29,7 +29,7 @@ public:
     using Work = std::function<ActionOutcome(const Progress& progress)>;
 
     /// `controls` are disabled while a run goes; input to `window` is dropped as its end is handled.
-    RunController(QWidget& window, QList<QWidget*> controls);
+    RunController(QWidget& window, const QList<QWidget*>& controls);
     /// Waits for a running work to return.
     ~RunController() override;
     RunController(const RunController&) = delete;
@@ -44,6 +44,7 @@ public:
     void waitForWork();
 
 signals:
+    /// A run is about to start; the controls are still enabled.
     void started();
     /// A new progress position, delivered on the window's thread.
     void progressed(int percent);

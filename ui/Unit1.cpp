@@ -82,11 +82,12 @@ TForm1::TForm1(Dialogs& dialogs, TForm2& about, QWidget* parent)
     m_firstPreProcessButton->setFocus();
     CentreOnScreen(*this);
 
-    // Every control that starts a run or changes what a run reads; "?" and the labels stay as they are.
+    // Every control that starts a run or changes what a run reads, and the view of what a run writes;
+    // "?" and the labels stay as they are.
     m_runs = std::make_unique<RunController>(
         *this, QList<QWidget*>{m_firstSourceField, m_firstPreProcessButton, m_secondSourceField,
                                m_secondPreProcessButton, m_combineButton, m_preprocessGroup, m_codePageGroup,
-                               m_combiningGroup});
+                               m_combiningGroup, m_outputView});
     connect(m_runs.get(), &RunController::started, this, [this] { m_outputView->setBusy(true); });
     connect(m_runs.get(), &RunController::progressed, m_progressBar, &QProgressBar::setValue);
     connect(m_runs.get(), &RunController::finished, this, &TForm1::runFinished);

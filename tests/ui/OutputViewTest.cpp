@@ -260,13 +260,15 @@ TEST_F(OutputViewLinesTest, ABusyViewShowsWhatItShowedAndDoesNotReadTheBuffer) {
     show({"before the run"});
     const QImage before = view.viewport()->grab().toImage();
     view.setBusy(true);
-    EXPECT_FALSE(view.isEnabled());
     buffer.clear();
     buffer.add("after the run, a rather longer line");
     EXPECT_EQ(view.viewport()->grab().toImage(), before);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowPoint(0, 1));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(view.cursorPosition().column, 0u);
+    EXPECT_FALSE(view.hasSelection());
     view.setBusy(false);
     view.refresh();
-    EXPECT_TRUE(view.isEnabled());
     EXPECT_NE(view.viewport()->grab().toImage(), before);
 }
 

@@ -115,8 +115,9 @@ TEST_F(Unit1RunsTest, ASecondClickNeverStartsASecondRun) {
 }
 
 TEST_F(Unit1RunsTest, ControlsThatStartOrChangeARunAreDisabledUntilItEnds) {
-    const char* const controls[] = {"FilenameEdit1", "Button1",   "FilenameEdit2",    "Button4",  "Button3",
-                                    "CheckBox5",     "MaskEdit1", "RadioGroup1Item3", "CheckBox4"};
+    const char* const controls[] = {"FilenameEdit1", "Button1",   "FilenameEdit2", "Button4",
+                                    "Button3",       "CheckBox5", "MaskEdit1",     "RadioGroup1Item3",
+                                    "CheckBox4",     "RichEdit3"};
     setField("FilenameEdit1", QString::fromStdString(write("a.msg", "{1}{}{a}\r\n")));
     QTest::mouseClick(find<QPushButton>("Button1"), Qt::LeftButton);
     ASSERT_TRUE(form.runs().running());
@@ -128,7 +129,6 @@ TEST_F(Unit1RunsTest, ControlsThatStartOrChangeARunAreDisabledUntilItEnds) {
     for (const char* name : controls) {
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name << " after the run";
     }
-    EXPECT_TRUE(find<ui::OutputView>("RichEdit3")->isEnabled());
 }
 
 // Disabling the focused button must not hand the focus to a field on the way: entering a field

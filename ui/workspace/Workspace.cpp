@@ -42,30 +42,30 @@ CodePageGuess DetectSampled(std::string_view bytes) {
 
 }  // namespace
 
-Workspace::Slot& Workspace::slot(SourceSlot which) {
-    return m_slots[which == SourceSlot::First ? 0 : 1];
+Workspace::Slot& Workspace::slotOf(SourceSlot slot) {
+    return m_slots[slot == SourceSlot::First ? 0 : 1];
 }
 
-const Workspace::Slot& Workspace::slot(SourceSlot which) const {
-    return m_slots[which == SourceSlot::First ? 0 : 1];
+const Workspace::Slot& Workspace::slotOf(SourceSlot slot) const {
+    return m_slots[slot == SourceSlot::First ? 0 : 1];
 }
 
-const LineBuffer& Workspace::source(SourceSlot which) const {
-    return slot(which).lines;
+const LineBuffer& Workspace::source(SourceSlot slot) const {
+    return slotOf(slot).lines;
 }
 
-const std::string& Workspace::loadFailure(SourceSlot which) const {
-    return slot(which).failure;
+const std::string& Workspace::loadFailure(SourceSlot slot) const {
+    return slotOf(slot).failure;
 }
 
-const CodePageGuess& Workspace::sourceCodePage(SourceSlot which) const {
-    return slot(which).codePage;
+const CodePageGuess& Workspace::sourceCodePage(SourceSlot slot) const {
+    return slotOf(slot).codePage;
 }
 
-SlotRequest Workspace::nextRequest(SourceSlot which, const std::filesystem::path& fileName) {
-    const SlotRequest request{which, fileName, ++m_requests};
-    slot(which).requested = fileName;
-    slot(which).latest = request.number;
+SlotRequest Workspace::nextRequest(SourceSlot slot, const std::filesystem::path& fileName) {
+    SlotRequest request{slot, fileName, ++m_requests};
+    slotOf(slot).requested = fileName;
+    slotOf(slot).latest = request.number;
     return request;
 }
 
@@ -78,13 +78,13 @@ void Workspace::propose(const std::filesystem::path& fileName, std::uint64_t num
     }
 }
 
-ActionOutcome Workspace::refreshSlot(SourceSlot which, const std::filesystem::path& fileName) {
-    return finishRefresh(ReadSlot(requestRefresh(which, fileName)));
+ActionOutcome Workspace::refreshSlot(SourceSlot slot, const std::filesystem::path& fileName) {
+    return finishRefresh(ReadSlot(requestRefresh(slot, fileName)));
 }
 
-SlotRequest Workspace::requestRefresh(SourceSlot which, const std::filesystem::path& fileName) {
-    const SlotRequest request = nextRequest(which, fileName);
-    if (which == SourceSlot::Second && !fileName.empty()) {
+SlotRequest Workspace::requestRefresh(SourceSlot slot, const std::filesystem::path& fileName) {
+    SlotRequest request = nextRequest(slot, fileName);
+    if (slot == SourceSlot::Second && !fileName.empty()) {
         propose(fileName, request.number);
     }
     return request;
@@ -113,7 +113,7 @@ SlotLoad Workspace::ReadSlot(const SlotRequest& request) {
 }
 
 bool Workspace::adopt(SlotLoad& load) {
-    Slot& target = slot(load.request.slot);
+    Slot& target = slotOf(load.request.slot);
     if (!load.lines) {
         target.failure = load.failure;
         return false;
@@ -128,7 +128,7 @@ bool Workspace::adopt(SlotLoad& load) {
 
 ActionOutcome Workspace::finishRefresh(SlotLoad load) {
     ActionOutcome outcome;
-    if (load.request.number != slot(load.request.slot).latest) {
+    if (load.request.number != slotOf(load.request.slot).latest) {
         return outcome;
     }
     const SlotRequest request = load.request;
@@ -141,11 +141,11 @@ ActionOutcome Workspace::finishRefresh(SlotLoad load) {
     return outcome;
 }
 
-ActionOutcome Workspace::preProcess(SourceSlot which, const std::filesystem::path& fileName,
+ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path& fileName,
                                     const PreprocessOptions& options, const Progress& progress) {
     ActionOutcome outcome;
     // Whatever load of this slot is still on its way is older than the reload below.
-    const SlotRequest reload = nextRequest(which, fileName);
+    const SlotRequest reload = nextRequest(slot, fileName);
     if (fileName.empty()) {
         outcome.messages.push_back({kSelectFile, {}});
         return outcome;
@@ -161,12 +161,12 @@ ActionOutcome Workspace::preProcess(SourceSlot which, const std::filesystem::pat
         outcome.messages.push_back({load.failure, {}});
         return outcome;
     }
-    replacedFlag(outcome, which) = true;
+    replacedFlag(outcome, slot) = true;
     return outcome;
 }
 
-bool Workspace::isCurrent(SourceSlot which) const {
-    const Slot& source = slot(which);
+bool Workspace::isCurrent(SourceSlot slot) const {
+    const Slot& source = slotOf(slot);
     return source.failure.empty() && source.loadedName == source.requested && source.loadedVersion &&
            CurrentVersion(source.requested) == source.loadedVersion;
 }
@@ -174,11 +174,11 @@ bool Workspace::isCurrent(SourceSlot which) const {
 ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                         const Progress& progress) {
     ActionOutcome outcome;
-    for (const SourceSlot which : {SourceSlot::First, SourceSlot::Second}) {
-        const std::filesystem::path fileName = slot(which).requested;
+    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+        const std::filesystem::path fileName = slotOf(slot).requested;
         // Loads still on their way would only bring what is read here, or something older.
-        const SlotRequest reload = nextRequest(which, fileName);
-        if (fileName.empty() || isCurrent(which)) {
+        const SlotRequest reload = nextRequest(slot, fileName);
+        if (fileName.empty() || isCurrent(slot)) {
             continue;
         }
         SlotLoad load = ReadSlot(reload);
@@ -186,11 +186,11 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
             outcome.messages.push_back({kCombineFailed, load.failure});
             return outcome;
         }
-        replacedFlag(outcome, which) = true;
+        replacedFlag(outcome, slot) = true;
     }
 
-    Slot& first = slot(SourceSlot::First);
-    Slot& second = slot(SourceSlot::Second);
+    Slot& first = slotOf(SourceSlot::First);
+    Slot& second = slotOf(SourceSlot::Second);
     const bool firstWasEmpty = first.lines.empty();
     const bool secondWasEmpty = second.lines.empty();
     try {

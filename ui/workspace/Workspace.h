@@ -127,13 +127,13 @@ private:
         std::string failure;
     };
 
-    Slot& slot(SourceSlot which);
-    const Slot& slot(SourceSlot which) const;
-    SlotRequest nextRequest(SourceSlot which, const std::filesystem::path& fileName);
+    Slot& slotOf(SourceSlot slot);
+    const Slot& slotOf(SourceSlot slot) const;
+    SlotRequest nextRequest(SourceSlot slot, const std::filesystem::path& fileName);
     void propose(const std::filesystem::path& fileName, std::uint64_t number);
     /// Puts a load in place (or records why it failed); true when the buffer was replaced.
     bool adopt(SlotLoad& load);
-    bool isCurrent(SourceSlot which) const;
+    bool isCurrent(SourceSlot slot) const;
 
     std::array<Slot, 2> m_slots;
     LineBuffer m_output;
