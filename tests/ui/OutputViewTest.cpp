@@ -121,6 +121,8 @@ TEST_F(OutputViewTest, KeyReportGroupsTheFindingsWithTheLinesOfBothSources) {
                                                                  << "\nin:\n"
                                                                  << text.toStdString();
     }
+}
+
 TEST_F(OutputViewTest, CopyFromTheMenuGivesTheTextAsShownWithLineBreaks) {
     trigger("selectAll");
     trigger("copy");
