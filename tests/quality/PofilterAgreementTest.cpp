@@ -1,5 +1,5 @@
-// Runs Translate Toolkit's pofilter (Debian translate-toolkit) on a pair and compares, check by check,
-// the keys it flags with those the pair checks flag.
+// Runs Translate Toolkit's pofilter (Debian translate-toolkit) on the PO file msg2po writes for a pair
+// and compares, check by check, the keys it flags with those the pair checks flag.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "combine/LineBuffer.h"
+#include "exchange/MessagesToPo.h"
 #include "quality/Characters.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
@@ -33,35 +34,16 @@ const std::vector<std::string> kPofilterChecks = {
     "unchanged", "printf",        "brackets", "endpunc",   "startpunc", "startwhitespace", "endwhitespace",
     "doublespacing", "numbers", "startcaps", "escapes", "long",      "short",     "xmltags"};
 
-std::string PoString(std::string_view utf8) {
-    std::string quoted = "\"";
-    for (const char ch : utf8) {
-        switch (ch) {
-            case '\\':
-                quoted += "\\\\";
-                break;
-            case '"':
-                quoted += "\\\"";
-                break;
-            case '\t':
-                quoted += "\\t";
-                break;
-            default:
-                quoted += ch;
-        }
-    }
-    return quoted + "\"";
-}
-
-// The test's own PO writing, in the layout msg2po gives a pair (msgctxt the key, msgid the original's
-// TEXT, msgstr the translation's), until msg2po itself can write it here.
+// The PO file msg2po writes for the pair.
 std::string PoFile(const std::vector<SampleMessage>& messages) {
-    std::string po = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
-    for (const SampleMessage& message : messages) {
-        po += "msgctxt " + PoString(message.key) + "\nmsgid " + PoString(message.original) + "\nmsgstr " +
-              PoString(message.translation) + "\n\n";
-    }
-    return po;
+    const std::string original = MessageFile(messages, false, CodePage::Win1251);
+    const std::string translation = MessageFile(messages, true, CodePage::Win1251);
+    const ExchangeInput translationInput{translation, "ru.msg"};
+    MessagesToPoOptions options;
+    options.templateCodePage = CodePage::Win1251;
+    options.translationCodePage = CodePage::Win1251;
+    options.language = "ru";
+    return MessagesToPo({original, "en.msg"}, &translationInput, options).bytes;
 }
 
 std::string OutputOf(const std::string& command) {
