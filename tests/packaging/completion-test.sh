@@ -112,6 +112,8 @@ done
 # Commands that only some builds have are checked where they exist.
 if printf '%s\n' "${commands[@]}" | grep -qx po2msg; then
     expect "lexmeld-cli po2msg " c.po texts
+    expect "lexmeld-cli po2msg -t " B.MSG a.msg texts
+    expect "lexmeld-cli po2msg --untranslated " original skip
 fi
 if "$program" msg2po --help 2>/dev/null | grep -q -- '--encoding'; then
     expect "lexmeld-cli msg2po --encoding " dos866 koi8r win1251

@@ -13,6 +13,7 @@
 
 #include "combine/LineBuffer.h"
 #include "exchange/MessagesToPo.h"
+#include "exchange/PoFile.h"
 #include "quality/Characters.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
@@ -69,16 +70,26 @@ KeysByCheck RunPofilter(const TempDir& dir, const std::vector<SampleMessage>& me
     KeysByCheck flagged;
     std::istringstream lines(testing::ReadBytes(report));
     std::vector<std::string> checks;
+    bool rawLine = false;
     for (std::string line; std::getline(lines, line);) {
         const std::string note = "# (pofilter) ";
         if (line.rfind(note, 0) == 0) {
             checks.push_back(line.substr(note.size(), line.find(':') - note.size()));
+        } else if (line.rfind("#,", 0) == 0 && line.find(kRawLineFlag) != std::string::npos) {
+            rawLine = true;
         } else if (line.rfind("msgctxt \"", 0) == 0) {
+            // The one documented difference: a translation whose TEXT is empty where the original's
+            // is not goes into the PO file as the whole line after the key (an empty msgstr would read
+            // as untranslated and come back as the original's text), so pofilter compares those
+            // lines, braces and all. The pair checks compare the TEXTs and leave an empty one alone.
             const std::string key = line.substr(9, line.size() - 10);
             for (const std::string& check : checks) {
-                flagged[check].insert(key);
+                if (!rawLine) {
+                    flagged[check].insert(key);
+                }
             }
             checks.clear();
+            rawLine = false;
         }
     }
     return flagged;
