@@ -1,4 +1,4 @@
-#include "cli/CheckCommand.h"
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -6,14 +6,16 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/Batch.h"
 #include "cli/CheckReport.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
 #include "combine/LineBuffer.h"
 #include "common/FileReader.h"
-#include "common/FileStatus.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
 
@@ -21,6 +23,17 @@ namespace lexmeld::cli {
 namespace {
 
 using quality::Side;
+
+/// What check was asked to do.
+struct CheckRequest {
+    std::string first;
+    std::string second;  // empty: FIRST is checked alone
+    bool json = false;
+    bool strict = false;
+    quality::CheckSet checks = quality::CheckSet::all();
+    std::optional<CodePage> encoding;          // of SECOND, or of FIRST when it is alone
+    std::optional<CodePage> templateEncoding;  // of FIRST when there is a SECOND
+};
 
 /// One file read and checked on its own: its lines and how they read.
 struct LoadedFile {
@@ -78,23 +91,12 @@ std::vector<CheckedPair> FolderPairs(const CheckRequest& request, Console& conso
 }
 
 std::vector<CheckedPair> PairsToCheck(const CheckRequest& request, Console& console) {
-    std::error_code ignored;
-    const bool firstExists = std::filesystem::exists(request.first, ignored);
-    const bool secondExists = std::filesystem::exists(request.second, ignored);
-    const bool firstIsFolder = std::filesystem::is_directory(request.first, ignored);
-    const bool secondIsFolder = std::filesystem::is_directory(request.second, ignored);
-    if (firstExists && secondExists && firstIsFolder != secondIsFolder) {
-        throw UsageError("FIRST and SECOND must both be files or both be folders");
-    }
-    if (!firstExists || !secondExists) {
-        for (const std::string& source : {request.first, request.second}) {
-            if (!std::filesystem::exists(source, ignored)) {
-                console.fail(source, "no such file or folder");
-            }
-        }
+    const std::optional<bool> folders =
+        SourcesAreFolders(request.first, request.second, {}, {"FIRST", "SECOND"}, console);
+    if (!folders) {
         return {};
     }
-    if (firstIsFolder) {
+    if (*folders) {
         return FolderPairs(request, console);
     }
     return {CheckedPair{request.first, request.second, {}}};
@@ -102,81 +104,60 @@ std::vector<CheckedPair> PairsToCheck(const CheckRequest& request, Console& cons
 
 void CheckPairs(const CheckRequest& request, Console& console, CheckResults& results) {
     std::vector<CheckedPair> pairs = PairsToCheck(request, console);
-    std::uintmax_t largest = 0;
+    std::vector<BatchFile> batch;
     for (const CheckedPair& pair : pairs) {
-        largest = std::max(largest, pair.first ? FileSizeOrZero(*pair.first) : 0);
+        batch.push_back(
+            {pair.first.value_or(std::filesystem::path()), pair.first ? *pair.first : *pair.second});
     }
-    console.beginBatch(pairs.size(), largest);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        console.progressFor(i);
+    RunBatch(console, batch, [&](std::size_t i, const Progress& /*progress*/) {
         CheckedPair& pair = pairs[i];
-        const std::filesystem::path& name = pair.first ? *pair.first : *pair.second;
-        try {
-            std::optional<LoadedFile> first;
-            std::optional<LoadedFile> second;
-            if (pair.first) {
-                first = Load(*pair.first, request.templateEncoding, "--template-encoding", results.checks,
-                             Side::First, console);
-            }
-            if (pair.second) {
-                second = Load(*pair.second, request.encoding, "--encoding", results.checks, Side::Second,
-                              console);
-            }
-            const LineBuffer none;
-            const LineBuffer& firstLines = first ? first->lines : none;
-            const LineBuffer& secondLines = second ? second->lines : none;
-            pair.report = BuildKeyReport(firstLines, secondLines);
-            std::vector<quality::Finding> pairFindings = quality::CheckPair(
-                {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
-                {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
-
-            auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
-                if (!loaded) {
-                    return std::nullopt;
-                }
-                results.files.push_back(loaded->file);
-                AddFindings(results, results.files.size() - 1, loaded->findings);
-                return results.files.size() - 1;
-            };
-            const std::optional<std::size_t> firstIndex = keep(first);
-            const std::optional<std::size_t> secondIndex = keep(second);
-            for (quality::Finding& finding : pairFindings) {
-                const bool onFirst = finding.side == Side::First;
-                const bool ofTexts = !onFirst && finding.otherLine != 0;
-                results.findings.push_back({std::move(finding), onFirst ? *firstIndex : *secondIndex,
-                                            ofTexts ? firstIndex : std::nullopt});
-            }
-            results.pairs.push_back(std::move(pair));
-        } catch (const std::exception& error) {
-            console.fail(name, error.what());
+        std::optional<LoadedFile> first;
+        std::optional<LoadedFile> second;
+        if (pair.first) {
+            first = Load(*pair.first, request.templateEncoding, "--template-encoding", results.checks,
+                         Side::First, console);
         }
-        console.fileDone(i);
-    }
-    console.endBatch();
+        if (pair.second) {
+            second =
+                Load(*pair.second, request.encoding, "--encoding", results.checks, Side::Second, console);
+        }
+        const LineBuffer none;
+        const LineBuffer& firstLines = first ? first->lines : none;
+        const LineBuffer& secondLines = second ? second->lines : none;
+        pair.report = BuildKeyReport(firstLines, secondLines);
+        std::vector<quality::Finding> pairFindings = quality::CheckPair(
+            {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
+            {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
+
+        auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
+            if (!loaded) {
+                return std::nullopt;
+            }
+            results.files.push_back(loaded->file);
+            AddFindings(results, results.files.size() - 1, loaded->findings);
+            return results.files.size() - 1;
+        };
+        const std::optional<std::size_t> firstIndex = keep(first);
+        const std::optional<std::size_t> secondIndex = keep(second);
+        for (quality::Finding& finding : pairFindings) {
+            const bool onFirst = finding.side == Side::First;
+            const bool ofTexts = !onFirst && finding.otherLine != 0;
+            results.findings.push_back({std::move(finding), onFirst ? *firstIndex : *secondIndex,
+                                        ofTexts ? firstIndex : std::nullopt});
+        }
+        results.pairs.push_back(std::move(pair));
+    });
 }
 
 void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
     const std::vector<std::filesystem::path> files = CollectFiles({request.first}, console);
-    std::uintmax_t largest = 0;
-    for (const std::filesystem::path& file : files) {
-        largest = std::max(largest, FileSizeOrZero(file));
-    }
-    console.beginBatch(files.size(), largest);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        console.progressFor(i);
-        try {
-            LoadedFile loaded = Load(files[i], request.encoding, "--encoding", results.checks, Side::First, console);
-            results.files.push_back(loaded.file);
-            AddFindings(results, results.files.size() - 1, loaded.findings);
-        } catch (const std::exception& error) {
-            console.fail(files[i], error.what());
-        }
-        console.fileDone(i);
-    }
-    console.endBatch();
+    RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& /*progress*/) {
+        LoadedFile loaded =
+            Load(files[i], request.encoding, "--encoding", results.checks, Side::First, console);
+        results.files.push_back(loaded.file);
+        AddFindings(results, results.files.size() - 1, loaded.findings);
+    });
 }
-
-}  // namespace
 
 int RunCheck(const CheckRequest& request, Console& console) {
     CheckResults results;
@@ -201,6 +182,106 @@ int RunCheck(const CheckRequest& request, Console& console) {
         WriteCheckText(console.out(), results);
     }
     return console.anyFailed() || (request.strict && !results.findings.empty()) ? 1 : 0;
+}
+
+constexpr const char* kHelp =
+    "With one FILE (or a folder of *.msg files), checks the structure of each file: shape (a line\n"
+    "that is not empty, a comment or {KEY}{FIELD}{TEXT}), continuation (a line starting with a\n"
+    "blank, which preprocessing joins to the line above), linebreak (a lone CR or LF), key (empty or\n"
+    "not a decimal number), duplicate (a key on more than one line; every line is listed), codepage\n"
+    "(a line whose letters read as another code page than the rest of the file), control (control\n"
+    "bytes other than CR, LF and tab) and trailing (bytes after the last \"}\").\n"
+    "With FIRST (the original) and SECOND (the translation), files or folders paired by relative\n"
+    "path, checks both files and then each key: untranslated (in FIRST only), obsolete (in SECOND\n"
+    "only), field (a different FIELD), and the TEXTs of each key of both with the checks of the same\n"
+    "names as Translate Toolkit's pofilter: unchanged, printf, brackets, endpunc, startpunc,\n"
+    "startwhitespace, endwhitespace, doublespacing, numbers, startcaps, escapes, long, short,\n"
+    "xmltags. A key is taken at its last line, the line a lookup takes; a file only one folder has is\n"
+    "checked against an empty file, and a note says so.\n"
+    "Letters, capitals and punctuation are read in each file's code page: detected from the whole\n"
+    "file, or named with --encoding (SECOND, or the one FILE) and --template-encoding (FIRST). When\n"
+    "the text does not tell, win1251 is taken.\n"
+    "Text output is one line per finding, \"FILE:LINE: check: KEY: message\", sorted by file and line\n"
+    "(keys and messages in UTF-8), then a line of counts per check. JSON output is {\"pairs\": [{\n"
+    "\"first\", \"second\", \"paired\", \"untranslated\", \"obsolete\", \"duplicates\": [{\"source\",\n"
+    "\"key\", \"lines\", \"winner\"}]}], \"files\": [{\"path\", \"codePage\", \"codePageFrom\"}],\n"
+    "\"findings\": [{\"file\", \"line\", \"key\", \"check\", \"message\", and for the checks of texts\n"
+    "\"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a missing file is null. Keys and\n"
+    "paths are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding such a\n"
+    "string as Latin-1 gives its bytes back. Messages are text.\n";
+
+constexpr const char* kExamples =
+    "  lexmeld-cli check russian.msg\n"
+    "  lexmeld-cli check english.msg russian.msg --exclude-checks unchanged,long,short\n"
+    "  lexmeld-cli check english russian --format json --strict > report.json\n";
+
+std::string CheckCheckList(const std::string& names) {
+    try {
+        quality::ParseCheckList(names);
+        return {};
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+class CheckCommand : public Command {
+public:
+    CLI::App& declare(CLI::App& app) override {
+        CLI::App& command = *app.add_subcommand(
+            "check", "Check message files: their structure, and a translation against its original.");
+        command
+            .add_option("FIRST", m_request.first, "the file or folder to check, or the original of a pair")
+            ->required()
+            ->type_name("");
+        command.add_option("SECOND", m_request.second, "the translation: a file or a folder")->type_name("");
+        command.add_option("--format", m_format, "text or json")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({"text", "json"}));
+        CLI::Option* only =
+            command.add_option("--checks", m_checkList, "run only these checks (comma-separated)")
+                ->type_name("LIST")
+                ->check(CLI::Validator(CheckCheckList, "", "LIST"));
+        command.add_option("--exclude-checks", m_excludeList, "run all checks but these (comma-separated)")
+            ->type_name("LIST")
+            ->check(CLI::Validator(CheckCheckList, "", "LIST"))
+            ->excludes(only);
+        TakesCodePage(*command.add_option("--encoding", m_encoding,
+                                          "the code page of SECOND, or of FIRST checked alone"));
+        TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
+                                          "the code page of FIRST when there is a SECOND"));
+        command.add_flag("--strict", m_request.strict, "exit with status 1 when there is any finding");
+        command.footer(CommandFooter(kHelp, kExamples));
+        return command;
+    }
+
+    int run(Console& console) override {
+        m_request.json = m_format == "json";
+        if (!m_checkList.empty()) {
+            m_request.checks = quality::ParseCheckList(m_checkList);
+        }
+        if (!m_excludeList.empty()) {
+            for (const quality::Check excluded : quality::ParseCheckList(m_excludeList).list()) {
+                m_request.checks.remove(excluded);
+            }
+        }
+        m_request.encoding = CodePageOption(m_encoding);
+        m_request.templateEncoding = CodePageOption(m_templateEncoding);
+        return RunCheck(m_request, console);
+    }
+
+private:
+    CheckRequest m_request;
+    std::string m_format = "text";
+    std::string m_checkList;
+    std::string m_excludeList;
+    std::string m_encoding;
+    std::string m_templateEncoding;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeCheckCommand() {
+    return std::make_unique<CheckCommand>();
 }
 
 }  // namespace lexmeld::cli

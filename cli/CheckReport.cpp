@@ -101,8 +101,9 @@ void SortByFile(CheckResults& results) {
 void WriteCheckText(std::ostream& out, const CheckResults& results) {
     for (const FileFinding& found : results.findings) {
         const CheckedFile& file = results.files[found.file];
-        out << file.path.string() << ':' << found.finding.line << ": " << quality::CheckName(found.finding.check)
-            << ": " << DecodeToUtf8(file.codePage.codePage, found.finding.key) << ": " << found.finding.message;
+        out << file.path.string() << ':' << found.finding.line << ": "
+            << quality::CheckName(found.finding.check) << ": "
+            << DecodeToUtf8(file.codePage.codePage, found.finding.key) << ": " << found.finding.message;
         if (found.originalFile) {
             out << " (original: " << results.files[*found.originalFile].path.string() << ':'
                 << found.finding.otherLine << ')';

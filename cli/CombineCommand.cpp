@@ -1,16 +1,17 @@
-#include "cli/CombineCommand.h"
+#include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <exception>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "cli/Batch.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
 #include "cli/OutputFolders.h"
-#include "cli/UsageError.h"
+#include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
-#include "common/FileStatus.h"
 
 namespace lexmeld::cli {
 namespace {
@@ -40,6 +41,14 @@ void Combine(const CombineJob& job, const CombineOptions& options, const Progres
     }
 }
 
+/// What combine was asked to do.
+struct CombineRequest {
+    CombineOptions options;
+    std::string first;
+    std::string second;  // empty: the first is paired with itself
+    std::string output;
+};
+
 std::vector<CombineJob> FolderJobs(const CombineRequest& request, Console& console) {
     const std::filesystem::path first(request.first);
     const std::filesystem::path second(request.second);
@@ -61,52 +70,78 @@ std::vector<CombineJob> FolderJobs(const CombineRequest& request, Console& conso
     return jobs;
 }
 
+constexpr const char* kHelp =
+    "Writes, for every message line of FIRST, the line itself (commented out with \"#\" unless\n"
+    "--no-comment) and the line of SECOND with the same key, as the window's \"Combine\" button\n"
+    "does. Without SECOND, FIRST is paired with itself.\n"
+    "FIRST and SECOND may be folders: their *.msg files are paired by relative path and each file\n"
+    "of FIRST gives OUTPUT/<relative path> (folders are created as needed). A file of FIRST that\n"
+    "SECOND lacks is paired with itself, as a missing second source is in the window, and a note\n"
+    "says so; files only SECOND has are left out.\n";
+
+constexpr const char* kExamples =
+    "  lexmeld-cli combine english.msg russian.msg -o bilingual.msg\n"
+    "  lexmeld-cli combine english russian -o bilingual --template --empty-line\n";
+
+class CombineCommand : public Command {
+public:
+    CLI::App& declare(CLI::App& app) override {
+        CLI::App& command = *app.add_subcommand("combine", "Pair the lines of two message files by key.");
+        command.add_option("FIRST", m_request.first, "the first source: a file or a folder")
+            ->required()
+            ->type_name("");
+        command.add_option("SECOND", m_request.second, "the second source (default: FIRST again)")
+            ->type_name("");
+        command.add_option("-o,--output", m_request.output, "the combined file, or the folder for them")
+            ->required()
+            ->type_name("OUTPUT");
+        command.add_flag("--no-combine", m_noCombine,
+                         "leave out the lines of SECOND (\"Combine files\" off)");
+        command.add_flag("--template", m_request.options.addTemplate,
+                         "add {KEY}{}{} after each pair (\"Add {xxx}{}{}\")");
+        command.add_flag("--empty-line", m_request.options.addEmptyLine, "add an empty line after each pair");
+        command.add_flag("--no-comment", m_noComment, "do not comment the lines of FIRST out with \"#\"");
+        command.footer(CommandFooter(kHelp, kExamples));
+        return command;
+    }
+
+    int run(Console& console) override {
+        m_request.options.combineFiles = !m_noCombine;
+        m_request.options.addComment = !m_noComment;
+        const std::optional<bool> folders = SourcesAreFolders(m_request.first, m_request.second,
+                                                              m_request.output, {"FIRST", "SECOND"}, console);
+        if (!folders) {
+            return console.exitCode();
+        }
+        std::vector<CombineJob> jobs;
+        if (*folders) {
+            jobs = FolderJobs(m_request, console);
+        } else {
+            CombineJob job{m_request.first, std::nullopt, m_request.output};
+            if (!m_request.second.empty()) {
+                job.second = m_request.second;
+            }
+            jobs.push_back(std::move(job));
+        }
+        std::vector<BatchFile> batch;
+        for (const CombineJob& job : jobs) {
+            batch.push_back({job.first, job.first});
+        }
+        return RunBatch(console, batch, [&](std::size_t i, const Progress& progress) {
+            Combine(jobs[i], m_request.options, progress);
+        });
+    }
+
+private:
+    CombineRequest m_request;
+    bool m_noCombine = false;
+    bool m_noComment = false;
+};
+
 }  // namespace
 
-int RunCombine(const CombineRequest& request, Console& console) {
-    std::error_code ignored;
-    for (const std::string& source : {request.first, request.second}) {
-        if (!source.empty() && !std::filesystem::exists(source, ignored)) {
-            console.fail(source, "no such file or folder");
-        }
-    }
-    if (console.anyFailed()) {
-        return console.exitCode();
-    }
-    const bool firstIsFolder = std::filesystem::is_directory(request.first, ignored);
-    if (!request.second.empty() && std::filesystem::is_directory(request.second, ignored) != firstIsFolder) {
-        throw UsageError("FIRST and SECOND must both be files or both be folders");
-    }
-    std::vector<CombineJob> jobs;
-    if (firstIsFolder) {
-        if (std::filesystem::exists(request.output, ignored) &&
-            !std::filesystem::is_directory(request.output, ignored)) {
-            throw UsageError("--output must name a folder when FIRST is a folder");
-        }
-        jobs = FolderJobs(request, console);
-    } else {
-        CombineJob job{request.first, std::nullopt, request.output};
-        if (!request.second.empty()) {
-            job.second = request.second;
-        }
-        jobs.push_back(std::move(job));
-    }
-
-    std::uintmax_t largest = 0;
-    for (const CombineJob& job : jobs) {
-        largest = std::max(largest, FileSizeOrZero(job.first));
-    }
-    console.beginBatch(jobs.size(), largest);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        try {
-            Combine(jobs[i], request.options, console.progressFor(i));
-        } catch (const std::exception& error) {
-            console.fail(jobs[i].first, error.what());
-        }
-        console.fileDone(i);
-    }
-    console.endBatch();
-    return console.exitCode();
+std::unique_ptr<Command> MakeCombineCommand() {
+    return std::make_unique<CombineCommand>();
 }
 
 }  // namespace lexmeld::cli

@@ -1,40 +1,55 @@
-#include "cli/DetectCommand.h"
+#include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <string>
+#include <vector>
 
+#include "cli/Batch.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
 #include "common/FileReader.h"
-#include "common/FileStatus.h"
 #include "preprocess/CodePageDetect.h"
 
 namespace lexmeld::cli {
+namespace {
 
-int RunDetect(const std::vector<std::string>& paths, Console& console) {
-    const std::vector<std::filesystem::path> files = CollectFiles(paths, console);
-    std::uintmax_t largest = 0;
-    for (const std::filesystem::path& file : files) {
-        largest = std::max(largest, FileSizeOrZero(file));
+constexpr const char* kHelp =
+    "Prints one line per file: the path, a TAB, DOS866, WIN1251, KOI8-R, ASCII (no byte above\n"
+    "0x7F) or UNSURE (too little text, or no clear winner), a TAB, and a confidence from 0 to 1.\n"
+    "Folders are walked for *.msg files as by preprocess.\n";
+
+constexpr const char* kExamples = "  lexmeld-cli detect texts/*.msg\n  lexmeld-cli detect game\n";
+
+class DetectCommand : public Command {
+public:
+    CLI::App& declare(CLI::App& app) override {
+        CLI::App& command =
+            *app.add_subcommand("detect", "Tell which Cyrillic code page files are written in.");
+        command.add_option("PATH", m_paths, "files and folders")->required()->type_name("");
+        command.footer(CommandFooter(kHelp, kExamples));
+        return command;
     }
-    console.beginBatch(files.size(), largest);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        console.progressFor(i);
-        try {
+
+    int run(Console& console) override {
+        const std::vector<std::filesystem::path> files = CollectFiles(m_paths, console);
+        return RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& /*progress*/) {
             const CodePageGuess guess = DetectCodePage(ReadWholeFile<std::string>(files[i]));
             char confidence[16];
             std::snprintf(confidence, sizeof confidence, "%.2f", guess.confidence);
-            console.out() << files[i].string() << '\t' << GuessName(guess) << '\t'
-                          << confidence << '\n';
-        } catch (const std::exception& error) {
-            console.fail(files[i], error.what());
-        }
-        console.fileDone(i);
+            console.out() << files[i].string() << '\t' << GuessName(guess) << '\t' << confidence << '\n';
+        });
     }
-    console.endBatch();
-    return console.exitCode();
+
+private:
+    std::vector<std::string> m_paths;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeDetectCommand() {
+    return std::make_unique<DetectCommand>();
 }
 
 }  // namespace lexmeld::cli

@@ -1,15 +1,13 @@
 #include "cli/ExchangeJobs.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <exception>
 
+#include "cli/Batch.h"
 #include "cli/Console.h"
 #include "cli/OutputFolders.h"
 #include "common/AtomicFile.h"
 #include "common/FileReader.h"
-#include "common/FileStatus.h"
 
 namespace lexmeld::cli {
 namespace {
@@ -42,38 +40,12 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
 
 int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert,
                     Console& console) {
-    std::uintmax_t largest = 0;
+    std::vector<BatchFile> batch;
     for (const ExchangeJob& job : jobs) {
-        largest = std::max(largest, FileSizeOrZero(job.original));
+        batch.push_back({job.original, job.reported});
     }
-    console.beginBatch(jobs.size(), largest);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        console.progressFor(i);
-        try {
-            RunJob(jobs[i], convert, console);
-        } catch (const std::exception& error) {
-            console.fail(jobs[i].reported, error.what());
-        }
-        console.fileDone(i);
-    }
-    console.endBatch();
-    return console.exitCode();
-}
-
-void TakesCodePage(CLI::Option& option) {
-    option.type_name("NAME")->check(CLI::Validator(
-        [](const std::string& name) {
-            return CodePageNamed(name)
-                       ? std::string()
-                       : "unknown code page \"" + name +
-                             "\"; the code pages are dos866, win1251 and koi8r (cp866, cp1251, koi8-r and "
-                             "other usual names work too)";
-        },
-        "", "code page"));
-}
-
-std::optional<CodePage> CodePageOption(const std::string& name) {
-    return name.empty() ? std::nullopt : CodePageNamed(name);
+    return RunBatch(console, batch,
+                    [&](std::size_t i, const Progress& /*progress*/) { RunJob(jobs[i], convert, console); });
 }
 
 }  // namespace lexmeld::cli

@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/CodePage.h"
 #include "exchange/ExchangeFile.h"
-
-namespace CLI {
-class Option;
-}
 
 namespace lexmeld::cli {
 
@@ -38,11 +33,5 @@ using ExchangeConversion = std::function<ExchangeOutput(const ExchangeInput& ori
 /// failures go to `console`. Returns the exit status.
 int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert,
                     Console& console);
-
-/// Makes a CLI11 option take a code page name (any name CodePageNamed knows).
-void TakesCodePage(CLI::Option& option);
-
-/// The code page a name stands for; nullopt for an empty name.
-std::optional<CodePage> CodePageOption(const std::string& name);
 
 }  // namespace lexmeld::cli

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cli/Console.h"
+#include "cli/UsageError.h"
 
 namespace lexmeld::cli {
 namespace {
@@ -109,6 +110,31 @@ std::vector<FolderPair> PairFolders(const std::filesystem::path& first, const st
         }
     }
     return pairs;
+}
+
+std::optional<bool> SourcesAreFolders(const std::string& first, const std::string& second,
+                                      const std::string& output, SourceNames names, Console& console) {
+    std::error_code ignored;
+    bool missing = false;
+    for (const std::string& source : {first, second}) {
+        if (!source.empty() && !std::filesystem::exists(source, ignored)) {
+            console.fail(source, "no such file or folder");
+            missing = true;
+        }
+    }
+    if (missing) {
+        return std::nullopt;
+    }
+    const bool folders = std::filesystem::is_directory(first, ignored);
+    if (!second.empty() && std::filesystem::is_directory(second, ignored) != folders) {
+        throw UsageError(std::string(names.first) + " and " + names.second +
+                         " must both be files or both be folders");
+    }
+    if (folders && !output.empty() && std::filesystem::exists(output, ignored) &&
+        !std::filesystem::is_directory(output, ignored)) {
+        throw UsageError(std::string("--output must name a folder when ") + names.first + " is a folder");
+    }
+    return folders;
 }
 
 }  // namespace lexmeld::cli

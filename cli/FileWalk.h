@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,18 @@ struct FolderPair {
 /// sorted: those of `first`, and when `withSecondOnly`, also those that only `second` has.
 std::vector<FolderPair> PairFolders(const std::filesystem::path& first, const std::filesystem::path& second,
                                     bool withSecondOnly, Console& console);
+
+/// What two sources named on the command line are called in messages ("FIRST", "SECOND").
+struct SourceNames {
+    const char* first;
+    const char* second;
+};
+
+/// Looks at the two sources of a command, `first` and `second` (empty: none): whether both are files
+/// or both folders. A source that does not exist is reported to `console` as a failed file, and the
+/// answer is nullopt. With folders, `output` (empty: none) may only name a folder or nothing yet.
+/// Throws UsageError when a file and a folder are mixed, or the output of folders is a file.
+std::optional<bool> SourcesAreFolders(const std::string& first, const std::string& second,
+                                      const std::string& output, SourceNames names, Console& console);
 
 }  // namespace lexmeld::cli

@@ -1,15 +1,29 @@
-#include "cli/Msg2PoCommand.h"
-
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ExchangeJobs.h"
 #include "cli/FileWalk.h"
-#include "cli/UsageError.h"
 #include "exchange/MessagesToPo.h"
 
 namespace lexmeld::cli {
 namespace {
+
+/// What msg2po was asked to do.
+struct Msg2PoRequest {
+    std::string input;     // TRANSLATION with a template, else ORIGINAL
+    std::string original;  // -t; empty when not given
+    std::string output;
+    std::string encoding;
+    std::string templateEncoding;
+    std::string language;
+};
 
 constexpr const char* kHelp =
     "Makes a PO file for translation tools (Poedit, Lokalize, OmegaT, Weblate, ...) from message\n"
@@ -64,81 +78,80 @@ std::vector<ExchangeJob> FolderJobs(const Msg2PoRequest& request, bool withTrans
     return jobs;
 }
 
+class Msg2PoCommand : public Command {
+public:
+    CLI::App& declare(CLI::App& app) override {
+        CLI::App& command =
+            *app.add_subcommand("msg2po", "Make a PO file (or template) for translation tools.");
+        command.add_option("-t,--template", m_request.original, "ORIGINAL, whose TRANSLATION INPUT is")
+            ->type_name("ORIGINAL");
+        command
+            .add_option("INPUT", m_request.input, "ORIGINAL, or its TRANSLATION with -t: a file or a folder")
+            ->required()
+            ->type_name("");
+        command.add_option("-o,--output", m_request.output, "the PO file, or the folder for them")
+            ->required()
+            ->type_name("OUTPUT");
+        TakesCodePage(*command.add_option("--encoding", m_request.encoding,
+                                          "the code page of TRANSLATION (without -t: the one the translation "
+                                          "will be written in), recorded in the header"));
+        TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
+                                          "the code page of ORIGINAL"));
+        command.add_option("--language", m_request.language, "the header's Language, such as ru or uk")
+            ->type_name("LL")
+            ->check(CLI::Validator(CheckLanguage, "", "language code"));
+        command.footer(CommandFooter(kHelp, kExamples));
+        return command;
+    }
+
+    int run(Console& console) override {
+        const bool withTranslation = !m_request.original.empty();
+        const std::string& original = withTranslation ? m_request.original : m_request.input;
+        const std::optional<bool> folders =
+            SourcesAreFolders(original, withTranslation ? m_request.input : std::string(), m_request.output,
+                              {"ORIGINAL", "TRANSLATION"}, console);
+        if (!folders) {
+            return console.exitCode();
+        }
+        std::vector<ExchangeJob> jobs;
+        if (*folders) {
+            jobs = FolderJobs(m_request, withTranslation, console);
+        } else {
+            ExchangeJob job;
+            job.original = original;
+            if (withTranslation) {
+                job.other = m_request.input;
+            }
+            job.output = m_request.output;
+            job.referenceName = job.original.filename().string();
+            job.reported = m_request.input;
+            jobs.push_back(std::move(job));
+        }
+
+        MessagesToPoOptions options;
+        options.templateCodePage = CodePageOption(m_request.templateEncoding);
+        options.translationCodePage = CodePageOption(m_request.encoding);
+        options.language = m_request.language;
+        options.generator = "lexmeld-cli " LEXMELD_VERSION;
+        return RunExchangeJobs(
+            jobs,
+            [options](const ExchangeInput& originalFile, const ExchangeInput* translation,
+                      const ExchangeJob& job) {
+                MessagesToPoOptions forJob = options;
+                forJob.referenceName = job.referenceName;
+                return MessagesToPo(originalFile, translation, forJob);
+            },
+            console);
+    }
+
+private:
+    Msg2PoRequest m_request;
+};
+
 }  // namespace
 
-CLI::App* AddMsg2PoCommand(CLI::App& app, Msg2PoRequest& request, bool& quiet,
-                           const std::string& exitStatus) {
-    CLI::App* command = app.add_subcommand("msg2po", "Make a PO file (or template) for translation tools.");
-    command->add_option("-t,--template", request.original, "ORIGINAL, whose TRANSLATION INPUT is")
-        ->type_name("ORIGINAL");
-    command->add_option("INPUT", request.input, "ORIGINAL, or its TRANSLATION with -t: a file or a folder")
-        ->required()
-        ->type_name("");
-    command->add_option("-o,--output", request.output, "the PO file, or the folder for them")
-        ->required()
-        ->type_name("OUTPUT");
-    TakesCodePage(*command->add_option("--encoding", request.encoding,
-                                       "the code page of TRANSLATION (without -t: the one the translation "
-                                       "will be written in), recorded in the header"));
-    TakesCodePage(
-        *command->add_option("--template-encoding", request.templateEncoding, "the code page of ORIGINAL"));
-    command->add_option("--language", request.language, "the header's Language, such as ru or uk")
-        ->type_name("LL")
-        ->check(CLI::Validator(CheckLanguage, "", "language code"));
-    command->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
-    command->footer(std::string(kHelp) + "\n" + exitStatus + "\nExamples:\n" + kExamples);
-    return command;
-}
-
-int RunMsg2Po(const Msg2PoRequest& request, Console& console) {
-    const bool withTranslation = !request.original.empty();
-    const std::string& original = withTranslation ? request.original : request.input;
-    std::error_code ignored;
-    for (const std::string& source : {original, withTranslation ? request.input : std::string()}) {
-        if (!source.empty() && !std::filesystem::exists(source, ignored)) {
-            console.fail(source, "no such file or folder");
-        }
-    }
-    if (console.anyFailed()) {
-        return console.exitCode();
-    }
-    const bool folders = std::filesystem::is_directory(original, ignored);
-    if (withTranslation && std::filesystem::is_directory(request.input, ignored) != folders) {
-        throw UsageError("ORIGINAL and TRANSLATION must both be files or both be folders");
-    }
-    std::vector<ExchangeJob> jobs;
-    if (folders) {
-        if (std::filesystem::exists(request.output, ignored) &&
-            !std::filesystem::is_directory(request.output, ignored)) {
-            throw UsageError("--output must name a folder when ORIGINAL is a folder");
-        }
-        jobs = FolderJobs(request, withTranslation, console);
-    } else {
-        ExchangeJob job;
-        job.original = original;
-        if (withTranslation) {
-            job.other = request.input;
-        }
-        job.output = request.output;
-        job.referenceName = job.original.filename().string();
-        job.reported = request.input;
-        jobs.push_back(std::move(job));
-    }
-
-    MessagesToPoOptions options;
-    options.templateCodePage = CodePageOption(request.templateEncoding);
-    options.translationCodePage = CodePageOption(request.encoding);
-    options.language = request.language;
-    options.generator = "lexmeld-cli " LEXMELD_VERSION;
-    return RunExchangeJobs(
-        jobs,
-        [options](const ExchangeInput& originalFile, const ExchangeInput* translation,
-                  const ExchangeJob& job) {
-            MessagesToPoOptions forJob = options;
-            forJob.referenceName = job.referenceName;
-            return MessagesToPo(originalFile, translation, forJob);
-        },
-        console);
+std::unique_ptr<Command> MakeMsg2PoCommand() {
+    return std::make_unique<Msg2PoCommand>();
 }
 
 }  // namespace lexmeld::cli

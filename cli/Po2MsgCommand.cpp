@@ -1,16 +1,31 @@
-#include "cli/Po2MsgCommand.h"
-
 #include <CLI/CLI.hpp>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ExchangeJobs.h"
 #include "cli/FileWalk.h"
-#include "cli/UsageError.h"
 #include "exchange/PoToMessages.h"
 #include "exchange/Substitution.h"
 
 namespace lexmeld::cli {
 namespace {
+
+/// What po2msg was asked to do.
+struct Po2MsgRequest {
+    std::string po;
+    std::string original;
+    std::string output;
+    std::string encoding;
+    std::string templateEncoding;
+    std::string untranslated = "original";
+    bool fuzzy = false;
+    bool substitute = false;
+};
 
 constexpr const char* kHelp =
     "Writes the message file that a PO file gives, following ORIGINAL line by line: its comment,\n"
@@ -58,80 +73,75 @@ std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& conso
     return jobs;
 }
 
+class Po2MsgCommand : public Command {
+public:
+    CLI::App& declare(CLI::App& app) override {
+        CLI::App& command = *app.add_subcommand("po2msg", "Write the message file a PO file gives.");
+        command
+            .add_option("-t,--template", m_request.original,
+                        "ORIGINAL, the message file the PO file was made from")
+            ->required()
+            ->type_name("ORIGINAL");
+        command.add_option("PO", m_request.po, "the PO file, or a folder of them")->required()->type_name("");
+        command.add_option("-o,--output", m_request.output, "the message file, or the folder for them")
+            ->required()
+            ->type_name("OUTPUT");
+        TakesCodePage(*command.add_option("--encoding", m_request.encoding, "the code page of the output"));
+        TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
+                                          "the code page of ORIGINAL"));
+        command
+            .add_option("--untranslated", m_request.untranslated,
+                        "original: write ORIGINAL's line for a key without a translation (the default); "
+                        "skip: leave it out")
+            ->type_name("WHAT")
+            ->check(CLI::IsMember({"original", "skip"}));
+        command.add_flag("--fuzzy", m_request.fuzzy, "use translations marked fuzzy");
+        command.add_flag("--substitute", m_request.substitute,
+                         "replace typographic characters the output code page lacks (see below)");
+        command.footer(CommandFooter(std::string(kHelp) + SubstitutionTable() + kHelpEnd, kExamples));
+        return command;
+    }
+
+    int run(Console& console) override {
+        const std::optional<bool> folders = SourcesAreFolders(m_request.original, m_request.po,
+                                                              m_request.output, {"ORIGINAL", "PO"}, console);
+        if (!folders) {
+            return console.exitCode();
+        }
+        std::vector<ExchangeJob> jobs;
+        if (*folders) {
+            jobs = FolderJobs(m_request, console);
+        } else {
+            ExchangeJob job;
+            job.original = m_request.original;
+            job.other = m_request.po;
+            job.output = m_request.output;
+            job.reported = m_request.po;
+            jobs.push_back(std::move(job));
+        }
+
+        PoToMessagesOptions options;
+        options.templateCodePage = CodePageOption(m_request.templateEncoding);
+        options.outputCodePage = CodePageOption(m_request.encoding);
+        options.useFuzzy = m_request.fuzzy;
+        options.skipUntranslated = m_request.untranslated == "skip";
+        options.substitute = m_request.substitute;
+        return RunExchangeJobs(
+            jobs,
+            [options](const ExchangeInput& original, const ExchangeInput* po, const ExchangeJob& /*job*/) {
+                return PoToMessages(original, *po, options);
+            },
+            console);
+    }
+
+private:
+    Po2MsgRequest m_request;
+};
+
 }  // namespace
 
-CLI::App* AddPo2MsgCommand(CLI::App& app, Po2MsgRequest& request, bool& quiet,
-                           const std::string& exitStatus) {
-    CLI::App* command = app.add_subcommand("po2msg", "Write the message file a PO file gives.");
-    command
-        ->add_option("-t,--template", request.original,
-                     "ORIGINAL, the message file the PO file was made from")
-        ->required()
-        ->type_name("ORIGINAL");
-    command->add_option("PO", request.po, "the PO file, or a folder of them")->required()->type_name("");
-    command->add_option("-o,--output", request.output, "the message file, or the folder for them")
-        ->required()
-        ->type_name("OUTPUT");
-    TakesCodePage(*command->add_option("--encoding", request.encoding, "the code page of the output"));
-    TakesCodePage(
-        *command->add_option("--template-encoding", request.templateEncoding, "the code page of ORIGINAL"));
-    command
-        ->add_option("--untranslated", request.untranslated,
-                     "original: write ORIGINAL's line for a key without a translation (the default); "
-                     "skip: leave it out")
-        ->type_name("WHAT")
-        ->check(CLI::IsMember({"original", "skip"}));
-    command->add_flag("--fuzzy", request.fuzzy, "use translations marked fuzzy");
-    command->add_flag("--substitute", request.substitute,
-                      "replace typographic characters the output code page lacks (see below)");
-    command->add_flag("-q,--quiet", quiet, "no progress bar and no notes");
-    command->footer(std::string(kHelp) + SubstitutionTable() + kHelpEnd + "\n" + exitStatus +
-                    "\nExamples:\n" + kExamples);
-    return command;
-}
-
-int RunPo2Msg(const Po2MsgRequest& request, Console& console) {
-    std::error_code ignored;
-    for (const std::string& source : {request.original, request.po}) {
-        if (!std::filesystem::exists(source, ignored)) {
-            console.fail(source, "no such file or folder");
-        }
-    }
-    if (console.anyFailed()) {
-        return console.exitCode();
-    }
-    const bool folders = std::filesystem::is_directory(request.original, ignored);
-    if (std::filesystem::is_directory(request.po, ignored) != folders) {
-        throw UsageError("ORIGINAL and PO must both be files or both be folders");
-    }
-    std::vector<ExchangeJob> jobs;
-    if (folders) {
-        if (std::filesystem::exists(request.output, ignored) &&
-            !std::filesystem::is_directory(request.output, ignored)) {
-            throw UsageError("--output must name a folder when ORIGINAL is a folder");
-        }
-        jobs = FolderJobs(request, console);
-    } else {
-        ExchangeJob job;
-        job.original = request.original;
-        job.other = request.po;
-        job.output = request.output;
-        job.reported = request.po;
-        jobs.push_back(std::move(job));
-    }
-
-    PoToMessagesOptions options;
-    options.templateCodePage = CodePageOption(request.templateEncoding);
-    options.outputCodePage = CodePageOption(request.encoding);
-    options.useFuzzy = request.fuzzy;
-    options.skipUntranslated = request.untranslated == "skip";
-    options.substitute = request.substitute;
-    return RunExchangeJobs(
-        jobs,
-        [options](const ExchangeInput& original, const ExchangeInput* po, const ExchangeJob& /*job*/) {
-            return PoToMessages(original, *po, options);
-        },
-        console);
+std::unique_ptr<Command> MakePo2MsgCommand() {
+    return std::make_unique<Po2MsgCommand>();
 }
 
 }  // namespace lexmeld::cli

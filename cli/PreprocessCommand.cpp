@@ -1,21 +1,70 @@
-#include "cli/PreprocessCommand.h"
+#include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <exception>
+#include <array>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "cli/Batch.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
 #include "cli/UsageError.h"
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "common/FileReader.h"
-#include "common/FileStatus.h"
+#include "preprocess/ByteConversion.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::cli {
 namespace {
+
+constexpr const char* kHelp =
+    "Each PATH is a file, or a folder walked recursively for *.msg files (any letter case) in\n"
+    "sorted order; links inside a folder are not followed, and a file named twice is done once.\n"
+    "Every file is rewritten in place as the window's \"PreProcess\" button does it: continuation\n"
+    "lines joined, lone CRs made CR LF, then the repairs, the replacement and the conversion.\n"
+    "--backup copies the original to FILE.bak first and never overwrites an existing FILE.bak:\n"
+    "the file then fails and stays as it was.\n";
+
+constexpr const char* kExamples =
+    "  lexmeld-cli preprocess --fargus --convert dos866-win1251 --backup game/texts\n"
+    "  lexmeld-cli preprocess --replace 213=168 -o fixed.msg original.msg\n";
+
+constexpr std::array<CodePageConversion, 6> kConversions = {
+    CodePageConversion::Dos866ToWin1251, CodePageConversion::Dos866ToKoi8R,
+    CodePageConversion::Win1251ToDos866, CodePageConversion::Win1251ToKoi8R,
+    CodePageConversion::Koi8RToWin1251,  CodePageConversion::Koi8RToDos866,
+};
+
+/// "dos866-win1251": the canonical names of the two code pages.
+std::string ConversionName(CodePageConversion conversion) {
+    const ConversionCodePages pages = CodePagesOf(conversion).value();
+    return std::string(CanonicalName(pages.from)) + "-" + std::string(CanonicalName(pages.to));
+}
+
+/// The conversion FROM-TO names, where FROM and TO may be any names of two different code pages
+/// (some names hold a "-" themselves, so every place of a "-" is tried); None when there is none.
+CodePageConversion ConversionNamed(std::string_view name) {
+    for (std::size_t dash = name.find('-'); dash != std::string_view::npos; dash = name.find('-', dash + 1)) {
+        const std::optional<CodePage> from = CodePageNamed(name.substr(0, dash));
+        const std::optional<CodePage> to = CodePageNamed(name.substr(dash + 1));
+        if (from && to && *from != *to) {
+            return ConversionBetween(*from, *to);
+        }
+    }
+    return CodePageConversion::None;
+}
+
+/// "dos866-win1251, dos866-koi8r, ...".
+std::string ConversionList() {
+    std::string list;
+    for (const CodePageConversion conversion : kConversions) {
+        list += (list.empty() ? "" : ", ") + ConversionName(conversion);
+    }
+    return list;
+}
 
 /// The original kept as FILE.bak before the pass; the backup goes again when the pass fails.
 void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOptions& options,
@@ -42,38 +91,92 @@ void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOpt
     }
 }
 
+class PreprocessCommand : public Command {
+public:
+    CLI::App& declare(CLI::App& app) override {
+        CLI::App& command =
+            *app.add_subcommand("preprocess", "Rewrite message files in place, or into --output.");
+        command.add_flag("--fargus", m_options.fargus, "the Fargus repair: byte 0xF0 becomes 0x95");
+        command.add_flag("--7wolf", m_options.sevenWolf,
+                         "the RUS; 7Wolf repair: bytes 0xB0 to 0xBF become 0xE0 to 0xEF");
+        command.add_flag("--yo-to-ye", m_options.yoToYe,
+                         "Windows-1251 yo becomes ye: 0xB8 becomes 0xE5, 0xA8 becomes 0xC5");
+        command.add_flag("--kha-to-yo", m_options.khaToYo, "Windows-1251 Kha becomes Yo: 0xD5 becomes 0xA8");
+        command
+            .add_option_function<std::string>(
+                "--replace",
+                [this](const std::string& text) {
+                    if (const std::optional<ReplaceFields> fields = ReadReplaceFields(text)) {
+                        m_options.replace = true;
+                        m_options.replaceFrom = fields->from;
+                        m_options.replaceTo = fields->to;
+                    }
+                },
+                "the byte FROM becomes TO (decimal numbers; a FROM outside 0..255 never matches, "
+                "TO keeps its low 8 bits)")
+            ->type_name("FROM=TO")
+            ->check(CLI::Validator(
+                [](const std::string& text) {
+                    return ReadReplaceFields(text)
+                               ? std::string()
+                               : "expected FROM=TO with two decimal numbers, got \"" + text + "\"";
+                },
+                "", "decimal FROM=TO"));
+        command
+            .add_option_function<std::string>(
+                "--convert", [this](const std::string& name) { m_options.codePage = ConversionNamed(name); },
+                "the code page conversion, after everything else: " + ConversionList() +
+                    " (other names of the code pages, such as cp866, cp1251 or koi8-r, work too)")
+            ->type_name("NAME")
+            ->check(CLI::Validator(
+                [](const std::string& name) {
+                    return ConversionNamed(name) != CodePageConversion::None
+                               ? std::string()
+                               : "unknown conversion \"" + name + "\"; the conversions are " +
+                                     ConversionList();
+                },
+                "", "FROM-TO"));
+        CLI::Option* output =
+            command.add_option("-o,--output", m_output,
+                               "with one input file: write the result to FILE and leave the input unchanged");
+        output->type_name("FILE");
+        command.add_flag("--backup", m_backup, "keep the original beside it as FILE.bak first")
+            ->excludes(output);
+        command.add_option("PATH", m_paths, "files and folders")->required()->type_name("");
+        command.footer(CommandFooter(kHelp, kExamples));
+        return command;
+    }
+
+    int run(Console& console) override {
+        if (!m_output.empty()) {
+            std::error_code ignored;
+            if (m_paths.size() != 1 || std::filesystem::is_directory(m_paths.front(), ignored)) {
+                throw UsageError("--output takes exactly one input file, not a folder or several paths");
+            }
+        }
+        const std::vector<std::filesystem::path> files = CollectFiles(m_paths, console);
+        return RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& progress) {
+            if (!m_output.empty()) {
+                PreProcessFileTo(files[i], m_output, m_options, progress);
+            } else if (m_backup) {
+                PreprocessWithBackup(files[i], m_options, progress);
+            } else {
+                PreProcessFile(files[i], m_options, progress);
+            }
+        });
+    }
+
+private:
+    PreprocessOptions m_options;
+    std::vector<std::string> m_paths;
+    std::string m_output;  // empty: each file is rewritten in place
+    bool m_backup = false;
+};
+
 }  // namespace
 
-int RunPreprocess(const PreprocessRequest& request, Console& console) {
-    if (!request.output.empty()) {
-        std::error_code ignored;
-        if (request.paths.size() != 1 || std::filesystem::is_directory(request.paths.front(), ignored)) {
-            throw UsageError("--output takes exactly one input file, not a folder or several paths");
-        }
-    }
-    const std::vector<std::filesystem::path> files = CollectFiles(request.paths, console);
-    std::uintmax_t largest = 0;
-    for (const std::filesystem::path& file : files) {
-        largest = std::max(largest, FileSizeOrZero(file));
-    }
-    console.beginBatch(files.size(), largest);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const Progress progress = console.progressFor(i);
-        try {
-            if (!request.output.empty()) {
-                PreProcessFileTo(files[i], request.output, request.options, progress);
-            } else if (request.backup) {
-                PreprocessWithBackup(files[i], request.options, progress);
-            } else {
-                PreProcessFile(files[i], request.options, progress);
-            }
-        } catch (const std::exception& error) {
-            console.fail(files[i], error.what());
-        }
-        console.fileDone(i);
-    }
-    console.endBatch();
-    return console.exitCode();
+std::unique_ptr<Command> MakePreprocessCommand() {
+    return std::make_unique<PreprocessCommand>();
 }
 
 }  // namespace lexmeld::cli

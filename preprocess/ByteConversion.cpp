@@ -91,4 +91,17 @@ std::uint8_t ConvertByte(std::uint8_t b, const PreprocessOptions& options) {
     return c;
 }
 
+bool IsDecimalInteger(std::string_view text) {
+    return ReadDecimal(text).isNumber;
+}
+
+std::optional<ReplaceFields> ReadReplaceFields(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || !IsDecimalInteger(text.substr(0, equals)) ||
+        !IsDecimalInteger(text.substr(equals + 1))) {
+        return std::nullopt;
+    }
+    return ReplaceFields{std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))};
+}
+
 }  // namespace lexmeld

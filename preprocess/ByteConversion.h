@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "preprocess/CodePageTables.h"
 
@@ -26,5 +28,17 @@ struct PreprocessOptions {
 /// matches only a value from 0 to 255; the to-value is needed only by a matching byte, which becomes
 /// its low 8 bits (300 gives 44, -1 gives 255).
 std::uint8_t ConvertByte(std::uint8_t b, const PreprocessOptions& options);
+
+/// True when `text` is a decimal integer as the Replace fields read one (see ConvertByte).
+bool IsDecimalInteger(std::string_view text);
+
+/// The two Replace fields of "FROM=TO", split at the first "=".
+struct ReplaceFields {
+    std::string from;
+    std::string to;
+};
+
+/// The fields of "FROM=TO" when both are decimal integers; nullopt otherwise.
+std::optional<ReplaceFields> ReadReplaceFields(std::string_view text);
 
 }  // namespace lexmeld

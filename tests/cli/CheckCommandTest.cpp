@@ -1,4 +1,3 @@
-#include "cli/CheckCommand.h"
 
 #include <gtest/gtest.h>
 

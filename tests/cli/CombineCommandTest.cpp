@@ -1,4 +1,3 @@
-#include "cli/CombineCommand.h"
 
 #include <gtest/gtest.h>
 

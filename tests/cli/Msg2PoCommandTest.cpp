@@ -1,4 +1,3 @@
-#include "cli/Msg2PoCommand.h"
 
 #include <gtest/gtest.h>
 

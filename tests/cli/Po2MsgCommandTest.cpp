@@ -1,4 +1,3 @@
-#include "cli/Po2MsgCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "cli/PreprocessCommand.h"
 
 #include <sys/stat.h>
 

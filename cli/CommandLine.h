@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/CodePage.h"
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+namespace lexmeld::cli {
+
+/// The text under a command's options: what it does in more words, the exit status (the same for
+/// every command) and examples.
+std::string CommandFooter(std::string_view about, std::string_view examples);
+
+/// Adds -q/--quiet to a command.
+void AddQuietFlag(CLI::App& command, bool& quiet);
+
+/// Makes an option take a code page name (any name CodePageNamed knows).
+void TakesCodePage(CLI::Option& option);
+
+/// The code page a name stands for; nullopt for an empty name.
+std::optional<CodePage> CodePageOption(const std::string& name);
+
+}  // namespace lexmeld::cli
