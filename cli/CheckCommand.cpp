@@ -48,7 +48,7 @@ LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named
     LoadedFile loaded;
     loaded.file.path = path;
     {
-        const std::string bytes = ReadWholeFile<std::string>(path);
+        const auto bytes = ReadWholeFile<std::string>(path);
         loaded.file.codePage = quality::ChooseCodePage(bytes, named);
         if (quality::WorthANote(loaded.file.codePage, bytes)) {
             console.note(path.string() + ": its code page is not clear; it is read as win1251 (" + option +

@@ -13,7 +13,7 @@ namespace lexmeld::cli {
 namespace {
 
 void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& console) {
-    const std::string originalBytes = ReadWholeFile<std::string>(job.original);
+    const auto originalBytes = ReadWholeFile<std::string>(job.original);
     std::string otherBytes;
     ExchangeInput other;
     if (job.other) {
