@@ -105,6 +105,7 @@ std::vector<CheckedPair> PairsToCheck(const CheckRequest& request, Console& cons
 void CheckPairs(const CheckRequest& request, Console& console, CheckResults& results) {
     std::vector<CheckedPair> pairs = PairsToCheck(request, console);
     std::vector<BatchFile> batch;
+    batch.reserve(pairs.size());
     for (const CheckedPair& pair : pairs) {
         batch.push_back(
             {pair.first.value_or(std::filesystem::path()), pair.first ? *pair.first : *pair.second});

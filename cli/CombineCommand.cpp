@@ -124,6 +124,7 @@ public:
             jobs.push_back(std::move(job));
         }
         std::vector<BatchFile> batch;
+        batch.reserve(jobs.size());
         for (const CombineJob& job : jobs) {
             batch.push_back({job.first, job.first});
         }

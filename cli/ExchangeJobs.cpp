@@ -41,6 +41,7 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
 int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert,
                     Console& console) {
     std::vector<BatchFile> batch;
+    batch.reserve(jobs.size());
     for (const ExchangeJob& job : jobs) {
         batch.push_back({job.original, job.reported});
     }
