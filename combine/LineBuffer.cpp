@@ -105,6 +105,11 @@ void LineBuffer::saveToFile(const std::filesystem::path& path) const {
     WriteFileAtomically(path, std::string_view(m_data));
 }
 
+void LineBuffer::saveTo(OutputSink& output) const {
+    output.write(std::string_view(m_data));
+    output.commit();
+}
+
 void LineBuffer::clear() {
     m_data.clear();
     m_starts.clear();

@@ -10,6 +10,8 @@
 
 namespace lexmeld {
 
+class OutputSink;
+
 /// An ordered list of 8-bit lines, held byte for byte. Lines end at CR LF, a lone LF or a lone CR;
 /// a final line break adds no empty line.
 class LineBuffer {
@@ -19,6 +21,9 @@ public:
     /// Writes every line followed by CR LF, beside the file and then renamed over it.
     /// Throws lexmeld::Error; an existing file is unchanged then.
     void saveToFile(const std::filesystem::path& path) const;
+    /// Writes every line followed by CR LF into `output` and commits it. Throws lexmeld::Error as the
+    /// output does.
+    void saveTo(OutputSink& output) const;
 
     void clear();
     /// The lines joined by CR LF, with a final CR LF kept when the last line is empty, so that

@@ -9,17 +9,25 @@
 #include <random>
 
 #include "common/Error.h"
+#include "common/ExtendedAttributes.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
+#include "common/Interrupt.h"
+#include "common/PendingNames.h"
 #include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+// What every temporary name adds to the part of the file's own name it keeps: a leading dot, the
+// marker and 16 random hexadecimal digits.
+constexpr std::string_view kMarker = ".lexmeld-";
+constexpr std::size_t kRandomDigits = 16;
 
-// Set only by detail::FailingFlush.
+// Set only by the test helpers in detail.
 int g_flushFailure = 0;
+bool g_namedOnly = false;
 
 int FlushToDisk(int fd) {
     if (g_flushFailure != 0) {
@@ -48,9 +56,20 @@ std::filesystem::path Destination(const std::filesystem::path& target) {
     return target;
 }
 
-/// The start of every temporary name beside `destination`: hidden, and telling whose it is.
-std::string TemporaryPrefix(const std::filesystem::path& destination) {
-    return "." + destination.filename().string() + ".lexmeld-";
+std::size_t NameMax(const std::filesystem::path& folder) {
+    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return max > 0 ? static_cast<std::size_t>(max) : std::size_t{255};
+}
+
+/// The first `length` bytes of `name`, less a UTF-8 sequence cut in two at the end.
+std::string_view Shortened(std::string_view name, std::size_t length) {
+    if (length >= name.size()) {
+        return name;
+    }
+    while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0u) == 0x80u) {
+        --length;
+    }
+    return name.substr(0, length);
 }
 
 }  // namespace
@@ -62,33 +81,49 @@ AtomicFile::AtomicFile(std::filesystem::path target, CommitMode mode)
     }
     m_destination = Destination(m_target);
     m_folder = m_destination.parent_path().empty() ? std::filesystem::path(".") : m_destination.parent_path();
+    FileStatus existing;
+    if (m_mode.kind != CommitMode::Kind::CreateOnly && detail::StatPath(m_destination, existing) &&
+        existing.kind != FileKind::Regular) {
+        throw Error("cannot replace " + Quoted(m_target) + ": it is " + std::string(KindName(existing.kind)) +
+                    ", not a regular file");
+    }
+    m_nameMax = NameMax(m_folder);
     m_buffer.reserve(kBufferSize);
 
     // An unnamed file never shows up in the folder until commit() names it.
-    m_file = FileDescriptor(::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (m_file.isOpen()) {
-        return;
+    if (!g_namedOnly) {
+        m_file = FileDescriptor(::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (m_file.isOpen()) {
+            return;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            ThrowErrno("cannot create a temporary file beside", m_target, errno);
+        }
     }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        ThrowErrno("cannot create a temporary file beside", m_target, errno);
-    }
-    std::string pattern = (m_folder / (TemporaryPrefix(m_destination) + "XXXXXX")).string();
-    // mkostemp creates the file with O_EXCL: an existing file or link of that name is never reused.
-    m_file = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!m_file.isOpen()) {
-        ThrowErrno("cannot create a temporary file beside", m_target, errno);
-    }
-    m_tempPath = pattern;
+    // O_EXCL: an existing file or link of that name is never reused.
+    claimTemporaryName([this](const std::filesystem::path& name) {
+        m_file =
+            FileDescriptor(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        return m_file.isOpen();
+    });
 }
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+    discard();
+}
 
 void AtomicFile::discard() noexcept {
     m_file.close();
     if (!m_tempPath.empty()) {
         ::unlink(m_tempPath.c_str());
-        m_tempPath.clear();
+        forgetTemporaryName();
     }
+}
+
+void AtomicFile::forgetTemporaryName() noexcept {
+    detail::DropPendingName(m_pendingEntry);
+    m_pendingEntry = -1;
+    m_tempPath.clear();
 }
 
 void AtomicFile::fail(std::string_view what, int error) {
@@ -109,6 +144,9 @@ void AtomicFile::requireOpen() const {
 void AtomicFile::writeAll(const char* data, std::size_t size) {
     requireOpen();
     while (size > 0) {
+        if (Interrupted()) {
+            fail("cannot write", EINTR);
+        }
         const ssize_t written = ::write(m_file.get(), data, size);
         if (written < 0) {
             if (errno == EINTR) {
@@ -148,11 +186,29 @@ void AtomicFile::copyFrom(FileReader& input) {
         while (const std::size_t count = input.read(m_buffer.data(), m_buffer.size())) {
             writeAll(m_buffer.data(), count);
         }
+        input.requireUnchanged();
     } catch (...) {
         m_buffer.clear();
+        discard();
         throw;
     }
     m_buffer.clear();
+}
+
+void AtomicFile::keepOwnerAndGroup(const FileStatus& model) {
+    FileStatus mine;
+    if (!detail::StatDescriptor(m_file.get(), mine)) {
+        fail("cannot write", errno);
+    }
+    if (mine.owner == model.owner && mine.group == model.group) {
+        return;
+    }
+    // Giving the file to its owner needs privilege; a member of the file's group may still give it that
+    // group, so that the others in the group keep their access. Otherwise the new file stays ours. The
+    // second result is held, not cast away, since glibc's fortified headers insist on it.
+    if (::fchown(m_file.get(), model.owner, model.group) != 0 && mine.group != model.group) {
+        [[maybe_unused]] const int refused = ::fchown(m_file.get(), static_cast<uid_t>(-1), model.group);
+    }
 }
 
 // The one place where the new file takes over what belongs to the file it stands in for.
@@ -168,14 +224,20 @@ void AtomicFile::carryOverMetadata() {
         }
         return;
     }
-    // Keep the owner where we may (as root, say); otherwise the new file is ours. A result held,
-    // not cast away, since glibc's fortified headers insist on it.
-    if (existing.owner != ::geteuid() || existing.group != ::getegid()) {
-        [[maybe_unused]] const int refused = ::fchown(m_file.get(), existing.owner, existing.group);
-    }
+    keepOwnerAndGroup(existing);
     // After the owner, since changing it may clear set-id bits.
     if (::fchmod(m_file.get(), static_cast<mode_t>(existing.permissions)) != 0) {
         fail("cannot set the permissions of", errno);
+    }
+    // After the permissions, which would otherwise narrow an access control list's mask.
+    if (const auto failure = detail::CopyExtendedAttributes(*model, m_file.get())) {
+        if (failure->name == detail::kAccessAclName) {
+            fail("cannot keep the access control list of", failure->error);
+        }
+        if (failure->name.empty()) {
+            fail("cannot keep the extended attributes of", failure->error);
+        }
+        fail("cannot keep the extended attribute \"" + failure->name + "\" of", failure->error);
     }
 }
 
@@ -192,23 +254,41 @@ bool AtomicFile::linkUnnamedFile(const std::filesystem::path& name) {
     return ::linkat(m_file.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-/// Gives the unnamed file a unique temporary name beside the destination.
-void AtomicFile::nameTemporaryFile() {
+/// A hidden name beside the destination that tells whose it is, as much of the destination's own name
+/// as fits the folder's limit, and `random`.
+std::filesystem::path AtomicFile::temporaryName(std::uint64_t random) const {
+    const std::string own = m_destination.filename().string();
+    const std::size_t added = 1 + kMarker.size() + kRandomDigits;
+    const std::string_view kept = Shortened(own, m_nameMax > added ? m_nameMax - added : 0);
+    char digits[kRandomDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random));
+    std::string name = ".";
+    name += kept;
+    name += kMarker;
+    name += digits;
+    return m_folder / name;
+}
+
+/// Finds a free temporary name and makes the new file's name with `create(name)` (false with errno set
+/// when it fails). The name is recorded for the signal handler before the file gets it, so that there
+/// is no moment in which it exists unrecorded.
+template <typename Create>
+void AtomicFile::claimTemporaryName(Create create) {
     std::random_device seed;
     std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        const std::filesystem::path name = m_folder / (TemporaryPrefix(m_destination) + suffix);
-        if (linkUnnamedFile(name)) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        const std::filesystem::path name = temporaryName(random());
+        m_pendingEntry = detail::AddPendingName(name);
+        if (create(name)) {
             m_tempPath = name;
             return;
         }
-        if (errno != EEXIST) {
-            fail("cannot write", errno);
-        }
+        error = errno;
+        detail::DropPendingName(m_pendingEntry);
+        m_pendingEntry = -1;
     }
-    fail("cannot write", EEXIST);
+    fail(m_file.isOpen() ? "cannot write" : "cannot create a temporary file beside", error);
 }
 
 void AtomicFile::checkUnchanged() const {
@@ -217,18 +297,21 @@ void AtomicFile::checkUnchanged() const {
     }
     FileStatus now;
     if (!detail::StatPath(m_destination, now) || !now.sameVersionAs(m_mode.original)) {
-        throw Error(Quoted(m_target) + " was changed, moved or removed by another program while it was being " +
+        throw Error(Quoted(m_target) +
+                    " was changed, moved or removed by another program while it was being " +
                     "rewritten; it was left as it is now");
     }
 }
 
 void AtomicFile::replaceTarget() {
     if (m_tempPath.empty()) {
-        nameTemporaryFile();
+        claimTemporaryName([this](const std::filesystem::path& name) { return linkUnnamedFile(name); });
     }
     if (const int error = m_file.close(); error != 0) {
         fail("cannot write", error);
     }
+    // The check comes last before the rename, so that another program's change has the least time to
+    // slip in between.
     try {
         checkUnchanged();
     } catch (const Error&) {
@@ -238,7 +321,7 @@ void AtomicFile::replaceTarget() {
     if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0) {
         fail("cannot replace", errno);
     }
-    m_tempPath.clear();
+    forgetTemporaryName();
 }
 
 void AtomicFile::createTarget() {
@@ -258,7 +341,7 @@ void AtomicFile::createTarget() {
         // does the same, and the temporary name is removed below.
         if (::renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE) ==
             0) {
-            m_tempPath.clear();
+            forgetTemporaryName();
         } else if ((errno != EINVAL && errno != ENOSYS) ||
                    ::link(m_tempPath.c_str(), m_destination.c_str()) != 0) {
             error = errno;
@@ -277,6 +360,9 @@ void AtomicFile::createTarget() {
 void AtomicFile::commit() {
     flushBuffer();
     requireOpen();
+    if (Interrupted()) {
+        fail("cannot write", EINTR);
+    }
     carryOverMetadata();
     if (FlushToDisk(m_file.get()) != 0) {
         fail("cannot write", errno);
@@ -307,6 +393,22 @@ FailingFlush::FailingFlush(int error) {
 
 FailingFlush::~FailingFlush() {
     g_flushFailure = 0;
+}
+
+NamedTemporaryFilesOnly::NamedTemporaryFilesOnly() {
+    g_namedOnly = true;
+}
+
+NamedTemporaryFilesOnly::~NamedTemporaryFilesOnly() {
+    g_namedOnly = false;
+}
+
+FailingAttributeCopy::FailingAttributeCopy(int error) {
+    g_attributeFailure = error;
+}
+
+FailingAttributeCopy::~FailingAttributeCopy() {
+    g_attributeFailure = 0;
 }
 
 }  // namespace detail

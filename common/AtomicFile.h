@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "common/FileDescriptor.h"
 #include "common/FileStatus.h"
+#include "common/OutputSink.h"
 
 namespace lexmeld {
 
@@ -41,27 +43,34 @@ struct CommitMode {
 /// When `target` is a link, the file it points to is the one written, and the link stays. The new
 /// content goes into an unnamed file in that file's folder where the file system allows it (so
 /// nothing is ever left behind, not even after a crash), otherwise into a uniquely named file
-/// created exclusively; neither way follows or truncates an existing file or link. commit() gives it
-/// the owner (where allowed) and permissions of the file it replaces (or the usual ones for a new
-/// file), flushes it to disk and names it as the mode says. Until commit() succeeds the target is
-/// untouched; on every failure, and when the object is destroyed uncommitted, the new file is
-/// removed. All failures throw lexmeld::Error.
-class AtomicFile {
+/// created exclusively; neither way follows or truncates an existing file or link, and no temporary
+/// name is longer than the folder's file system allows. commit() gives the new file the owner and the
+/// group (each where allowed), the permissions and the extended attributes, access control list
+/// included, of the file it replaces (or the usual permissions for a new file), flushes it to disk
+/// and names it as the mode says; an attribute that cannot be kept where the file system supports it
+/// fails the commit rather than change who may read the file. Other names (hard links) of the file
+/// replaced keep its old content. Until commit() succeeds the target is untouched; on every failure,
+/// when the object is destroyed uncommitted, and when SIGINT or SIGTERM ends the process under
+/// InterruptHandling, the new file is removed. A target that exists and is not a regular file (a
+/// folder, a named pipe, a device, a socket) is refused when the object is made, unless the mode is
+/// CreateOnly. All failures throw lexmeld::Error.
+class AtomicFile final : public OutputSink {
 public:
     explicit AtomicFile(std::filesystem::path target, CommitMode mode = CommitMode::replace());
-    ~AtomicFile();
+    ~AtomicFile() override;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     /// Appends bytes (buffered).
-    void write(std::string_view bytes);
-    /// Appends every byte `input` has left to read.
-    void copyFrom(FileReader& input);
-    /// Makes the new file take the owner and permissions of the file at `model` (as found at commit)
-    /// rather than those of the file it replaces.
+    void write(std::string_view bytes) override;
+    /// Appends every byte `input` has left to read; when the file `input` reads was changed, replaced
+    /// or removed meanwhile, throws and removes the new file.
+    void copyFrom(FileReader& input) override;
+    /// Makes the new file take the owner, group, permissions and extended attributes of the file at
+    /// `model` (as found at commit) rather than those of the file it replaces.
     void takeMetadataFrom(std::filesystem::path model);
     /// Makes the written bytes the target's content.
-    void commit();
+    void commit() override;
     /// Removes the new file now; the target stays as it was.
     void discard() noexcept;
 
@@ -74,8 +83,12 @@ private:
     void writeAll(const char* data, std::size_t size);
     [[noreturn]] void fail(std::string_view what, int error);
     void carryOverMetadata();
+    void keepOwnerAndGroup(const FileStatus& model);
     bool linkUnnamedFile(const std::filesystem::path& name);
-    void nameTemporaryFile();
+    std::filesystem::path temporaryName(std::uint64_t random) const;
+    template <typename Create>
+    void claimTemporaryName(Create create);
+    void forgetTemporaryName() noexcept;
     void replaceTarget();
     void createTarget();
     void checkUnchanged() const;
@@ -88,8 +101,11 @@ private:
     std::optional<std::filesystem::path> m_metadataModel;
     std::string m_buffer;
     FileDescriptor m_file;
-    // The new file's name while it has one of its own.
+    // The longest name the folder takes.
+    std::size_t m_nameMax = 255;
+    // The new file's name while it has one of its own, and its entry among the names a signal removes.
     std::filesystem::path m_tempPath;
+    int m_pendingEntry = -1;
 };
 
 /// Replaces the file at `target` with `bytes` through an AtomicFile.
@@ -105,6 +121,26 @@ public:
     ~FailingFlush();
     FailingFlush(const FailingFlush&) = delete;
     FailingFlush& operator=(const FailingFlush&) = delete;
+};
+
+/// While it exists, new files are made as on a file system without unnamed files: created under a
+/// temporary name from the start. Not for use outside tests.
+class NamedTemporaryFilesOnly {
+public:
+    NamedTemporaryFilesOnly();
+    ~NamedTemporaryFilesOnly();
+    NamedTemporaryFilesOnly(const NamedTemporaryFilesOnly&) = delete;
+    NamedTemporaryFilesOnly& operator=(const NamedTemporaryFilesOnly&) = delete;
+};
+
+/// While it exists, every extended attribute given to a new file fails to be set with `error`. Not for
+/// use outside tests.
+class FailingAttributeCopy {
+public:
+    explicit FailingAttributeCopy(int error);
+    ~FailingAttributeCopy();
+    FailingAttributeCopy(const FailingAttributeCopy&) = delete;
+    FailingAttributeCopy& operator=(const FailingAttributeCopy&) = delete;
 };
 
 }  // namespace detail

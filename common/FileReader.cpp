@@ -1,25 +1,33 @@
 #include "common/FileReader.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "common/Error.h"
 #include "common/FileError.h"
+#include "common/Interrupt.h"
 #include "common/SystemStatus.h"
 
 namespace lexmeld {
 
-FileReader::FileReader(std::filesystem::path path, FileAccess access) : m_path(std::move(path)) {
+FileReader::FileReader(std::filesystem::path path, FileAccess access)
+    : m_path(std::move(path)), m_access(access) {
+    open();
+}
+
+void FileReader::open() {
     // Looked at before it is opened: opening a named pipe waits for a writer, and opening a device may
     // do something of its own.
     m_status = RegularFileStatus(m_path);
     // O_NONBLOCK in case something else takes the name in between: the open then returns at once and
     // the second look refuses it.
-    const int mode = access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY;
+    const int mode = m_access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY;
     m_file = FileDescriptor(::open(m_path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!m_file.isOpen()) {
-        ThrowErrno("cannot open", m_path, errno, access == FileAccess::ReadWrite ? " for writing" : "");
+        ThrowErrno("cannot open", m_path, errno, m_access == FileAccess::ReadWrite ? " for writing" : "");
     }
     if (!detail::StatDescriptor(m_file.get(), m_status)) {
         ThrowErrno("cannot read", m_path, errno);
@@ -28,6 +36,43 @@ FileReader::FileReader(std::filesystem::path path, FileAccess access) : m_path(s
     const int flags = ::fcntl(m_file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(m_file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ThrowErrno("cannot read", m_path, errno);
+    }
+}
+
+void FileReader::lockExclusive() {
+    for (;;) {
+        if (::flock(m_file.get(), LOCK_EX) != 0) {
+            if (errno == EINTR && !Interrupted()) {
+                continue;
+            }
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) {
+                return;
+            }
+            ThrowErrno("cannot lock", m_path, errno);
+        }
+        FileStatus held;
+        FileStatus named;
+        if (!detail::StatDescriptor(m_file.get(), held)) {
+            ThrowErrno("cannot read", m_path, errno);
+        }
+        if (!detail::StatPath(m_path, named)) {
+            ThrowErrno("cannot open", m_path, errno);
+        }
+        if (named.sameFileAs(held)) {
+            m_status = held;
+            return;
+        }
+        // The run that held the file put a new one in its place: that one is the file to read now.
+        m_file.close();
+        open();
+    }
+}
+
+void FileReader::requireUnchanged() const {
+    FileStatus now;
+    if (!detail::StatPath(m_path, now) || !now.sameVersionAs(m_status)) {
+        throw Error(Quoted(m_path) +
+                    " was changed, moved or removed by another program while it was being read");
     }
 }
 

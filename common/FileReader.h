@@ -26,6 +26,18 @@ public:
     /// regular file, for a named pipe, a folder, a device or a socket, which are never opened.
     explicit FileReader(std::filesystem::path path, FileAccess access = FileAccess::Read);
 
+    /// Waits until no other Lexmeld run holds the file, then holds it until the reader is closed: an
+    /// advisory lock that every Lexmeld run rewriting a file takes, so that such runs take turns (other
+    /// programs do not see it). When another run replaced the file during the wait, the reader opens
+    /// the file the path names now. The status is taken afresh once the file is held. Throws
+    /// lexmeld::Error as the constructor does, and when a signal ends the wait (see Interrupt.h).
+    /// Where the file system has no such locks, returns at once.
+    void lockExclusive();
+    /// Throws lexmeld::Error ("x" was changed, moved or removed by another program while it was being
+    /// read) unless the path still names the file opened, with the same size, modification and change
+    /// time: what was read may be torn otherwise.
+    void requireUnchanged() const;
+
     /// Reads the next bytes into `buffer`; 0 only at the end. Throws lexmeld::Error on a read error.
     std::size_t read(void* buffer, std::size_t capacity);
     /// Closes the file; read() must not be called after it.
@@ -39,7 +51,10 @@ public:
     std::uint64_t size() const { return m_status.size; }
 
 private:
+    void open();
+
     std::filesystem::path m_path;
+    FileAccess m_access;
     FileStatus m_status;
     FileDescriptor m_file;
 };

@@ -23,8 +23,11 @@ FileKind KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) {
         return FileKind::NamedPipe;
     }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    if (S_ISCHR(mode)) {
         return FileKind::Device;
+    }
+    if (S_ISBLK(mode)) {
+        return FileKind::BlockDevice;
     }
     if (S_ISSOCK(mode)) {
         return FileKind::Socket;
@@ -40,9 +43,12 @@ FileStatus ToStatus(const struct stat& info) {
     status.inode = info.st_ino;
     status.modifiedSeconds = info.st_mtim.tv_sec;
     status.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    status.changedSeconds = info.st_ctim.tv_sec;
+    status.changedNanoseconds = info.st_ctim.tv_nsec;
     status.permissions = info.st_mode & 07777u;
     status.owner = info.st_uid;
     status.group = info.st_gid;
+    status.links = info.st_nlink;
     return status;
 }
 
@@ -55,6 +61,7 @@ std::string_view KindName(FileKind kind) {
         case FileKind::NamedPipe:
             return "a named pipe";
         case FileKind::Device:
+        case FileKind::BlockDevice:
             return "a device";
         case FileKind::Socket:
             return "a socket";
@@ -73,6 +80,12 @@ FileStatus RegularFileStatus(const std::filesystem::path& path) {
     }
     detail::RequireRegular(path, status);
     return status;
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    FileStatus first;
+    FileStatus second;
+    return detail::StatPath(a, first) && detail::StatPath(b, second) && first.sameFileAs(second);
 }
 
 std::uintmax_t FileSizeOrZero(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
+#include "common/OutputTarget.h"
 #include "common/ProgressMeter.h"
 #include "preprocess/ChainTable.h"
 #include "preprocess/SourceFile.h"
@@ -53,7 +54,7 @@ inline bool LineBreakRule(Next&& next, Out&& out, Convert&& convert) {
 /// The bytes of the input streamed into the new file, block by block.
 class PassRun {
 public:
-    PassRun(FileReader& input, AtomicFile& output, const ChainTable& chain, ProgressMeter& meter)
+    PassRun(FileReader& input, OutputSink& output, const ChainTable& chain, ProgressMeter& meter)
         : m_input(input),
           m_output(output),
           m_chain(chain),
@@ -233,7 +234,7 @@ private:
     }
 
     FileReader& m_input;
-    AtomicFile& m_output;
+    OutputSink& m_output;
     const ChainTable& m_chain;
     ProgressMeter& m_meter;
     std::unique_ptr<std::uint8_t[]> m_in;
@@ -244,15 +245,22 @@ private:
     std::size_t m_outPos = 0;
 };
 
-/// The pass from `input` into `output`, which is committed when every byte went through.
-void Stream(FileReader& input, AtomicFile& output, const PreprocessOptions& options,
-            const Progress& progress) {
+/// Whether the pass checks, before it commits, that its input stayed as it was while it was read.
+enum class InputCheck { None, Unchanged };
+
+/// The pass from `input` into `output`, which is committed when every byte went through. The input
+/// stays open until then, as it may hold the file's lock.
+void Stream(FileReader& input, OutputSink& output, const PreprocessOptions& options, const Progress& progress,
+            InputCheck check) {
     const ChainTable chain = ComposeChain(options);
     ProgressMeter meter(progress, input.size());
     meter.start();
     PassRun(input, output, chain, meter).run();
-    input.close();
+    if (check == InputCheck::Unchanged) {
+        input.requireUnchanged();
+    }
     output.commit();
+    input.close();
     meter.finish();
 }
 
@@ -263,14 +271,15 @@ void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions
     FileReader input = OpenSourceFile(source);
     // Another program's change to the source during the run wins over this run's result.
     AtomicFile output(source, CommitMode::replaceIfUnchanged(input.status()));
-    Stream(input, output, options, progress);
+    // The commit's own check covers the source here.
+    Stream(input, output, options, progress, InputCheck::None);
 }
 
 void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
                       const PreprocessOptions& options, const Progress& progress) {
     FileReader reader(input);
-    AtomicFile writer(output);
-    Stream(reader, writer, options, progress);
+    const std::unique_ptr<OutputSink> writer = OpenOutput(output);
+    Stream(reader, *writer, options, progress, InputCheck::Unchanged);
 }
 
 }  // namespace lexmeld

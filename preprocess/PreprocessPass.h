@@ -14,13 +14,16 @@ namespace lexmeld {
 /// The percentage is the nearest whole one (halves round up) and is reported only when it changes;
 /// a failed run reports no final 0. A source without any write permission bit is refused as
 /// read-only, even for root. Through a link, the file the link points to is rewritten. A source that
-/// another program changes, replaces or removes during the run fails it and is left as it is.
+/// another program changes, replaces or removes during the run fails it and is left as it is; another
+/// Lexmeld run on the same file waits for this one to end (see OpenSourceFile).
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress = {});
 
 /// The same pass from `input` into `output`: `input` is only read (it may be read-only), and
-/// `output` is replaced in one step, or created, as an AtomicFile does. Progress as for
-/// PreProcessFile. Throws lexmeld::Error; `output` is then as it was and no temporary file remains.
+/// `output` is replaced in one step, or created, as an AtomicFile does, or written into as a stream
+/// when it is a named pipe or a character device (see OpenOutput; a read-only output is refused).
+/// Progress as for PreProcessFile. Throws lexmeld::Error, also when `input` was changed by another
+/// program while it was read; a file `output` is then as it was and no temporary file remains.
 void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
                       const PreprocessOptions& options, const Progress& progress = {});
 

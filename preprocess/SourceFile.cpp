@@ -10,7 +10,9 @@ FileReader OpenSourceFile(const std::filesystem::path& path) {
     if ((RegularFileStatus(path).permissions & 0222u) == 0) {
         throw Error(Quoted(path) + " is read-only; make it writable to preprocess it");
     }
-    return FileReader(path, FileAccess::ReadWrite);
+    FileReader source(path, FileAccess::ReadWrite);
+    source.lockExclusive();
+    return source;
 }
 
 }  // namespace lexmeld

@@ -1,0 +1,115 @@
+#include "common/StreamWriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/Error.h"
+#include "common/FileError.h"
+#include "common/FileReader.h"
+#include "common/Interrupt.h"
+#include "common/SystemStatus.h"
+
+namespace lexmeld {
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+
+}  // namespace
+
+StreamWriter::StreamWriter(const std::filesystem::path& path) : m_name(Quoted(path)) {
+    for (;;) {
+        m_file = FileDescriptor(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (m_file.isOpen()) {
+            break;
+        }
+        if (errno != EINTR || Interrupted()) {
+            ThrowErrno("cannot open", path, errno, " for writing");
+        }
+    }
+    FileStatus status;
+    if (!detail::StatDescriptor(m_file.get(), status)) {
+        fail(errno);
+    }
+    if (status.kind != FileKind::NamedPipe && status.kind != FileKind::Device) {
+        throw Error("cannot write " + m_name + ": it is " + std::string(KindName(status.kind)) +
+                    ", not a named pipe or a character device");
+    }
+    m_buffer.reserve(kBufferSize);
+}
+
+StreamWriter::StreamWriter(FileDescriptor file, std::string name)
+    : m_file(std::move(file)), m_name(std::move(name)) {
+    m_buffer.reserve(kBufferSize);
+}
+
+void StreamWriter::fail(int error) const {
+    throw Error("cannot write " + m_name + ": " + ErrnoText(error));
+}
+
+void StreamWriter::writeAll(const char* data, std::size_t size) {
+    if (!m_file.isOpen()) {
+        fail(EBADF);
+    }
+    while (size > 0) {
+        if (Interrupted()) {
+            fail(EINTR);
+        }
+        const ssize_t written = ::write(m_file.get(), data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void StreamWriter::flush() {
+    if (m_buffer.empty()) {
+        return;
+    }
+    // Bytes that failed to go out are not tried again with the next ones.
+    try {
+        writeAll(m_buffer.data(), m_buffer.size());
+    } catch (...) {
+        m_buffer.clear();
+        throw;
+    }
+    m_buffer.clear();
+}
+
+void StreamWriter::write(std::string_view bytes) {
+    if (m_buffer.size() + bytes.size() > kBufferSize) {
+        flush();
+    }
+    if (bytes.size() >= kBufferSize) {
+        writeAll(bytes.data(), bytes.size());
+        return;
+    }
+    m_buffer.append(bytes);
+    if (m_lineBuffered && bytes.find('\n') != std::string_view::npos) {
+        flush();
+    }
+}
+
+void StreamWriter::copyFrom(FileReader& input) {
+    flush();
+    std::string block(kBufferSize, '\0');
+    while (const std::size_t count = input.read(block.data(), block.size())) {
+        writeAll(block.data(), count);
+    }
+    input.requireUnchanged();
+}
+
+void StreamWriter::commit() {
+    flush();
+    if (const int error = m_file.close(); error != 0) {
+        fail(error);
+    }
+}
+
+}  // namespace lexmeld
