@@ -1,9 +1,7 @@
 #include "common/FileReader.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,32 +13,15 @@
 #include <string>
 
 #include "common/Error.h"
+#include "tests/support/BoundSocket.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
+using testing::BoundSocket;
 using testing::TempDir;
 using testing::WriteBytes;
-
-// A socket bound to a name in the file system, for as long as the object lives.
-class BoundSocket {
-public:
-    explicit BoundSocket(const std::filesystem::path& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~BoundSocket() { ::close(m_fd); }
-    BoundSocket(const BoundSocket&) = delete;
-    BoundSocket& operator=(const BoundSocket&) = delete;
-    bool bound() const { return m_bound; }
-
-private:
-    int m_fd;
-    bool m_bound = false;
-};
 
 // The message `open` throws for `path`, or "no error"; fails the test instead of hanging when the open
 // waits, and then lets it go by opening the named pipe for writing.
