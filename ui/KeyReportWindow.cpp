@@ -64,11 +64,24 @@ QString heading(Check check, std::size_t count) {
     }
 }
 
+/// What a finding says. A key one source lacks always says the same, so it is said in the window's
+/// language; the other checks describe what they found in the check library's own words.
+QString findingMessage(const Finding& finding) {
+    switch (finding.check) {
+        case Check::Untranslated:
+            return KeyReportWindow::tr("no line of the translation has this key");
+        case Check::Obsolete:
+            return KeyReportWindow::tr("no line of the original has this key");
+        default:
+            return QString::fromUtf8(finding.message);
+    }
+}
+
 /// "    {KEY} (first source, line N): message", then the line, or the lines of both sources.
 void appendFinding(QString& out, const Finding& finding, const Sources& sources) {
     out += QStringLiteral("    ") + shownKey(finding.key, sources.decoder(finding.side)) + QStringLiteral(" (") +
            KeyReportWindow::tr("%1, line %2").arg(sourceName(finding.side)).arg(finding.line) +
-           QStringLiteral("): ") + QString::fromUtf8(finding.message) + QLatin1Char('\n');
+           QStringLiteral("): ") + findingMessage(finding) + QLatin1Char('\n');
     if (finding.otherLine != 0) {
         out += KeyReportWindow::tr("        original, line %1: %2\n")
                    .arg(finding.otherLine)

@@ -35,8 +35,28 @@ namespace lexmeld::ui {
 namespace {
 
 // "*" rather than "*.*": here a name need not contain a dot.
-const QStringList kMsgFilters{QStringLiteral("MSG (*.msg)"), QStringLiteral("All files (*)")};
-const QStringList kAllFilesFilters{QStringLiteral("All files (*)")};
+QStringList allFilesFilters() {
+    return {TForm1::tr("All files (*)")};
+}
+
+QStringList msgFilters() {
+    return QStringList{QStringLiteral("MSG (*.msg)")} + allFilesFilters();
+}
+
+// The workspace's own messages, in the window's language; any other text (a file system's reason)
+// is shown as it comes.
+QString shownMessage(const std::string& text) {
+    static const char* const kTranslated[] = {
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Please, select file!"),
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Some problems 8(("),
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Something wrong! Check input files!")};
+    for (const char* translated : kTranslated) {
+        if (text == translated) {
+            return TForm1::tr(translated);
+        }
+    }
+    return QString::fromLocal8Bit(text);
+}
 
 /// A field's text as a path, with the bytes the file system uses for it.
 std::filesystem::path toPath(const QString& fileName) {
@@ -102,28 +122,29 @@ TForm1::~TForm1() = default;
 // Every control has a fixed place in pixels. A few are wider than their neighbours' places suggest,
 // so that their captions fit in Liberation Sans, each only as far as the next control allows.
 void TForm1::buildControls() {
-    m_firstSourceLabel = new QLabel(QStringLiteral("First source file"), this);
+    m_firstSourceLabel = new QLabel(tr("First source file"), this);
     Place(m_firstSourceLabel, "Label1", {8, 8, 74, 13});
-    m_firstSourceField = new FilenameEdit(m_dialogs, kMsgFilters, this);
+    m_firstSourceField = new FilenameEdit(m_dialogs, msgFilters(), this);
     Place(m_firstSourceField, "FilenameEdit1", {8, 24, 193, 21});
-    m_firstPreProcessButton = new QPushButton(QStringLiteral("PreProcess"), this);
+    m_firstPreProcessButton = new QPushButton(tr("PreProcess"), this);
     Place(m_firstPreProcessButton, "Button1", {208, 24, 75, 21});
 
-    m_secondSourceLabel = new QLabel(QStringLiteral("Second source file"), this);
+    m_secondSourceLabel = new QLabel(tr("Second source file"), this);
     Place(m_secondSourceLabel, "Label2", {8, 48, 90, 13});
-    m_secondSourceField = new FilenameEdit(m_dialogs, kAllFilesFilters, this);
+    m_secondSourceField = new FilenameEdit(m_dialogs, allFilesFilters(), this);
     Place(m_secondSourceField, "FilenameEdit2", {8, 64, 193, 21});
-    m_secondPreProcessButton = new QPushButton(QStringLiteral("PreProcess"), this);
+    m_secondPreProcessButton = new QPushButton(tr("PreProcess"), this);
     Place(m_secondPreProcessButton, "Button4", {208, 64, 75, 21});
 
-    m_combineButton = new QPushButton(QStringLiteral("Combine"), this);
+    m_combineButton = new QPushButton(tr("Combine"), this);
     Place(m_combineButton, "Button3", {296, 16, 97, 70});
     m_combineButton->setFont(FormFont(16, true));
     m_aboutButton = new QPushButton(QStringLiteral("?"), this);
     Place(m_aboutButton, "Button2", {379, 1, 14, 14});
 
-    m_preprocessGroup = new QGroupBox(QStringLiteral("Preprocess Options"), this);
+    m_preprocessGroup = new QGroupBox(tr("Preprocess Options"), this);
     Place(m_preprocessGroup, "GroupBox1", {8, 88, 201, 137});
+    // The byte repairs are known by these names whatever the language, so they are never translated.
     m_fargusBox =
         newCheckBox(m_preprocessGroup, "CheckBox5", QStringLiteral("Fargus"), {8, 16, 81, 17}, false);
     m_sevenWolfBox =
@@ -132,36 +153,37 @@ void TForm1::buildControls() {
                               {8, 64, 116, 17}, false);
     m_khaToYoBox = newCheckBox(m_preprocessGroup, "CheckBox8", QStringLiteral(u"Х = Ё (win1251)"),
                                {8, 88, 113, 17}, false);
-    m_replaceBox =
-        newCheckBox(m_preprocessGroup, "CheckBox6", QStringLiteral("Replace"), {8, 112, 113, 17}, false);
+    m_replaceBox = newCheckBox(m_preprocessGroup, "CheckBox6", tr("Replace"), {8, 112, 113, 17}, false);
     m_replaceFromField = newReplaceField(m_preprocessGroup, "MaskEdit1", {120, 108, 33, 21});
     m_replaceEqualsLabel = new QLabel(QStringLiteral("="), m_preprocessGroup);
     Place(m_replaceEqualsLabel, "Label3", {152, 112, 6, 13});
     m_replaceToField = newReplaceField(m_preprocessGroup, "MaskEdit2", {160, 108, 33, 21});
 
-    m_codePageGroup = new QGroupBox(QStringLiteral("CodePage Converting"), this);
+    m_codePageGroup = new QGroupBox(tr("CodePage Converting"), this);
     Place(m_codePageGroup, "RadioGroup1", {216, 88, 177, 137});
     m_codePageItems = new QButtonGroup(m_codePageGroup);
     const int itemHeight = (m_codePageGroup->height() - 20) / static_cast<int>(kCodePageItemTexts.size());
     for (std::size_t i = 0; i < kCodePageItemTexts.size(); ++i) {
         const int index = static_cast<int>(i);
-        auto* item = new QRadioButton(QString::fromUtf8(kCodePageItemTexts[i]), m_codePageGroup);
+        // The items that name code pages read the same in every language.
+        const QString text = i == 0 ? tr("Don't convert") : QString::fromUtf8(kCodePageItemTexts[i]);
+        auto* item = new QRadioButton(text, m_codePageGroup);
         item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(index));
         item->setGeometry(8, 16 + index * itemHeight, m_codePageGroup->width() - 16, itemHeight);
         m_codePageItems->addButton(item, index);
     }
     m_codePageItems->button(0)->setChecked(true);
 
-    m_combiningGroup = new QGroupBox(QStringLiteral("Combining Options"), this);
+    m_combiningGroup = new QGroupBox(tr("Combining Options"), this);
     Place(m_combiningGroup, "GroupBox2", {8, 232, 385, 41});
     m_combineFilesBox =
-        newCheckBox(m_combiningGroup, "CheckBox4", QStringLiteral("Combine files"), {8, 16, 89, 17}, true);
+        newCheckBox(m_combiningGroup, "CheckBox4", tr("Combine files"), {8, 16, 89, 17}, true);
     m_addTemplateBox =
-        newCheckBox(m_combiningGroup, "CheckBox1", QStringLiteral("Add {xxx}{}{}"), {96, 16, 87, 17}, false);
-    m_addEmptyLineBox = newCheckBox(m_combiningGroup, "CheckBox2", QStringLiteral("Add empty line"),
-                                    {184, 16, 96, 17}, false);
+        newCheckBox(m_combiningGroup, "CheckBox1", tr("Add {xxx}{}{}"), {96, 16, 87, 17}, false);
+    m_addEmptyLineBox =
+        newCheckBox(m_combiningGroup, "CheckBox2", tr("Add empty line"), {184, 16, 96, 17}, false);
     m_addCommentBox =
-        newCheckBox(m_combiningGroup, "CheckBox3", QStringLiteral("Add comment #"), {280, 16, 103, 17}, true);
+        newCheckBox(m_combiningGroup, "CheckBox3", tr("Add comment #"), {280, 16, 103, 17}, true);
 
     m_progressBar = new QProgressBar(this);
     Place(m_progressBar, "ProgressBar1", {8, 280, 385, 17});
@@ -310,7 +332,7 @@ void TForm1::Button3Click() {
         return;
     }
     const std::optional<QString> target =
-        m_dialogs.saveFile(this, proposedSaveFolder(), proposedSaveName(), kMsgFilters);
+        m_dialogs.saveFile(this, proposedSaveFolder(), proposedSaveName(), msgFilters());
     if (!target) {
         return;
     }
@@ -356,7 +378,7 @@ void TForm1::showOutcome(const ActionOutcome& outcome) {
         m_outputView->refresh();
     }
     for (const UserMessage& message : outcome.messages) {
-        m_dialogs.message(this, QString::fromLocal8Bit(message.text), QString::fromLocal8Bit(message.detail));
+        m_dialogs.message(this, shownMessage(message.text), QString::fromLocal8Bit(message.detail));
     }
 }
 

@@ -20,10 +20,10 @@ TForm2::TForm2(QWidget* parent)
       m_creditLabel(new QLabel(tr("Made for translators"), this)),
       m_productLabel(new QLabel(QStringLiteral("Korvane Translators Utility"), this)),
       m_addressLabel(new QLabel(QString::fromUtf8(LEXMELD_PROJECT_URL), this)),
-      m_okButton(new QPushButton(QStringLiteral("OK"), this)) {
+      m_okButton(new QPushButton(tr("OK"), this)) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFont(FormFont());
     setFixedSize(195, 138);
 

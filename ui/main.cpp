@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QLocale>
 
 #include "ui/CommandLine.h"
 #include "ui/Startup.h"
+#include "ui/Translations.h"
 
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = lexmeld::ui::AnswerHelpOrVersion(argc, argv)) {
@@ -9,5 +11,6 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     lexmeld::ui::SetUpApplication(app);
+    lexmeld::ui::InstallTranslations(QLocale::system());
     return lexmeld::ui::RunLexmeld(app);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui/ScriptedDialogs.h"
 #include "ui/FilenameEdit.h"
+#include "ui/Translations.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -66,5 +68,39 @@ protected:
     ui::TForm2 about;
     ui::TForm1 form{dialogs, about};
 };
+
+/// The languages the windows ship in: English, the language of their texts, and every translation.
+inline std::vector<QString> ShippedLanguages() {
+    std::vector<QString> languages{QStringLiteral("en")};
+    for (const QString& language : ui::TranslatedLanguages()) {
+        languages.push_back(language);
+    }
+    return languages;
+}
+
+/// The windows' texts in `language` ("en", "ru") while it lives, in English again afterwards.
+class InterfaceLanguage {
+public:
+    explicit InterfaceLanguage(const QString& language) { ui::InstallTranslations(QLocale(language)); }
+    ~InterfaceLanguage() { ui::InstallTranslations(QLocale(QLocale::English)); }
+    InterfaceLanguage(const InterfaceLanguage&) = delete;
+    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
+};
+
+/// The test's language, installed before the window of Form1InLanguage is made.
+class LanguageOfTest : public InterfaceLanguage {
+public:
+    LanguageOfTest() : InterfaceLanguage(::testing::WithParamInterface<QString>::GetParam()) {}
+};
+
+/// Form1Fixture with the windows' texts in the language the test is given.
+class Form1InLanguage : private LanguageOfTest,
+                        public Form1Fixture,
+                        public ::testing::WithParamInterface<QString> {};
+
+/// Names a test of a language after the language's code.
+inline std::string LanguageName(const ::testing::TestParamInfo<QString>& info) {
+    return info.param.toStdString();
+}
 
 }  // namespace lexmeld::testing

@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 #include "preprocess/CodePageTables.h"
 #include "tests/ui/Form1Fixture.h"
@@ -152,9 +153,35 @@ TEST_F(Unit1Test, ReplaceFieldsAcceptAtMostThreeDecimalDigits) {
     EXPECT_EQ(form.preprocessOptions().replaceTo, "213");
 }
 
-// The layout has fixed pixel sizes, so a face with wider letters than the one it was measured in
-// would cut captions off.
-TEST_F(Unit1Test, NoCaptionIsClipped) {
+/// Where a control's caption is drawn, in its parent's coordinates: the text of a label or a check
+/// box runs to the right from where it starts, so a long one may reach into the next control.
+/// Nothing for the other controls.
+std::optional<QRect> captionExtent(const QWidget* widget) {
+    const QFontMetrics metrics(widget->font());
+    if (const auto* box = qobject_cast<const QAbstractButton*>(widget);
+        box != nullptr && (qobject_cast<const QCheckBox*>(box) || qobject_cast<const QRadioButton*>(box))) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(qobject_cast<const QCheckBox*>(box) != nullptr
+                                                            ? QStyle::SE_CheckBoxContents
+                                                            : QStyle::SE_RadioButtonContents,
+                                                        &option, box);
+        return QRect(widget->x() + text.left(), widget->y(), metrics.horizontalAdvance(box->text()),
+                     widget->height());
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget);
+        label != nullptr && !label->text().isEmpty()) {
+        return QRect(widget->x(), widget->y(), metrics.horizontalAdvance(label->text()), widget->height());
+    }
+    return std::nullopt;
+}
+
+class Unit1CaptionTest : public Form1InLanguage {};
+
+// The layout has fixed pixel sizes, so a face with wider letters than the one it was measured in,
+// or a language with longer words, would cut captions off.
+TEST_P(Unit1CaptionTest, NoCaptionIsClipped) {
     ASSERT_EQ(QFontInfo(form.font()).family(), QStringLiteral("Liberation Sans"))
         << "the Liberation fonts (Debian fonts-liberation) are needed";
     form.ensurePolished();
@@ -187,6 +214,36 @@ TEST_F(Unit1Test, NoCaptionIsClipped) {
         }
     }
 }
+
+// A caption that fits its own control may still run into the next one to its right. (Controls
+// whose places overlap by a pixel at their edges, as some do, are no fault of a caption.)
+TEST_P(Unit1CaptionTest, NoCaptionRunsIntoAnotherControl) {
+    ASSERT_EQ(QFontInfo(form.font()).family(), QStringLiteral("Liberation Sans"));
+    form.ensurePolished();
+    for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about)}) {
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            const std::optional<QRect> caption = captionExtent(widget);
+            if (!caption || !widget->isVisibleTo(window)) {
+                continue;
+            }
+            for (const QObject* sibling : widget->parentWidget()->children()) {
+                const auto* other = qobject_cast<const QWidget*>(sibling);
+                if (other == nullptr || other == widget || !other->isVisibleTo(window)) {
+                    continue;
+                }
+                const QRect place = other->geometry();
+                const bool besideIt = place.top() <= caption->bottom() && place.bottom() >= caption->top();
+                if (besideIt && place.left() > caption->left()) {
+                    EXPECT_LT(caption->right(), place.left())
+                        << widget->objectName().toStdString() << " runs into "
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Unit1CaptionTest, ::testing::ValuesIn(ShippedLanguages()), LanguageName);
 
 TEST_F(Unit1Test, TabVisitsTheControlsInTheirOrder) {
     form.show();

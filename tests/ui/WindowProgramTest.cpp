@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -33,17 +34,27 @@ std::string ReadAll(std::FILE* file) {
     return text;
 }
 
+bool NamesDisplayOrLanguage(const char* entry) {
+    constexpr const char* kNames[] = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
+    return std::any_of(std::begin(kNames), std::end(kNames), [entry](const char* name) {
+        return std::strncmp(entry, name, std::strlen(name)) == 0;
+    });
+}
+
 /// Runs lexmeld with `args` in this environment minus everything that names a display or a Qt
-/// platform, so that a QApplication it created could not start.
-ProgramRun RunWithoutDisplay(const std::vector<std::string>& args) {
+/// platform, so that a QApplication it created could not start, and with the language settings of
+/// `language` instead of this environment's (English when there are none).
+ProgramRun RunWithoutDisplay(const std::vector<std::string>& args,
+                             std::vector<std::string> language = {"LC_ALL=C.UTF-8"}) {
     std::vector<char*> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        const bool display = std::strncmp(*entry, "DISPLAY=", 8) == 0 ||
-                             std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) == 0 ||
-                             std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) == 0;
-        if (!display) {
+        if (!NamesDisplayOrLanguage(*entry)) {
             env.push_back(*entry);
         }
+    }
+    for (std::string& setting : language) {
+        env.push_back(setting.data());
     }
     env.push_back(nullptr);
     std::vector<std::string> all = {"lexmeld"};
@@ -106,6 +117,39 @@ TEST(WindowProgramTest, AnswersHelpAndVersionWithoutADisplay) {
         } else {
             EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
         }
+    }
+}
+
+// The window's texts follow the system's language as Qt reads it: LANGUAGE's list of preferences
+// first, even where the locale is C, then LC_ALL, LC_MESSAGES and LANG. The version stays as it is.
+TEST(WindowProgramTest, AnswersInTheSystemsLanguage) {
+    const std::string russian =
+        "Использование: lexmeld [параметры]\nLexmeld обрабатывает и сводит 8-битные файлы сообщений";
+    const std::string english = "Usage: lexmeld [options]\nLexmeld preprocesses and combines";
+    const struct {
+        std::vector<std::string> language;
+        std::vector<std::string> args;
+        std::string outStart;
+    } cases[] = {
+        {{"LANGUAGE=ru"}, {"--help"}, russian},
+        {{"LC_ALL=C.UTF-8", "LANGUAGE=ru"}, {"--help"}, russian},
+        {{"LC_ALL=ru_RU.UTF-8"}, {"--help"}, russian},
+        {{"LANG=ru_RU.UTF-8"}, {"--help"}, russian},
+        {{"LANG=de_DE.UTF-8", "LANGUAGE=de:ru"}, {"--help"}, russian},
+        {{"LANG=ru_RU.UTF-8", "LANGUAGE=en:ru"}, {"--help"}, english},
+        {{"LANG=de_DE.UTF-8"}, {"--help"}, english},
+        {{}, {"--help"}, english},
+        {{"LANGUAGE=ru"}, {"--version"}, "lexmeld " LEXMELD_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        std::string settings;
+        for (const std::string& setting : c.language) {
+            settings += setting + " ";
+        }
+        SCOPED_TRACE(settings + c.args[0]);
+        const ProgramRun run = RunWithoutDisplay(c.args, c.language);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
     }
 }
 

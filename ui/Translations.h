@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace lexmeld::ui {
+
+/// The languages the windows speak besides English, the language their texts are written in, by
+/// their codes ("ru"): one for each translation built into the program.
+QStringList TranslatedLanguages();
+
+/// Puts the windows' texts, and the texts of Qt's own dialogs, into the first language of
+/// `locale`'s preferences (QLocale::uiLanguages) that has a translation, replacing the one installed
+/// before; an English preference ahead of any such language, or none at all, leaves every text in
+/// English. Windows made afterwards show the texts in that language. Returns the language's code,
+/// empty for English.
+QString InstallTranslations(const QLocale& locale);
+
+}  // namespace lexmeld::ui
