@@ -12,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
+#include "cli/Messages.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
 #include "combine/LineBuffer.h"
@@ -51,8 +52,8 @@ LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named
         const auto bytes = ReadWholeFile<std::string>(path);
         loaded.file.codePage = quality::ChooseCodePage(bytes, named);
         if (quality::WorthANote(loaded.file.codePage, bytes)) {
-            console.note(path.string() + ": its code page is not clear; it is read as win1251 (" + option +
-                         " names another)");
+            console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
+                              {path.string(), option}));
         }
         loaded.findings = quality::CheckStructure(bytes, loaded.file.codePage, checks, side);
         loaded.lines.setText(bytes);
@@ -79,11 +80,11 @@ std::vector<CheckedPair> FolderPairs(const CheckRequest& request, Console& conso
             pair.second = second / found.relative;
         }
         if (!found.inFirst) {
-            console.note(pair.second->string() + " has no partner in " + request.first +
-                         "; all its keys count as obsolete");
+            console.note(Fill(Tr("%1 has no partner in %2; all its keys count as obsolete"),
+                              {pair.second->string(), request.first}));
         } else if (!found.inSecond) {
-            console.note(pair.first->string() + " has no partner in " + request.second +
-                         "; all its keys count as untranslated");
+            console.note(Fill(Tr("%1 has no partner in %2; all its keys count as untranslated"),
+                              {pair.first->string(), request.second}));
         }
         pairs.push_back(std::move(pair));
     }
@@ -165,7 +166,7 @@ int RunCheck(const CheckRequest& request, Console& console) {
     results.checks = request.checks;
     if (request.second.empty()) {
         if (request.templateEncoding) {
-            throw UsageError("--template-encoding names the code page of FIRST when there is a SECOND");
+            throw UsageError(Tr("--template-encoding names the code page of FIRST when there is a SECOND"));
         }
         for (const quality::Check check : results.checks.list()) {
             if (quality::IsPairCheck(check)) {
@@ -185,7 +186,7 @@ int RunCheck(const CheckRequest& request, Console& console) {
     return console.anyFailed() || (request.strict && !results.findings.empty()) ? 1 : 0;
 }
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrNoop(
     "With one FILE (or a folder of *.msg files), checks the structure of each file: shape (a line\n"
     "that is not empty, a comment or {KEY}{FIELD}{TEXT}), continuation (a line starting with a\n"
     "blank, which preprocessing joins to the line above), linebreak (a lone CR or LF), key (empty or\n"
@@ -209,7 +210,7 @@ constexpr const char* kHelp =
     "\"findings\": [{\"file\", \"line\", \"key\", \"check\", \"message\", and for the checks of texts\n"
     "\"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a missing file is null. Keys and\n"
     "paths are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding such a\n"
-    "string as Latin-1 gives its bytes back. Messages are text.\n";
+    "string as Latin-1 gives its bytes back. Messages are text.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli check russian.msg\n"
@@ -229,29 +230,32 @@ class CheckCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
         CLI::App& command = *app.add_subcommand(
-            "check", "Check message files: their structure, and a translation against its original.");
+            "check", Tr("Check message files: their structure, and a translation against its original."));
         command
-            .add_option("FIRST", m_request.first, "the file or folder to check, or the original of a pair")
+            .add_option("FIRST", m_request.first,
+                        Tr("the file or folder to check, or the original of a pair"))
             ->required()
             ->type_name("");
-        command.add_option("SECOND", m_request.second, "the translation: a file or a folder")->type_name("");
-        command.add_option("--format", m_format, "text or json")
+        command.add_option("SECOND", m_request.second, Tr("the translation: a file or a folder"))
+            ->type_name("");
+        command.add_option("--format", m_format, Tr("text or json"))
             ->type_name("FORMAT")
             ->check(CLI::IsMember({"text", "json"}));
         CLI::Option* only =
-            command.add_option("--checks", m_checkList, "run only these checks (comma-separated)")
+            command.add_option("--checks", m_checkList, Tr("run only these checks (comma-separated)"))
                 ->type_name("LIST")
                 ->check(CLI::Validator(CheckCheckList, "", "LIST"));
-        command.add_option("--exclude-checks", m_excludeList, "run all checks but these (comma-separated)")
+        command
+            .add_option("--exclude-checks", m_excludeList, Tr("run all checks but these (comma-separated)"))
             ->type_name("LIST")
             ->check(CLI::Validator(CheckCheckList, "", "LIST"))
             ->excludes(only);
         TakesCodePage(*command.add_option("--encoding", m_encoding,
-                                          "the code page of SECOND, or of FIRST checked alone"));
+                                          Tr("the code page of SECOND, or of FIRST checked alone")));
         TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
-                                          "the code page of FIRST when there is a SECOND"));
-        command.add_flag("--strict", m_request.strict, "exit with status 1 when there is any finding");
-        command.footer(CommandFooter(kHelp, kExamples));
+                                          Tr("the code page of FIRST when there is a SECOND")));
+        command.add_flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
+        command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
     }
 

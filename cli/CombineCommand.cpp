@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
+#include "cli/Messages.h"
 #include "cli/OutputFolders.h"
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
@@ -59,25 +60,25 @@ std::vector<CombineJob> FolderJobs(const CombineRequest& request, Console& conso
         if (pair.inSecond) {
             job.second = second / pair.relative;
         } else if (!request.second.empty()) {
-            console.note((second / pair.relative).string() + " does not exist; " + job.first.string() +
-                         " is paired with itself");
+            console.note(Fill(Tr("%1 does not exist; %2 is paired with itself"),
+                              {(second / pair.relative).string(), job.first.string()}));
         }
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) {
-        console.note("no *.msg files in " + request.first);
+        console.note(Fill(Tr("no *.msg files in %1"), {request.first}));
     }
     return jobs;
 }
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrNoop(
     "Writes, for every message line of FIRST, the line itself (commented out with \"#\" unless\n"
     "--no-comment) and the line of SECOND with the same key, as the window's \"Combine\" button\n"
     "does. Without SECOND, FIRST is paired with itself.\n"
     "FIRST and SECOND may be folders: their *.msg files are paired by relative path and each file\n"
     "of FIRST gives OUTPUT/<relative path> (folders are created as needed). A file of FIRST that\n"
     "SECOND lacks is paired with itself, as a missing second source is in the window, and a note\n"
-    "says so; files only SECOND has are left out.\n";
+    "says so; files only SECOND has are left out.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli combine english.msg russian.msg -o bilingual.msg\n"
@@ -86,22 +87,23 @@ constexpr const char* kExamples =
 class CombineCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command = *app.add_subcommand("combine", "Pair the lines of two message files by key.");
-        command.add_option("FIRST", m_request.first, "the first source: a file or a folder")
+        CLI::App& command = *app.add_subcommand("combine", Tr("Pair the lines of two message files by key."));
+        command.add_option("FIRST", m_request.first, Tr("the first source: a file or a folder"))
             ->required()
             ->type_name("");
-        command.add_option("SECOND", m_request.second, "the second source (default: FIRST again)")
+        command.add_option("SECOND", m_request.second, Tr("the second source (default: FIRST again)"))
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, "the combined file, or the folder for them")
+        command.add_option("-o,--output", m_request.output, Tr("the combined file, or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         command.add_flag("--no-combine", m_noCombine,
-                         "leave out the lines of SECOND (\"Combine files\" off)");
+                         Tr("leave out the lines of SECOND (\"Combine files\" off)"));
         command.add_flag("--template", m_request.options.addTemplate,
-                         "add {KEY}{}{} after each pair (\"Add {xxx}{}{}\")");
-        command.add_flag("--empty-line", m_request.options.addEmptyLine, "add an empty line after each pair");
-        command.add_flag("--no-comment", m_noComment, "do not comment the lines of FIRST out with \"#\"");
-        command.footer(CommandFooter(kHelp, kExamples));
+                         Tr("add {KEY}{}{} after each pair (\"Add {xxx}{}{}\")"));
+        command.add_flag("--empty-line", m_request.options.addEmptyLine,
+                         Tr("add an empty line after each pair"));
+        command.add_flag("--no-comment", m_noComment, Tr("do not comment the lines of FIRST out with \"#\""));
+        command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
     }
 

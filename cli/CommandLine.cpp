@@ -2,28 +2,51 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/Messages.h"
+
 namespace lexmeld::cli {
 namespace {
 
-constexpr std::string_view kExitStatus =
+constexpr const char* kExitStatus = TrNoop(
     "Exit status: 0 when every file succeeded, 1 when any failed (one line on stderr names each\n"
     "failed file and the reason), 2 for a usage error. A file that fails is left exactly as it was.\n"
     "A progress bar is drawn on stderr when it is a terminal and there is more than one file or a\n"
-    "file of 16 MiB or more; --quiet leaves it out, and the notes too.\n";
+    "file of 16 MiB or more; --quiet leaves it out, and the notes too.\n");
+
+constexpr const char* kHelpFlag = TrNoop("Print this help message and exit");
 
 }  // namespace
 
 std::string CommandFooter(std::string_view about, std::string_view examples) {
     std::string footer(about);
     footer += "\n";
-    footer += kExitStatus;
-    footer += "\nExamples:\n";
+    footer += Tr(kExitStatus);
+    footer += "\n";
+    footer += Tr("Examples:");
+    footer += "\n";
     footer += examples;
     return footer;
 }
 
+void TranslateHelpFrame(CLI::App& root) {
+    const std::shared_ptr<CLI::FormatterBase> formatter = root.get_formatter();
+    // The words of CLI11's help; names of options and commands and the names of their values stay.
+    formatter->label("Usage", Tr("Usage"));
+    formatter->label("OPTIONS", Tr("OPTIONS"));
+    formatter->label("SUBCOMMAND", Tr("SUBCOMMAND"));
+    formatter->label("Positionals", Tr("Positionals"));
+    formatter->label("REQUIRED", Tr("REQUIRED"));
+    formatter->label("Excludes", Tr("Excludes"));
+    formatter->label("Needs", Tr("Needs"));
+    root.option_defaults()->group(Tr("Options"));
+    root.group(Tr("Subcommands"));
+    root.get_help_ptr()->description(Tr(kHelpFlag))->group(Tr("Options"));
+}
+
 void AddQuietFlag(CLI::App& command, bool& quiet) {
-    command.add_flag("-q,--quiet", quiet, "no progress bar and no notes");
+    // A command makes its --help before it takes the group its options go into.
+    command.get_help_ptr()->group(Tr("Options"));
+    command.add_flag("-q,--quiet", quiet, Tr("no progress bar and no notes"));
 }
 
 void TakesCodePage(CLI::Option& option) {
@@ -31,9 +54,9 @@ void TakesCodePage(CLI::Option& option) {
         [](const std::string& name) {
             return CodePageNamed(name)
                        ? std::string()
-                       : "unknown code page \"" + name +
-                             "\"; the code pages are dos866, win1251 and koi8r (cp866, cp1251, koi8-r and "
-                             "other usual names work too)";
+                       : Fill(Tr("unknown code page \"%1\"; the code pages are dos866, win1251 and koi8r "
+                                 "(cp866, cp1251, koi8-r and other usual names work too)"),
+                              {name});
         },
         "", "code page"));
 }

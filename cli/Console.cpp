@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/Messages.h"
+
 namespace lexmeld::cli {
 namespace {
 
@@ -34,7 +36,7 @@ void Console::note(std::string_view text) {
         return;
     }
     rubOut();
-    m_err << "lexmeld-cli: note: " << OneLine(text) << '\n' << std::flush;
+    m_err << "lexmeld-cli: " << Fill(Tr("note: %1"), {OneLine(text)}) << '\n' << std::flush;
 }
 
 void Console::beginBatch(std::size_t files, std::uintmax_t largestBytes) {

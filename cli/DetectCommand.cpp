@@ -9,16 +9,17 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
+#include "cli/Messages.h"
 #include "common/FileReader.h"
 #include "preprocess/CodePageDetect.h"
 
 namespace lexmeld::cli {
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrNoop(
     "Prints one line per file: the path, a TAB, DOS866, WIN1251, KOI8-R, ASCII (no byte above\n"
     "0x7F) or UNSURE (too little text, or no clear winner), a TAB, and a confidence from 0 to 1.\n"
-    "Folders are walked for *.msg files as by preprocess.\n";
+    "Folders are walked for *.msg files as by preprocess.\n");
 
 constexpr const char* kExamples = "  lexmeld-cli detect texts/*.msg\n  lexmeld-cli detect game\n";
 
@@ -26,9 +27,9 @@ class DetectCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
         CLI::App& command =
-            *app.add_subcommand("detect", "Tell which Cyrillic code page files are written in.");
-        command.add_option("PATH", m_paths, "files and folders")->required()->type_name("");
-        command.footer(CommandFooter(kHelp, kExamples));
+            *app.add_subcommand("detect", Tr("Tell which Cyrillic code page files are written in."));
+        command.add_option("PATH", m_paths, Tr("files and folders"))->required()->type_name("");
+        command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
     }
 

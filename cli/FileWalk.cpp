@@ -4,6 +4,7 @@
 #include <set>
 
 #include "cli/Console.h"
+#include "cli/Messages.h"
 #include "cli/UsageError.h"
 
 namespace lexmeld::cli {
@@ -26,7 +27,7 @@ void Walk(const std::filesystem::path& root, const std::filesystem::path& relati
         }
     }
     if (error) {
-        console.fail(folder, "cannot read the folder: " + error.message());
+        console.fail(folder, Fill(Tr("cannot read the folder: %1"), {error.message()}));
     }
 }
 
@@ -70,12 +71,12 @@ std::vector<std::filesystem::path> CollectFiles(const std::vector<std::string>& 
         const std::filesystem::file_status status = std::filesystem::status(path, error);
         if (!std::filesystem::exists(status)) {
             console.fail(path, error && error != std::errc::no_such_file_or_directory
-                                   ? "cannot read it: " + error.message()
-                                   : std::string("no such file or folder"));
+                                   ? Fill(Tr("cannot read it: %1"), {error.message()})
+                                   : std::string(Tr("no such file or folder")));
         } else if (std::filesystem::is_directory(status)) {
             const std::vector<std::filesystem::path> files = ListMessageFiles(path, console);
             if (files.empty()) {
-                console.note("no *.msg files in " + path.string());
+                console.note(Fill(Tr("no *.msg files in %1"), {path.string()}));
             }
             for (const std::filesystem::path& file : files) {
                 take(path / file);
@@ -118,7 +119,7 @@ std::optional<bool> SourcesAreFolders(const std::string& first, const std::strin
     bool missing = false;
     for (const std::string& source : {first, second}) {
         if (!source.empty() && !std::filesystem::exists(source, ignored)) {
-            console.fail(source, "no such file or folder");
+            console.fail(source, Tr("no such file or folder"));
             missing = true;
         }
     }
@@ -127,12 +128,12 @@ std::optional<bool> SourcesAreFolders(const std::string& first, const std::strin
     }
     const bool folders = std::filesystem::is_directory(first, ignored);
     if (!second.empty() && std::filesystem::is_directory(second, ignored) != folders) {
-        throw UsageError(std::string(names.first) + " and " + names.second +
-                         " must both be files or both be folders");
+        throw UsageError(
+            Fill(Tr("%1 and %2 must both be files or both be folders"), {names.first, names.second}));
     }
     if (folders && !output.empty() && std::filesystem::exists(output, ignored) &&
         !std::filesystem::is_directory(output, ignored)) {
-        throw UsageError(std::string("--output must name a folder when ") + names.first + " is a folder");
+        throw UsageError(Fill(Tr("--output must name a folder when %1 is a folder"), {names.first}));
     }
     return folders;
 }

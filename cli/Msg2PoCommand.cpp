@@ -10,6 +10,7 @@
 #include "cli/Console.h"
 #include "cli/ExchangeJobs.h"
 #include "cli/FileWalk.h"
+#include "cli/Messages.h"
 #include "exchange/MessagesToPo.h"
 
 namespace lexmeld::cli {
@@ -25,7 +26,7 @@ struct Msg2PoRequest {
     std::string language;
 };
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrNoop(
     "Makes a PO file for translation tools (Poedit, Lokalize, OmegaT, Weblate, ...) from message\n"
     "files. Without -t, INPUT is ORIGINAL and the result is a template: every msgstr is empty. With\n"
     "-t ORIGINAL, INPUT is its TRANSLATION and each msgstr holds the translated text.\n"
@@ -37,7 +38,7 @@ constexpr const char* kHelp =
     "Code pages are detected unless named; a file that detection is unsure about fails. The header\n"
     "records the translation's code page (X-Lexmeld-Code-Page), for po2msg to write it back in.\n"
     "ORIGINAL and INPUT may be folders: their *.msg files are paired by relative path, and a/b.msg\n"
-    "gives OUTPUT/a/b.po (a/b.pot without -t).\n";
+    "gives OUTPUT/a/b.po (a/b.pot without -t).\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli msg2po english.msg -o messages.pot\n"
@@ -49,7 +50,8 @@ std::string CheckLanguage(const std::string& language) {
         return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
                ch == '_' || ch == '@' || ch == '-' || ch == '.';
     });
-    return plain ? std::string() : "a language is a code such as ru, uk or pt_BR, not \"" + language + "\"";
+    return plain ? std::string()
+                 : Fill(Tr("a language is a code such as ru, uk or pt_BR, not \"%1\""), {language});
 }
 
 std::vector<ExchangeJob> FolderJobs(const Msg2PoRequest& request, bool withTranslation, Console& console) {
@@ -67,13 +69,13 @@ std::vector<ExchangeJob> FolderJobs(const Msg2PoRequest& request, bool withTrans
             job.other = translation / pair.relative;
             job.reported = *job.other;
         } else if (withTranslation) {
-            console.note((translation / pair.relative).string() + " does not exist; " + job.output.string() +
-                         " gets no translations");
+            console.note(Fill(Tr("%1 does not exist; %2 gets no translations"),
+                              {(translation / pair.relative).string(), job.output.string()}));
         }
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) {
-        console.note("no *.msg files in " + original.string());
+        console.note(Fill(Tr("no *.msg files in %1"), {original.string()}));
     }
     return jobs;
 }
@@ -82,25 +84,26 @@ class Msg2PoCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
         CLI::App& command =
-            *app.add_subcommand("msg2po", "Make a PO file (or template) for translation tools.");
-        command.add_option("-t,--template", m_request.original, "ORIGINAL, whose TRANSLATION INPUT is")
+            *app.add_subcommand("msg2po", Tr("Make a PO file (or template) for translation tools."));
+        command.add_option("-t,--template", m_request.original, Tr("ORIGINAL, whose TRANSLATION INPUT is"))
             ->type_name("ORIGINAL");
         command
-            .add_option("INPUT", m_request.input, "ORIGINAL, or its TRANSLATION with -t: a file or a folder")
+            .add_option("INPUT", m_request.input,
+                        Tr("ORIGINAL, or its TRANSLATION with -t: a file or a folder"))
             ->required()
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, "the PO file, or the folder for them")
+        command.add_option("-o,--output", m_request.output, Tr("the PO file, or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         TakesCodePage(*command.add_option("--encoding", m_request.encoding,
-                                          "the code page of TRANSLATION (without -t: the one the translation "
-                                          "will be written in), recorded in the header"));
+                                          Tr("the code page of TRANSLATION (without -t: the one the "
+                                             "translation will be written in), recorded in the header")));
         TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
-                                          "the code page of ORIGINAL"));
-        command.add_option("--language", m_request.language, "the header's Language, such as ru or uk")
+                                          Tr("the code page of ORIGINAL")));
+        command.add_option("--language", m_request.language, Tr("the header's Language, such as ru or uk"))
             ->type_name("LL")
             ->check(CLI::Validator(CheckLanguage, "", "language code"));
-        command.footer(CommandFooter(kHelp, kExamples));
+        command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
     }
 

@@ -9,6 +9,7 @@
 #include "cli/Console.h"
 #include "cli/ExchangeJobs.h"
 #include "cli/FileWalk.h"
+#include "cli/Messages.h"
 #include "exchange/PoToMessages.h"
 #include "exchange/Substitution.h"
 
@@ -27,7 +28,7 @@ struct Po2MsgRequest {
     bool substitute = false;
 };
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrNoop(
     "Writes the message file that a PO file gives, following ORIGINAL line by line: its comment,\n"
     "empty and unkeyed lines are kept, and each message line becomes {KEY}{FIELD}{msgstr} (a line\n"
     "of another shape: its start up to the key, then msgstr), with CR LF line ends. It is written\n"
@@ -36,13 +37,13 @@ constexpr const char* kHelp =
     "do earlier lines with a key used again; --untranslated skip leaves all those lines out.\n"
     "A character the code page cannot hold, or a msgstr with a line break or a brace, fails the\n"
     "file, naming each with its PO line and key; nothing is written then. --substitute writes, for\n"
-    "a character the code page lacks:\n";
+    "a character the code page lacks:\n");
 
-constexpr const char* kHelpEnd =
+constexpr const char* kHelpEnd = TrNoop(
     "and notes how many of each it replaced. Entries whose key ORIGINAL no longer has are noted as\n"
     "obsolete and not written.\n"
     "ORIGINAL and PO may be folders: ORIGINAL's a/b.msg is paired with PO/a/b.po and gives\n"
-    "OUTPUT/a/b.msg; a file without its PO file is noted and left out.\n";
+    "OUTPUT/a/b.msg; a file without its PO file is noted and left out.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli po2msg -t english.msg ru.po -o russian.msg\n"
@@ -56,8 +57,8 @@ std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& conso
         po.replace_extension(".po");
         std::error_code ignored;
         if (!std::filesystem::exists(po, ignored)) {
-            console.note(po.string() + " does not exist; nothing is written for " +
-                         (original / pair.relative).string());
+            console.note(Fill(Tr("%1 does not exist; nothing is written for %2"),
+                              {po.string(), (original / pair.relative).string()}));
             continue;
         }
         ExchangeJob job;
@@ -68,7 +69,7 @@ std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& conso
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) {
-        console.note("no *.msg files with a PO file in " + original.string());
+        console.note(Fill(Tr("no *.msg files with a PO file in %1"), {original.string()}));
     }
     return jobs;
 }
@@ -76,29 +77,32 @@ std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& conso
 class Po2MsgCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command = *app.add_subcommand("po2msg", "Write the message file a PO file gives.");
+        CLI::App& command = *app.add_subcommand("po2msg", Tr("Write the message file a PO file gives."));
         command
             .add_option("-t,--template", m_request.original,
-                        "ORIGINAL, the message file the PO file was made from")
+                        Tr("ORIGINAL, the message file the PO file was made from"))
             ->required()
             ->type_name("ORIGINAL");
-        command.add_option("PO", m_request.po, "the PO file, or a folder of them")->required()->type_name("");
-        command.add_option("-o,--output", m_request.output, "the message file, or the folder for them")
+        command.add_option("PO", m_request.po, Tr("the PO file, or a folder of them"))
+            ->required()
+            ->type_name("");
+        command.add_option("-o,--output", m_request.output, Tr("the message file, or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
-        TakesCodePage(*command.add_option("--encoding", m_request.encoding, "the code page of the output"));
+        TakesCodePage(
+            *command.add_option("--encoding", m_request.encoding, Tr("the code page of the output")));
         TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
-                                          "the code page of ORIGINAL"));
+                                          Tr("the code page of ORIGINAL")));
         command
             .add_option("--untranslated", m_request.untranslated,
-                        "original: write ORIGINAL's line for a key without a translation (the default); "
-                        "skip: leave it out")
+                        Tr("original: write ORIGINAL's line for a key without a translation (the "
+                           "default); skip: leave it out"))
             ->type_name("WHAT")
             ->check(CLI::IsMember({"original", "skip"}));
-        command.add_flag("--fuzzy", m_request.fuzzy, "use translations marked fuzzy");
+        command.add_flag("--fuzzy", m_request.fuzzy, Tr("use translations marked fuzzy"));
         command.add_flag("--substitute", m_request.substitute,
-                         "replace typographic characters the output code page lacks (see below)");
-        command.footer(CommandFooter(std::string(kHelp) + SubstitutionTable() + kHelpEnd, kExamples));
+                         Tr("replace typographic characters the output code page lacks (see below)"));
+        command.footer(CommandFooter(std::string(Tr(kHelp)) + SubstitutionTable() + Tr(kHelpEnd), kExamples));
         return command;
     }
 

@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
+#include "cli/Messages.h"
 #include "cli/UsageError.h"
 #include "common/AtomicFile.h"
 #include "common/Error.h"
@@ -20,13 +21,13 @@
 namespace lexmeld::cli {
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = TrNoop(
     "Each PATH is a file, or a folder walked recursively for *.msg files (any letter case) in\n"
     "sorted order; links inside a folder are not followed, and a file named twice is done once.\n"
     "Every file is rewritten in place as the window's \"PreProcess\" button does it: continuation\n"
     "lines joined, lone CRs made CR LF, then the repairs, the replacement and the conversion.\n"
     "--backup copies the original to FILE.bak first and never overwrites an existing FILE.bak:\n"
-    "the file then fails and stays as it was.\n";
+    "the file then fails and stays as it was.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli preprocess --fargus --convert dos866-win1251 --backup game/texts\n"
@@ -79,7 +80,7 @@ void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOpt
         try {
             copy.commit();
         } catch (const Error& error) {
-            throw Error(std::string("cannot keep the original: ") + error.what());
+            throw Error(Fill(Tr("cannot keep the original: %1"), {error.what()}));
         }
     }
     try {
@@ -95,13 +96,14 @@ class PreprocessCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
         CLI::App& command =
-            *app.add_subcommand("preprocess", "Rewrite message files in place, or into --output.");
-        command.add_flag("--fargus", m_options.fargus, "the Fargus repair: byte 0xF0 becomes 0x95");
+            *app.add_subcommand("preprocess", Tr("Rewrite message files in place, or into --output."));
+        command.add_flag("--fargus", m_options.fargus, Tr("the Fargus repair: byte 0xF0 becomes 0x95"));
         command.add_flag("--7wolf", m_options.sevenWolf,
-                         "the RUS; 7Wolf repair: bytes 0xB0 to 0xBF become 0xE0 to 0xEF");
+                         Tr("the RUS; 7Wolf repair: bytes 0xB0 to 0xBF become 0xE0 to 0xEF"));
         command.add_flag("--yo-to-ye", m_options.yoToYe,
-                         "Windows-1251 yo becomes ye: 0xB8 becomes 0xE5, 0xA8 becomes 0xC5");
-        command.add_flag("--kha-to-yo", m_options.khaToYo, "Windows-1251 Kha becomes Yo: 0xD5 becomes 0xA8");
+                         Tr("Windows-1251 yo becomes ye: 0xB8 becomes 0xE5, 0xA8 becomes 0xC5"));
+        command.add_flag("--kha-to-yo", m_options.khaToYo,
+                         Tr("Windows-1251 Kha becomes Yo: 0xD5 becomes 0xA8"));
         command
             .add_option_function<std::string>(
                 "--replace",
@@ -112,38 +114,40 @@ public:
                         m_options.replaceTo = fields->to;
                     }
                 },
-                "the byte FROM becomes TO (decimal numbers; a FROM outside 0..255 never matches, "
-                "TO keeps its low 8 bits)")
+                Tr("the byte FROM becomes TO (decimal numbers; a FROM outside 0..255 never matches, "
+                   "TO keeps its low 8 bits)"))
             ->type_name("FROM=TO")
             ->check(CLI::Validator(
                 [](const std::string& text) {
                     return ReadReplaceFields(text)
                                ? std::string()
-                               : "expected FROM=TO with two decimal numbers, got \"" + text + "\"";
+                               : Fill(Tr("expected FROM=TO with two decimal numbers, got \"%1\""), {text});
                 },
                 "", "decimal FROM=TO"));
         command
             .add_option_function<std::string>(
                 "--convert", [this](const std::string& name) { m_options.codePage = ConversionNamed(name); },
-                "the code page conversion, after everything else: " + ConversionList() +
-                    " (other names of the code pages, such as cp866, cp1251 or koi8-r, work too)")
+                Fill(Tr("the code page conversion, after everything else: %1 (other names of the code "
+                        "pages, such as cp866, cp1251 or koi8-r, work too)"),
+                     {ConversionList()}))
             ->type_name("NAME")
             ->check(CLI::Validator(
                 [](const std::string& name) {
                     return ConversionNamed(name) != CodePageConversion::None
                                ? std::string()
-                               : "unknown conversion \"" + name + "\"; the conversions are " +
-                                     ConversionList();
+                               : Fill(Tr("unknown conversion \"%1\"; the conversions are %2"),
+                                      {name, ConversionList()});
                 },
                 "", "FROM-TO"));
         CLI::Option* output =
             command.add_option("-o,--output", m_output,
-                               "with one input file: write the result to FILE and leave the input unchanged");
+                               Tr("with one input file: write the result to FILE and leave the input "
+                                  "unchanged"));
         output->type_name("FILE");
-        command.add_flag("--backup", m_backup, "keep the original beside it as FILE.bak first")
+        command.add_flag("--backup", m_backup, Tr("keep the original beside it as FILE.bak first"))
             ->excludes(output);
-        command.add_option("PATH", m_paths, "files and folders")->required()->type_name("");
-        command.footer(CommandFooter(kHelp, kExamples));
+        command.add_option("PATH", m_paths, Tr("files and folders"))->required()->type_name("");
+        command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
     }
 
@@ -151,7 +155,7 @@ public:
         if (!m_output.empty()) {
             std::error_code ignored;
             if (m_paths.size() != 1 || std::filesystem::is_directory(m_paths.front(), ignored)) {
-                throw UsageError("--output takes exactly one input file, not a folder or several paths");
+                throw UsageError(Tr("--output takes exactly one input file, not a folder or several paths"));
             }
         }
         const std::vector<std::filesystem::path> files = CollectFiles(m_paths, console);

@@ -9,37 +9,41 @@
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "cli/Messages.h"
 #include "cli/UsageError.h"
 
 namespace lexmeld::cli {
 namespace {
 
 int UsageFailure(std::ostream& err, const std::string& reason, const std::string& command) {
-    err << "lexmeld-cli: " << OneLine(reason) << "\nRun \"lexmeld-cli " << command
-        << (command.empty() ? "" : " ") << "--help\" for the options and an example.\n";
+    const std::string help = "lexmeld-cli " + command + (command.empty() ? "" : " ") + "--help";
+    err << "lexmeld-cli: " << OneLine(reason) << '\n'
+        << Fill(Tr("Run \"%1\" for the options and an example."), {help}) << '\n';
     return 2;
 }
 
 /// "preprocess, combine and check".
 std::string ListOfNames(const std::vector<std::string>& names) {
     std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        list += i == 0 ? "" : (i + 1 == names.size() ? " and " : ", ");
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        list += i == 0 ? "" : ", ";
         list += names[i];
     }
-    return list;
+    return names.size() < 2 ? list + (names.empty() ? "" : names.back())
+                            : Fill(Tr("%1 and %2"), {list, names.back()});
 }
 
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool errIsTerminal) {
-    CLI::App app(
-        "lexmeld-cli: preprocess, combine and check translators' message files in batches, and\n"
-        "exchange them with PO translation tools.",
-        "lexmeld-cli");
+    CLI::App app(Tr("lexmeld-cli: preprocess, combine and check translators' message files in batches, and\n"
+                    "exchange them with PO translation tools."),
+                 "lexmeld-cli");
+    TranslateHelpFrame(app);
     app.require_subcommand(1);
-    app.set_version_flag("--version", "lexmeld-cli " LEXMELD_VERSION);
-    app.footer(CommandFooter("Run \"lexmeld-cli COMMAND --help\" for a command's options and examples.\n",
+    app.set_version_flag("--version", "lexmeld-cli " LEXMELD_VERSION,
+                         Tr("Display program version information and exit"));
+    app.footer(CommandFooter(Tr("Run \"lexmeld-cli COMMAND --help\" for a command's options and examples.\n"),
                              "  lexmeld-cli preprocess --convert dos866-win1251 --backup texts\n"
                              "  lexmeld-cli combine english russian -o bilingual\n"
                              "  lexmeld-cli msg2po -t english.msg russian.msg -o ru.po\n"));
@@ -59,7 +63,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (!args.empty() && !args.front().empty() && args.front().front() != '-' &&
         std::find(names.begin(), names.end(), args.front()) == names.end()) {
         return UsageFailure(
-            err, "unknown command \"" + args.front() + "\"; the commands are " + ListOfNames(names), "");
+            err, Fill(Tr("unknown command \"%1\"; the commands are %2"), {args.front(), ListOfNames(names)}),
+            "");
     }
 
     try {

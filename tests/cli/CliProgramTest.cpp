@@ -3,9 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <locale.h>
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/CliRun.h"
@@ -22,8 +26,24 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-/// Runs the program with `args`, its output and error streams in files of `dir`.
-CliRun RunProgram(const TempDir& dir, const std::vector<std::string>& args) {
+/// This environment without its language settings, and `language` in their place.
+std::vector<std::string> EnvironmentIn(const std::vector<std::string>& language) {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string setting(*entry);
+        const std::string name = setting.substr(0, setting.find('='));
+        if (name != "LANGUAGE" && name != "LANG" && name.rfind("LC_", 0) != 0) {
+            env.push_back(setting);
+        }
+    }
+    env.insert(env.end(), language.begin(), language.end());
+    return env;
+}
+
+/// Runs the program with `args` and the language settings `language` (English when there are none),
+/// its output and error streams in files of `dir`.
+CliRun RunProgram(const TempDir& dir, const std::vector<std::string>& args,
+                  const std::vector<std::string>& language = {"LC_ALL=C.UTF-8"}) {
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
@@ -37,10 +57,16 @@ CliRun RunProgram(const TempDir& dir, const std::vector<std::string>& args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> settings = EnvironmentIn(language);
+    std::vector<char*> env;
+    for (std::string& setting : settings) {
+        env.push_back(setting.data());
+    }
+    env.push_back(nullptr);
 
     CliRun run;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, LEXMELD_CLI_PROGRAM, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, LEXMELD_CLI_PROGRAM, &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << LEXMELD_CLI_PROGRAM;
@@ -95,6 +121,115 @@ TEST(CliProgramTest, ExitStatusesOfTheProgram) {
     EXPECT_EQ(RunProgram(dir, {"preprocess", "--replace", "x=1", (dir / "a.msg").string()}).status, 2);
     EXPECT_EQ(RunProgram(dir, {"check", "--help"}).status, 0);
     EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
+}
+
+/// True when the system has the locale `name`.
+bool HasLocale(const char* name) {
+    const locale_t locale = ::newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr) {
+        return false;
+    }
+    ::freelocale(locale);
+    return true;
+}
+
+/// The language settings that ask for Russian texts: LANGUAGE beside a UTF-8 locale, which works
+/// everywhere, and the Russian locale itself where the system has it.
+std::vector<std::vector<std::string>> RussianSettings() {
+    std::vector<std::vector<std::string>> settings = {{"LC_ALL=C.UTF-8", "LANGUAGE=ru"}};
+    if (HasLocale("ru_RU.UTF-8")) {
+        settings.push_back({"LC_ALL=ru_RU.UTF-8"});
+    }
+    return settings;
+}
+
+std::string Shown(const std::vector<std::string>& settings) {
+    std::string shown;
+    for (const std::string& setting : settings) {
+        shown += setting + " ";
+    }
+    return shown;
+}
+
+TEST(CliProgramTest, HelpIsInTheLanguageOfTheLocale) {
+    TempDir dir;
+    const std::string russian = "Использование: lexmeld-cli [ПАРАМЕТРЫ] КОМАНДА\n";
+    const std::string english = "Usage: lexmeld-cli [OPTIONS] SUBCOMMAND\n";
+    std::vector<std::pair<std::vector<std::string>, std::string>> cases;
+    for (const std::vector<std::string>& settings : RussianSettings()) {
+        cases.emplace_back(settings, russian);
+    }
+    // gettext keeps its texts in the C locale whatever LANGUAGE asks for; no catalog, no translation.
+    cases.push_back({{"LC_ALL=C", "LANGUAGE=ru"}, english});
+    cases.push_back({{"LANG=de_DE.UTF-8"}, english});
+    cases.push_back({{}, english});
+    for (const auto& [settings, usage] : cases) {
+        SCOPED_TRACE(Shown(settings));
+        const CliRun run = RunProgram(dir, {"--help"}, settings);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(usage), std::string::npos) << run.out;
+        // The names of the commands stay as they are typed.
+        EXPECT_NE(run.out.find("\n  preprocess  "), std::string::npos) << run.out;
+    }
+}
+
+TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
+    TempDir dir;
+    WriteBytes(dir / "a.msg", kDos);
+    std::filesystem::create_directories(dir / "empty");
+    for (const std::vector<std::string>& settings : RussianSettings()) {
+        SCOPED_TRACE(Shown(settings));
+        const CliRun usage =
+            RunProgram(dir, {"preprocess", "--replace", "x=1", (dir / "a.msg").string()}, settings);
+        EXPECT_EQ(usage.status, 2);
+        EXPECT_EQ(usage.err,
+                  "lexmeld-cli: --replace: ожидается FROM=TO с двумя десятичными числами, а не \"x=1\"\n"
+                  "Параметры и пример покажет «lexmeld-cli preprocess --help».\n");
+        const CliRun note = RunProgram(dir, {"detect", (dir / "empty").string()}, settings);
+        EXPECT_EQ(note.status, 0);
+        EXPECT_EQ(note.err, "lexmeld-cli: примечание: в " + (dir / "empty").string() + " нет файлов *.msg\n");
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
+}
+
+// What scripts read (detect's lines, the findings of check, JSON) is the same in every language,
+// numbers included; only the notes beside it are translated.
+TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "en");
+    std::filesystem::create_directories(dir / "ru");
+    WriteBytes(dir / "en" / "a.msg", "{1}{}{Hello!}\r\n{2}{}{Bye}\r\n{3}{}{Who?}\r\n");
+    WriteBytes(dir / "ru" / "a.msg", kDos + "{2}{}{\x8F\xAE\xAA\xA0}\r\n{4}{}{old}\r\n");
+    WriteBytes(dir / "en" / "b.msg", "{1}{}{Alone}\r\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"detect", (dir / "ru").string(), (dir / "en").string()},
+        {"check", (dir / "en").string(), (dir / "ru").string()},
+        {"check", (dir / "en").string(), (dir / "ru").string(), "--format", "json"},
+        {"check", (dir / "ru" / "a.msg").string(), "--encoding", "cp866"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command.back());
+        const CliRun english = RunProgram(dir, command);
+        ASSERT_FALSE(english.out.empty());
+        for (const std::vector<std::string>& settings : RussianSettings()) {
+            SCOPED_TRACE(Shown(settings));
+            const CliRun russian = RunProgram(dir, command, settings);
+            EXPECT_EQ(russian.status, english.status);
+            EXPECT_EQ(russian.out, english.out);
+        }
+    }
+    const CliRun paired = RunProgram(dir, commands[1], RussianSettings().front());
+    EXPECT_NE(paired.err.find("lexmeld-cli: примечание: у "), std::string::npos) << paired.err;
+}
+
+TEST(CliProgramTest, TheRussianLocaleIsThereToTry) {
+    if (!HasLocale("ru_RU.UTF-8")) {
+        GTEST_SKIP() << "the locale ru_RU.UTF-8 is missing (scripts/install-deps makes it); Russian is "
+                        "tried with LANGUAGE=ru only";
+    }
+    TempDir dir;
+    const CliRun run = RunProgram(dir, {"detect", "--help"}, {"LC_ALL=ru_RU.UTF-8"});
+    EXPECT_NE(run.out.find("Использование: lexmeld-cli detect"), std::string::npos) << run.out;
 }
 
 }  // namespace

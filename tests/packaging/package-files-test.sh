@@ -7,7 +7,12 @@
 #   package-files-test.sh manuals BUILD_DIR PROGRAM...
 #       each program's manual page renders without a warning and holds every option its --help
 #       lists, those of every command included
+#   package-files-test.sh translations BUILD_DIR SOURCE_DIR
+#       installed into a fresh prefix, each program finds its translations there: with LANGUAGE
+#       set to a language of po/LINGUAS its --help differs from the English one
 set -uo pipefail
+# The programs speak English here unless a check asks for another language.
+export LC_ALL=C.UTF-8 LANGUAGE=
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -72,10 +77,29 @@ check_manuals() {
     done
 }
 
+check_translations() {
+    local build=$1 source=$2 prefix language program english translated
+    prefix=$(mktemp -d)
+    trap 'rm -rf "$prefix"' EXIT
+    cmake --install "$build" --prefix "$prefix" >/dev/null || { fail "cmake --install $build failed"; return; }
+    while read -r language; do
+        [ -n "$language" ] && [ "${language#\#}" = "$language" ] || continue
+        [ -f "$prefix/share/locale/$language/LC_MESSAGES/lexmeld-cli.mo" ] ||
+            fail "no share/locale/$language/LC_MESSAGES/lexmeld-cli.mo in the installation"
+        for program in "$prefix"/bin/*; do
+            english=$("$program" --help)
+            translated=$(LANGUAGE=$language "$program" --help)
+            [ -n "$translated" ] && [ "$translated" != "$english" ] ||
+                fail "$(basename "$program") installed in $prefix does not speak $language"
+        done
+    done < "$source/po/LINGUAS"
+}
+
 case ${1:-} in
     desktop) check_desktop "$2" "$3" ;;
     manuals) shift; check_manuals "$@" ;;
-    *) sed -n '2,9p' "$0" >&2; exit 2 ;;
+    translations) check_translations "$2" "$3" ;;
+    *) sed -n '2,12p' "$0" >&2; exit 2 ;;
 esac
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "$1: all checks passed"
