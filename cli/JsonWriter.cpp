@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "common/CodePage.h"
+
 namespace lexmeld::cli {
 namespace {
 
@@ -45,44 +47,6 @@ void AppendByte(std::string& out, unsigned char byte) {
     }
 }
 
-/// The character that starts at `pos` of UTF-8 text and its length; U+FFFD and 1 for a byte that
-/// does not start a valid, shortest-form sequence.
-std::pair<char32_t, std::size_t> NextCharacter(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1Fu;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0Fu;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07u;
-        least = 0x10000;
-    } else {
-        return {0xFFFD, 1};
-    }
-    if (text.size() - pos < length) {
-        return {0xFFFD, 1};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0u) != 0x80u) {
-            return {0xFFFD, 1};
-        }
-        c = (c << 6) | (next & 0x3Fu);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return {0xFFFD, 1};
-    }
-    return {c, length};
-}
-
 }  // namespace
 
 std::string JsonWriter::quote(std::string_view bytes) {
@@ -103,7 +67,7 @@ std::string JsonWriter::quoteText(std::string_view utf8) {
             ++pos;
             continue;
         }
-        const auto [c, length] = NextCharacter(utf8, pos);
+        const auto [c, length] = NextUtf8Character(utf8, pos);
         if (c >= 0x10000) {
             const auto offset = static_cast<unsigned>(c - 0x10000);
             AppendEscape(text, 0xD800u + (offset >> 10));

@@ -76,9 +76,9 @@ const Utf8Table& Utf8TableOf(CodePage codePage) {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-/// The character that starts at `pos` of a UTF-8 text and its length; U+FFFD and 1 for a byte that
-/// does not start a valid, shortest-form sequence of a scalar value.
-std::pair<char32_t, std::size_t> NextCharacter(std::string_view text, std::size_t pos) {
+}  // namespace
+
+std::pair<char32_t, std::size_t> NextUtf8Character(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
         return {lead, 1};
@@ -116,8 +116,6 @@ std::pair<char32_t, std::size_t> NextCharacter(std::string_view text, std::size_
     }
     return {c, length};
 }
-
-}  // namespace
 
 std::string_view CanonicalName(CodePage codePage) {
     return NamesOf(codePage).canonical;
@@ -204,7 +202,7 @@ Encoded EncodeUtf8(CodePage codePage, std::string_view utf8) {
             result.bytes += utf8[pos++];
             continue;
         }
-        const auto [c, length] = NextCharacter(utf8, pos);
+        const auto [c, length] = NextUtf8Character(utf8, pos);
         const std::optional<std::uint8_t> byte = c == kReplacement ? std::nullopt : Encode(codePage, c);
         if (byte) {
             result.bytes += static_cast<char>(*byte);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexmeld {
@@ -161,6 +162,10 @@ std::optional<std::uint8_t> Encode(CodePage codePage, char32_t c);
 
 /// Appends the UTF-8 form of `c` (a Unicode scalar value) to `out`.
 void AppendUtf8(std::string& out, char32_t c);
+
+/// The character that starts at `pos` of a UTF-8 text and its length; U+FFFD and 1 for a byte that
+/// does not start a valid, shortest-form sequence of a scalar value.
+std::pair<char32_t, std::size_t> NextUtf8Character(std::string_view text, std::size_t pos);
 /// The bytes of a code page as UTF-8 text. Every byte decodes, so nothing is lost.
 std::string DecodeToUtf8(CodePage codePage, std::string_view bytes);
 
