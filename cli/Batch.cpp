@@ -6,6 +6,7 @@
 
 #include "cli/Console.h"
 #include "common/FileStatus.h"
+#include "common/Interrupt.h"
 
 namespace lexmeld::cli {
 
@@ -18,15 +19,33 @@ int RunBatch(Console& console, const std::vector<BatchFile>& files,
         }
     }
     console.beginBatch(files.size(), largest);
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    std::vector<bool> done(files.size(), false);
+    for (std::size_t i = 0; i < files.size() && !Interrupted(); ++i) {
         try {
             work(i, console.progressFor(i));
+            done[i] = true;
         } catch (const std::exception& error) {
+            if (console.outputFailed()) {
+                throw;
+            }
+            if (Interrupted()) {
+                // The signal cut the file short, and the file layer left it as it was.
+                break;
+            }
             console.fail(files[i].reported, error.what());
         }
         console.fileDone(i);
     }
     console.endBatch();
+    if (Interrupted()) {
+        std::vector<std::filesystem::path> finished;
+        std::vector<std::filesystem::path> left;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            (done[i] ? finished : left).push_back(files[i].reported);
+        }
+        console.stopped(InterruptSignal(), finished, left);
+        return 128 + InterruptSignal();
+    }
     return console.exitCode();
 }
 

@@ -208,9 +208,11 @@ constexpr const char* kHelp = TrNoop(
     "\"first\", \"second\", \"paired\", \"untranslated\", \"obsolete\", \"duplicates\": [{\"source\",\n"
     "\"key\", \"lines\", \"winner\"}]}], \"files\": [{\"path\", \"codePage\", \"codePageFrom\"}],\n"
     "\"findings\": [{\"file\", \"line\", \"key\", \"check\", \"message\", and for the checks of texts\n"
-    "\"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a missing file is null. Keys and\n"
-    "paths are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding such a\n"
-    "string as Latin-1 gives its bytes back. Messages are text.\n");
+    "\"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a missing file is null. Paths\n"
+    "are UTF-8 text; a byte of a file name that is not valid UTF-8 is written as \\udc80 to \\udcff\n"
+    "(U+DC80 plus the byte, as Python's \"surrogateescape\" reads it). Keys are bytes: each byte\n"
+    "from 0x7F up is written as \\u007f to \\u00ff, so decoding a key as Latin-1 gives its bytes\n"
+    "back. Messages are text.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli check russian.msg\n"

@@ -37,7 +37,7 @@ std::string_view OriginName(quality::FileCodePage::Origin origin) {
 void WritePairs(JsonWriter& json, const std::vector<CheckedPair>& pairs) {
     auto path = [&json](const std::optional<std::filesystem::path>& file) {
         if (file) {
-            json.value(file->string());
+            json.path(file->string());
         } else {
             json.null();
         }
@@ -146,7 +146,7 @@ void WriteCheckJson(std::ostream& out, const CheckResults& results) {
     for (const CheckedFile& file : results.files) {
         json.beginObject();
         json.key("path");
-        json.value(file.path.string());
+        json.path(file.path.string());
         json.key("codePage");
         json.value(CanonicalName(file.codePage.codePage));
         json.key("codePageFrom");
@@ -159,7 +159,7 @@ void WriteCheckJson(std::ostream& out, const CheckResults& results) {
     for (const FileFinding& found : results.findings) {
         json.beginObject();
         json.key("file");
-        json.value(results.files[found.file].path.string());
+        json.path(results.files[found.file].path.string());
         json.key("line");
         json.value(static_cast<std::uint64_t>(found.finding.line));
         json.key("key");
@@ -170,7 +170,7 @@ void WriteCheckJson(std::ostream& out, const CheckResults& results) {
         json.text(found.finding.message);
         if (found.originalFile) {
             json.key("originalFile");
-            json.value(results.files[*found.originalFile].path.string());
+            json.path(results.files[*found.originalFile].path.string());
             json.key("originalLine");
             json.value(static_cast<std::uint64_t>(found.finding.otherLine));
         }

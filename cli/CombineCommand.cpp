@@ -10,7 +10,9 @@
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
-#include "cli/OutputFolders.h"
+#include "cli/ResultOutput.h"
+#include "cli/UsageError.h"
+#include "common/Error.h"
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
 
@@ -23,7 +25,14 @@ struct CombineJob {
     std::filesystem::path output;
 };
 
-void Combine(const CombineJob& job, const CombineOptions& options, const Progress& progress) {
+void Combine(const CombineJob& job, const CombineOptions& options, const Progress& progress, Console& console) {
+    std::vector<std::filesystem::path> sources = {job.first};
+    if (job.second) {
+        sources.push_back(*job.second);
+    }
+    if (const std::optional<std::string> refusal = OutputIsASource(job.output, sources)) {
+        throw Error(*refusal);
+    }
     LineBuffer first;
     LineBuffer second;
     LineBuffer output;
@@ -32,14 +41,7 @@ void Combine(const CombineJob& job, const CombineOptions& options, const Progres
         second.loadFromFile(*job.second);
     }
     CombineBuffers(first, second, output, options, progress);
-    std::vector<std::filesystem::path> created;
-    try {
-        created = CreateFoldersFor(job.output);
-        output.saveToFile(job.output);
-    } catch (...) {
-        RemoveEmptyFolders(created);
-        throw;
-    }
+    WriteResult(job.output, output.bytes(), console);
 }
 
 /// What combine was asked to do.
@@ -78,7 +80,10 @@ constexpr const char* kHelp = TrNoop(
     "FIRST and SECOND may be folders: their *.msg files are paired by relative path and each file\n"
     "of FIRST gives OUTPUT/<relative path> (folders are created as needed). A file of FIRST that\n"
     "SECOND lacks is paired with itself, as a missing second source is in the window, and a note\n"
-    "says so; files only SECOND has are left out.\n");
+    "says so; files only SECOND has are left out.\n"
+    "OUTPUT may not be FIRST or SECOND (the same file or folder under any name). A file is\n"
+    "replaced by putting a new file in its place in one step: another name of the old file (a hard\n"
+    "link) keeps the old content, and a note says so.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli combine english.msg russian.msg -o bilingual.msg\n"
@@ -93,7 +98,7 @@ public:
             ->type_name("");
         command.add_option("SECOND", m_request.second, Tr("the second source (default: FIRST again)"))
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, Tr("the combined file, or the folder for them"))
+        command.add_option("-o,--output", m_request.output, Tr("the combined file (\"-\": the standard output), or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         command.add_flag("--no-combine", m_noCombine,
@@ -107,6 +112,8 @@ public:
         return command;
     }
 
+    InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }
+
     int run(Console& console) override {
         m_request.options.combineFiles = !m_noCombine;
         m_request.options.addComment = !m_noComment;
@@ -114,6 +121,11 @@ public:
                                                               m_request.output, {"FIRST", "SECOND"}, console);
         if (!folders) {
             return console.exitCode();
+        }
+        // Checked once for all: the output named on the command line may not be a source, file or folder.
+        if (const std::optional<std::string> refusal =
+                OutputIsASource(m_request.output, {m_request.first, m_request.second})) {
+            throw UsageError(*refusal);
         }
         std::vector<CombineJob> jobs;
         if (*folders) {
@@ -131,7 +143,7 @@ public:
             batch.push_back({job.first, job.first});
         }
         return RunBatch(console, batch, [&](std::size_t i, const Progress& progress) {
-            Combine(jobs[i], m_request.options, progress);
+            Combine(jobs[i], m_request.options, progress, console);
         });
     }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/Interrupt.h"
+
 namespace CLI {
 class App;
 }
@@ -22,6 +24,9 @@ public:
     /// Runs the command as parsed; notes, failures and results go to `console`. Returns the exit
     /// status. Throws UsageError for arguments that do not go together.
     virtual int run(Console& console) = 0;
+    /// What SIGINT and SIGTERM do while the command runs: a command that writes files stops between
+    /// them (see RunBatch); one that only reads ends at once.
+    virtual InterruptMode onInterrupt() const { return InterruptMode::EndAtOnce; }
 };
 
 // The commands, each defined in its own file.

@@ -1,6 +1,7 @@
 #include "cli/Console.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "cli/Messages.h"
 
@@ -8,6 +9,17 @@ namespace lexmeld::cli {
 namespace {
 
 constexpr int kBarCells = 30;
+
+std::string SignalName(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return "signal " + std::to_string(signal);
+    }
+}
 
 }  // namespace
 
@@ -37,6 +49,22 @@ void Console::note(std::string_view text) {
     }
     rubOut();
     m_err << "lexmeld-cli: " << Fill(Tr("note: %1"), {OneLine(text)}) << '\n' << std::flush;
+}
+
+void Console::stopped(int signal, const std::vector<std::filesystem::path>& done,
+                      const std::vector<std::filesystem::path>& notDone) {
+    rubOut();
+    m_err << "lexmeld-cli: "
+          << Fill(Tr("stopped by %1: %2 of %3 files done"),
+                  {SignalName(signal), std::to_string(done.size()), std::to_string(done.size() + notDone.size())})
+          << '\n';
+    for (const std::filesystem::path& path : done) {
+        m_err << "lexmeld-cli: " << Fill(Tr("done: %1"), {OneLine(path.string())}) << '\n';
+    }
+    for (const std::filesystem::path& path : notDone) {
+        m_err << "lexmeld-cli: " << Fill(Tr("not done: %1"), {OneLine(path.string())}) << '\n';
+    }
+    m_err << std::flush;
 }
 
 void Console::beginBatch(std::size_t files, std::uintmax_t largestBytes) {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Progress.h"
 
@@ -35,6 +36,12 @@ public:
     void fail(const std::filesystem::path& path, std::string_view reason);
     /// "lexmeld-cli: note: TEXT", unless quiet.
     void note(std::string_view text);
+    /// Once a run stopped at a signal: "lexmeld-cli: stopped by SIGNAL: D of N files done" and a line
+    /// "done: PATH" or "not done: PATH" for each file of the batch, whether quiet or not.
+    void stopped(int signal, const std::vector<std::filesystem::path>& done,
+                 const std::vector<std::filesystem::path>& notDone);
+    /// True once a write of a result to the stream for results failed.
+    bool outputFailed() const { return m_out.bad(); }
     bool anyFailed() const { return m_failed; }
     /// 1 when any file failed, otherwise 0.
     int exitCode() const { return m_failed ? 1 : 0; }

@@ -19,9 +19,36 @@ namespace {
 constexpr const char* kHelp = TrNoop(
     "Prints one line per file: the path, a TAB, DOS866, WIN1251, KOI8-R, ASCII (no byte above\n"
     "0x7F) or UNSURE (too little text, or no clear winner), a TAB, and a confidence from 0 to 1.\n"
+    "A backslash, TAB, CR or line break in a path is written as \\\\, \\t, \\r or \\n, so that every\n"
+    "file is one line of three fields.\n"
     "Folders are walked for *.msg files as by preprocess.\n");
 
 constexpr const char* kExamples = "  lexmeld-cli detect texts/*.msg\n  lexmeld-cli detect game\n";
+
+/// The path as one field of a line: backslash, TAB, CR and line break escaped.
+std::string PathField(const std::string& path) {
+    std::string field;
+    field.reserve(path.size());
+    for (const char ch : path) {
+        switch (ch) {
+            case '\\':
+                field += "\\\\";
+                break;
+            case '\t':
+                field += "\\t";
+                break;
+            case '\r':
+                field += "\\r";
+                break;
+            case '\n':
+                field += "\\n";
+                break;
+            default:
+                field += ch;
+        }
+    }
+    return field;
+}
 
 class DetectCommand : public Command {
 public:
@@ -39,7 +66,7 @@ public:
             const CodePageGuess guess = DetectCodePage(ReadWholeFile<std::string>(files[i]));
             char confidence[16];
             std::snprintf(confidence, sizeof confidence, "%.2f", guess.confidence);
-            console.out() << files[i].string() << '\t' << GuessName(guess) << '\t' << confidence << '\n';
+            console.out() << PathField(files[i].string()) << '\t' << GuessName(guess) << '\t' << confidence << '\n';
         });
     }
 

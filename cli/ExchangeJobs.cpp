@@ -5,14 +5,21 @@
 
 #include "cli/Batch.h"
 #include "cli/Console.h"
-#include "cli/OutputFolders.h"
-#include "common/AtomicFile.h"
+#include "cli/ResultOutput.h"
+#include "common/Error.h"
 #include "common/FileReader.h"
 
 namespace lexmeld::cli {
 namespace {
 
 void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& console) {
+    std::vector<std::filesystem::path> sources = {job.original};
+    if (job.other) {
+        sources.push_back(*job.other);
+    }
+    if (const std::optional<std::string> refusal = OutputIsASource(job.output, sources)) {
+        throw Error(*refusal);
+    }
     const auto originalBytes = ReadWholeFile<std::string>(job.original);
     std::string otherBytes;
     ExchangeInput other;
@@ -23,14 +30,7 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
     const ExchangeInput original{originalBytes, job.original.string()};
     const ExchangeOutput output = convert(original, job.other ? &other : nullptr, job);
 
-    std::vector<std::filesystem::path> created;
-    try {
-        created = CreateFoldersFor(job.output);
-        WriteFileAtomically(job.output, output.bytes);
-    } catch (...) {
-        RemoveEmptyFolders(created);
-        throw;
-    }
+    WriteResult(job.output, output.bytes, console);
     for (const std::string& note : output.notes) {
         console.note(note);
     }

@@ -17,10 +17,13 @@ void Walk(const std::filesystem::path& root, const std::filesystem::path& relati
     std::filesystem::directory_iterator it(folder, error);
     const std::filesystem::directory_iterator end;
     for (; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        const std::filesystem::file_status status = it->symlink_status(ignored);
+        std::error_code unreadable;
+        const std::filesystem::file_status status = it->symlink_status(unreadable);
         const std::filesystem::path name = it->path().filename();
-        if (std::filesystem::is_directory(status)) {
+        if (unreadable) {
+            // What cannot be looked at may be a folder of *.msg files or a *.msg file itself.
+            console.fail(it->path(), Fill(Tr("cannot read it: %1"), {unreadable.message()}));
+        } else if (std::filesystem::is_directory(status)) {
             Walk(root, relative / name, files, console);
         } else if (std::filesystem::is_regular_file(status) && IsMessageFileName(name)) {
             files.push_back(relative / name);
@@ -130,6 +133,9 @@ std::optional<bool> SourcesAreFolders(const std::string& first, const std::strin
     if (!second.empty() && std::filesystem::is_directory(second, ignored) != folders) {
         throw UsageError(
             Fill(Tr("%1 and %2 must both be files or both be folders"), {names.first, names.second}));
+    }
+    if (folders && output == "-") {
+        throw UsageError(Fill(Tr("--output - (the standard output) takes one file; %1 is a folder"), {names.first}));
     }
     if (folders && !output.empty() && std::filesystem::exists(output, ignored) &&
         !std::filesystem::is_directory(output, ignored)) {

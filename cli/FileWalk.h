@@ -13,8 +13,9 @@ class Console;
 bool IsMessageFileName(const std::filesystem::path& path);
 
 /// The *.msg files under `folder` and its subfolders, as paths relative to `folder`, sorted. Links
-/// are not followed, to files or to folders. A folder that cannot be read is reported to `console`
-/// as a failure and the walk goes on without it.
+/// are not followed, to files or to folders. A folder that cannot be read, and an entry that cannot
+/// be looked at (in a folder without search permission, or at a path longer than the system takes),
+/// is reported to `console` as a failure and the walk goes on without it.
 std::vector<std::filesystem::path> ListMessageFiles(const std::filesystem::path& folder, Console& console);
 
 /// The files that PATH arguments name: a file as given, a folder as its *.msg files (see
@@ -42,7 +43,8 @@ struct SourceNames {
 
 /// Looks at the two sources of a command, `first` and `second` (empty: none): whether both are files
 /// or both folders. A source that does not exist is reported to `console` as a failed file, and the
-/// answer is nullopt. With folders, `output` (empty: none) may only name a folder or nothing yet.
+/// answer is nullopt. With folders, `output` (empty: none) may only name a folder or nothing yet,
+/// not the standard output ("-").
 /// Throws UsageError when a file and a folder are mixed, or the output of folders is a file.
 std::optional<bool> SourcesAreFolders(const std::string& first, const std::string& second,
                                       const std::string& output, SourceNames names, Console& console);

@@ -8,6 +8,8 @@
 namespace lexmeld::cli {
 namespace {
 
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
                                              '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 
@@ -58,7 +60,13 @@ std::string JsonWriter::quote(std::string_view bytes) {
     return text;
 }
 
-std::string JsonWriter::quoteText(std::string_view utf8) {
+namespace {
+
+/// A UTF-8 text as the text of a JSON string, quotes included: ASCII as it is (escaped where JSON
+/// requires), every other character as \uXXXX (a surrogate pair beyond U+FFFF), and each byte that is
+/// not part of a valid sequence as `invalid` gives it.
+template <typename Invalid>
+std::string QuoteUtf8(std::string_view utf8, Invalid&& invalid) {
     std::string text = "\"";
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[pos]);
@@ -68,7 +76,9 @@ std::string JsonWriter::quoteText(std::string_view utf8) {
             continue;
         }
         const auto [c, length] = NextUtf8Character(utf8, pos);
-        if (c >= 0x10000) {
+        if (c == kReplacementCharacter && length == 1) {
+            AppendEscape(text, invalid(byte));
+        } else if (c >= 0x10000) {
             const auto offset = static_cast<unsigned>(c - 0x10000);
             AppendEscape(text, 0xD800u + (offset >> 10));
             AppendEscape(text, 0xDC00u + (offset & 0x3FFu));
@@ -79,6 +89,16 @@ std::string JsonWriter::quoteText(std::string_view utf8) {
     }
     text += '"';
     return text;
+}
+
+}  // namespace
+
+std::string JsonWriter::quoteText(std::string_view utf8) {
+    return QuoteUtf8(utf8, [](unsigned char /*byte*/) { return static_cast<unsigned>(kReplacementCharacter); });
+}
+
+std::string JsonWriter::quotePath(std::string_view bytes) {
+    return QuoteUtf8(bytes, [](unsigned char byte) { return 0xDC00u + byte; });
 }
 
 void JsonWriter::beforeValue() {
@@ -132,6 +152,11 @@ void JsonWriter::key(std::string_view name) {
 void JsonWriter::value(std::string_view bytes) {
     beforeValue();
     m_out << quote(bytes);
+}
+
+void JsonWriter::path(std::string_view bytes) {
+    beforeValue();
+    m_out << quotePath(bytes);
 }
 
 void JsonWriter::text(std::string_view utf8) {

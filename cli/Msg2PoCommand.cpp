@@ -92,7 +92,7 @@ public:
                         Tr("ORIGINAL, or its TRANSLATION with -t: a file or a folder"))
             ->required()
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, Tr("the PO file, or the folder for them"))
+        command.add_option("-o,--output", m_request.output, Tr("the PO file (\"-\": the standard output), or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         TakesCodePage(*command.add_option("--encoding", m_request.encoding,
@@ -106,6 +106,8 @@ public:
         command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
     }
+
+    InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }
 
     int run(Console& console) override {
         const bool withTranslation = !m_request.original.empty();

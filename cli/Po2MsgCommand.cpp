@@ -86,7 +86,7 @@ public:
         command.add_option("PO", m_request.po, Tr("the PO file, or a folder of them"))
             ->required()
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, Tr("the message file, or the folder for them"))
+        command.add_option("-o,--output", m_request.output, Tr("the message file (\"-\": the standard output), or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         TakesCodePage(
@@ -105,6 +105,8 @@ public:
         command.footer(CommandFooter(std::string(Tr(kHelp)) + SubstitutionTable() + Tr(kHelpEnd), kExamples));
         return command;
     }
+
+    InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }
 
     int run(Console& console) override {
         const std::optional<bool> folders = SourcesAreFolders(m_request.original, m_request.po,

@@ -11,6 +11,7 @@
 #include "cli/Console.h"
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
+#include "cli/ResultOutput.h"
 #include "cli/UsageError.h"
 #include "common/AtomicFile.h"
 #include "common/Error.h"
@@ -27,7 +28,11 @@ constexpr const char* kHelp = TrNoop(
     "Every file is rewritten in place as the window's \"PreProcess\" button does it: continuation\n"
     "lines joined, lone CRs made CR LF, then the repairs, the replacement and the conversion.\n"
     "--backup copies the original to FILE.bak first and never overwrites an existing FILE.bak:\n"
-    "the file then fails and stays as it was.\n");
+    "the file then fails and stays as it was. \"-o -\" prints the result.\n"
+    "A file is rewritten by putting a new file in its place in one step: another name of the old\n"
+    "file (a hard link) keeps the old content, and a note says so. A file is never left half\n"
+    "written, also when the run is interrupted; Ctrl-C stops a batch after the file at hand and\n"
+    "lists the files done and not done.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli preprocess --fargus --convert dos866-win1251 --backup game/texts\n"
@@ -67,27 +72,31 @@ std::string ConversionList() {
     return list;
 }
 
-/// The original kept as FILE.bak before the pass; the backup goes again when the pass fails.
+/// The original kept as FILE.bak before the pass, under the pass's lock on FILE; the backup goes
+/// again when the pass fails.
 void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOptions& options,
                           const Progress& progress) {
     std::filesystem::path backup = file;
     backup += ".bak";
-    {
-        FileReader original(file);
-        AtomicFile copy(backup, CommitMode::createOnly());
-        copy.takeMetadataFrom(file);
-        copy.copyFrom(original);
-        try {
-            copy.commit();
-        } catch (const Error& error) {
-            throw Error(Fill(Tr("cannot keep the original: %1"), {error.what()}));
-        }
-    }
+    bool kept = false;
     try {
-        PreProcessFile(file, options, progress);
+        PreProcessFile(file, options, progress, [&] {
+            FileReader original(file);
+            AtomicFile copy(backup, CommitMode::createOnly());
+            copy.takeMetadataFrom(file);
+            copy.copyFrom(original);
+            try {
+                copy.commit();
+            } catch (const Error& error) {
+                throw Error(Fill(Tr("cannot keep the original: %1"), {error.what()}));
+            }
+            kept = true;
+        });
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(backup, ignored);
+        if (kept) {
+            std::error_code ignored;
+            std::filesystem::remove(backup, ignored);
+        }
         throw;
     }
 }
@@ -141,8 +150,8 @@ public:
                 "", "FROM-TO"));
         CLI::Option* output =
             command.add_option("-o,--output", m_output,
-                               Tr("with one input file: write the result to FILE and leave the input "
-                                  "unchanged"));
+                               Tr("with one input file: write the result to FILE (\"-\": the standard "
+                                  "output) and leave the input unchanged"));
         output->type_name("FILE");
         command.add_flag("--backup", m_backup, Tr("keep the original beside it as FILE.bak first"))
             ->excludes(output);
@@ -160,6 +169,12 @@ public:
         }
         const std::vector<std::filesystem::path> files = CollectFiles(m_paths, console);
         return RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& progress) {
+            if (IsStandardOutputName(m_output)) {
+                PreProcessFileTo(files[i], *OpenResult(m_output, console), m_options, progress);
+                return;
+            }
+            const std::filesystem::path written = m_output.empty() ? files[i] : std::filesystem::path(m_output);
+            const std::uintmax_t names = NamesOf(written);
             if (!m_output.empty()) {
                 PreProcessFileTo(files[i], m_output, m_options, progress);
             } else if (m_backup) {
@@ -167,8 +182,11 @@ public:
             } else {
                 PreProcessFile(files[i], m_options, progress);
             }
+            NoteOtherNames(written, names, console);
         });
     }
+
+    InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }
 
 private:
     PreprocessOptions m_options;

@@ -82,6 +82,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::size_t index = static_cast<std::size_t>(chosen - declared.begin());
     Console console(out, err, errIsTerminal, quiet);
     try {
+        const InterruptHandling interrupts(commands[index]->onInterrupt());
         return commands[index]->run(console);
     } catch (const UsageError& error) {
         return UsageFailure(err, error.what(), names[index]);

@@ -268,7 +268,15 @@ void Stream(FileReader& input, OutputSink& output, const PreprocessOptions& opti
 
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress) {
+    PreProcessFile(source, options, progress, {});
+}
+
+void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
+                    const Progress& progress, const std::function<void()>& before) {
     FileReader input = OpenSourceFile(source);
+    if (before) {
+        before();
+    }
     // Another program's change to the source during the run wins over this run's result.
     AtomicFile output(source, CommitMode::replaceIfUnchanged(input.status()));
     // The commit's own check covers the source here.
@@ -280,6 +288,12 @@ void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem:
     FileReader reader(input);
     const std::unique_ptr<OutputSink> writer = OpenOutput(output);
     Stream(reader, *writer, options, progress, InputCheck::Unchanged);
+}
+
+void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
+                      const Progress& progress) {
+    FileReader reader(input);
+    Stream(reader, output, options, progress, InputCheck::Unchanged);
 }
 
 }  // namespace lexmeld

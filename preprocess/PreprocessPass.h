@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "common/Progress.h"
 #include "preprocess/ByteConversion.h"
 
 namespace lexmeld {
+
+class OutputSink;
 
 /// Rewrites `source` in place: continuation lines joined, lone CRs made CR LF, every other byte
 /// through ConvertByte. Progress goes 0, the percentage of bytes consumed, then 0 at the end.
@@ -19,6 +22,12 @@ namespace lexmeld {
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress = {});
 
+/// PreProcessFile that first runs `before` (a copy of the source kept elsewhere, for one) while the
+/// run holds the source's lock, so that no other Lexmeld run changes the source between the two.
+/// When `before` throws, the pass does not run and the source is left as it is.
+void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
+                    const Progress& progress, const std::function<void()>& before);
+
 /// The same pass from `input` into `output`: `input` is only read (it may be read-only), and
 /// `output` is replaced in one step, or created, as an AtomicFile does, or written into as a stream
 /// when it is a named pipe or a character device (see OpenOutput; a read-only output is refused).
@@ -26,5 +35,9 @@ void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions
 /// program while it was read; a file `output` is then as it was and no temporary file remains.
 void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
                       const PreprocessOptions& options, const Progress& progress = {});
+
+/// The same pass from `input` into an open `output`, which is committed when every byte went through.
+void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
+                      const Progress& progress = {});
 
 }  // namespace lexmeld
