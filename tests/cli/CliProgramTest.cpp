@@ -1,8 +1,4 @@
 // Runs the built lexmeld-cli as a process of its own.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <locale.h>
 #include <clocale>
 
@@ -13,9 +9,8 @@
 #include <vector>
 
 #include "tests/cli/CliRun.h"
+#include "tests/cli/ProgramRun.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace lexmeld {
 namespace {
@@ -23,64 +18,9 @@ namespace {
 using testing::CliRun;
 using testing::Lines;
 using testing::ReadBytes;
+using testing::RunProgram;
 using testing::TempDir;
 using testing::WriteBytes;
-
-/// This environment without its language settings, and `language` in their place.
-std::vector<std::string> EnvironmentIn(const std::vector<std::string>& language) {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string setting(*entry);
-        const std::string name = setting.substr(0, setting.find('='));
-        if (name != "LANGUAGE" && name != "LANG" && name.rfind("LC_", 0) != 0) {
-            env.push_back(setting);
-        }
-    }
-    env.insert(env.end(), language.begin(), language.end());
-    return env;
-}
-
-/// Runs the program with `args` and the language settings `language` (English when there are none),
-/// its output and error streams in files of `dir`.
-CliRun RunProgram(const TempDir& dir, const std::vector<std::string>& args,
-                  const std::vector<std::string>& language = {"LC_ALL=C.UTF-8"}) {
-    const std::string outPath = (dir / "stdout.txt").string();
-    const std::string errPath = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all = {LEXMELD_CLI_PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> settings = EnvironmentIn(language);
-    std::vector<char*> env;
-    for (std::string& setting : settings) {
-        env.push_back(setting.data());
-    }
-    env.push_back(nullptr);
-
-    CliRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, LEXMELD_CLI_PROGRAM, &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << LEXMELD_CLI_PROGRAM;
-        return run;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
-    std::filesystem::remove(outPath);
-    std::filesystem::remove(errPath);
-    return run;
-}
 
 // Code page 866 text; converted to Windows-1251 every letter changes.
 const std::string kDos = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";

@@ -79,5 +79,25 @@ TEST(JsonWriterTest, TextIsWrittenAsItsCharacters) {
     }
 }
 
+TEST(JsonWriterTest, APathIsItsCharactersAndOnlyBytesThatAreNoUtf8StandApart) {
+    struct Case {
+        const char* bytes;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"en/\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82\xD1\x8B/a.msg", R"("en/\u0442\u0435\u043a\u0441\u0442\u044b/a.msg")"},
+        {"\xF0\x9F\x98\x80.msg", R"("\ud83d\ude00.msg")"},
+        {"caf\xE9.msg", R"("caf\udce9.msg")"},                          // Latin-1, no UTF-8
+        {"\x8F\xE0\xA8.msg", R"("\udc8f\udce0\udca8.msg")"},              // code page 866
+        {"\xD1\xD1\x82", R"("\udcd1\u0442")"},                        // a cut sequence before a whole one
+        {"\xC0\xAF \xED\xA0\x80", R"("\udcc0\udcaf \udced\udca0\udc80")"},  // overlong, a surrogate
+        {"tab\tline\n\"q\"\\", R"("tab\tline\n\"q\"\\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(JsonWriter::quotePath(c.bytes), c.json);
+    }
+}
+
 }  // namespace
 }  // namespace lexmeld::cli
