@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* kExitStatus = TrNoop(
     "Exit status: 0 when every file succeeded, 1 when any failed (one line on stderr names each\n"
-    "failed file and the reason), 2 for a usage error. A file that fails is left exactly as it was.\n"
+    "failed file and the reason), 2 for a usage error, 130 after Ctrl-C and 143 after SIGTERM. A\n"
+    "file that fails is left exactly as it was.\n"
     "A progress bar is drawn on stderr when it is a terminal and there is more than one file or a\n"
     "file of 16 MiB or more; --quiet leaves it out, and the notes too.\n");
 
