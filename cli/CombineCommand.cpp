@@ -26,11 +26,8 @@ struct CombineJob {
 };
 
 void Combine(const CombineJob& job, const CombineOptions& options, const Progress& progress, Console& console) {
-    std::vector<std::filesystem::path> sources = {job.first};
-    if (job.second) {
-        sources.push_back(*job.second);
-    }
-    if (const std::optional<std::string> refusal = OutputIsASource(job.output, sources)) {
+    if (const std::optional<std::string> refusal =
+            OutputIsASource(job.output, {job.first, job.second.value_or(std::filesystem::path())})) {
         throw Error(*refusal);
     }
     LineBuffer first;

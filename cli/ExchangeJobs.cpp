@@ -13,11 +13,8 @@ namespace lexmeld::cli {
 namespace {
 
 void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& console) {
-    std::vector<std::filesystem::path> sources = {job.original};
-    if (job.other) {
-        sources.push_back(*job.other);
-    }
-    if (const std::optional<std::string> refusal = OutputIsASource(job.output, sources)) {
+    if (const std::optional<std::string> refusal =
+            OutputIsASource(job.output, {job.original, job.other.value_or(std::filesystem::path())})) {
         throw Error(*refusal);
     }
     const auto originalBytes = ReadWholeFile<std::string>(job.original);

@@ -5,6 +5,7 @@
 
 #include "cli/Console.h"
 #include "cli/Messages.h"
+#include "cli/ResultOutput.h"
 #include "cli/UsageError.h"
 
 namespace lexmeld::cli {
@@ -134,7 +135,7 @@ std::optional<bool> SourcesAreFolders(const std::string& first, const std::strin
         throw UsageError(
             Fill(Tr("%1 and %2 must both be files or both be folders"), {names.first, names.second}));
     }
-    if (folders && output == "-") {
+    if (folders && IsStandardOutputName(output)) {
         throw UsageError(Fill(Tr("--output - (the standard output) takes one file; %1 is a folder"), {names.first}));
     }
     if (folders && !output.empty() && std::filesystem::exists(output, ignored) &&

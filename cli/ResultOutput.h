@@ -27,7 +27,8 @@ std::unique_ptr<OutputSink> OpenResult(const std::filesystem::path& output, Cons
 void WriteResult(const std::filesystem::path& output, std::string_view bytes, Console& console);
 
 /// The message that refuses `output` when it is one of `sources` (the same file by device and inode,
-/// whatever the spelling or link), naming both; nullopt when it is none of them.
+/// whatever the spelling or link), naming both; nullopt when it is none of them. An empty source
+/// stands for none.
 std::optional<std::string> OutputIsASource(const std::filesystem::path& output,
                                            const std::vector<std::filesystem::path>& sources);
 
