@@ -96,11 +96,21 @@ TEST(StructureCheckTest, FindsEachFaultOnItsLine) {
         {"a key with leading zeros", "{007}{}{a}\r\n", {}},
         {"every line of a duplicate", "{1}{}{a}\r\n{2}{}{b}\r\n{1}{}{c}\r\n#{2}{}{d}\r\n", {{"duplicate", 1}, {"duplicate", 3}}},
         {"a bell", "{1}{}{Ding\x07!}\r\n", {{"control", 1}}},
+        {"a delete byte", "{1}{}{Ding\x7F}\r\n", {{"control", 1}}},
         {"a tab is fine", "{1}{}{Name:\tValue}\r\n", {}},
         {"a control byte in a comment", "# \x1B[1m\r\n", {{"control", 1}}},
         {"blanks after the last brace", "{1}{}{Hello} \r\n", {{"trailing", 1}}},
         {"text after the last brace", "{1}{}{Hello}.\r\n", {{"trailing", 1}}},
         {"braces inside the text", "{1}{}{Use {x} and {y}}\r\n", {}},
+        // the ends a file may have
+        {"no line break at the end", "{1}{}{a}", {}},
+        {"CR LF and a blank at the end", "{1}{}{a}\r\n ", {{"trailing", 1}, {"continuation", 2}}},
+        {"CR LF and blanks at the end", "{1}{}{a}\r\n  ", {{"trailing", 1}, {"continuation", 2}}},
+        {"a comment, CR LF and a blank at the end", "# menu\r\n ", {{"continuation", 2}}},
+        {"an empty line and a blank at the end", "{1}{}{a}\r\n\r\n ", {{"shape", 3}}},
+        {"a lone LF and a blank at the end", "{1}{}{a}\n ", {{"linebreak", 1}, {"shape", 2}}},
+        {"a lone CR and a blank at the end", "{1}{}{a}\r ", {{"linebreak", 1}, {"shape", 2}}},
+        {"a lone LF at the end", "{1}{}{a}\n", {{"linebreak", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
