@@ -5,9 +5,11 @@
 
 #include "cli/Batch.h"
 #include "cli/Console.h"
+#include "cli/Messages.h"
 #include "cli/ResultOutput.h"
 #include "common/Error.h"
 #include "common/FileReader.h"
+#include "exchange/SourceText.h"
 
 namespace lexmeld::cli {
 namespace {
@@ -30,6 +32,12 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
     WriteResult(job.output, output.bytes, console);
     for (const std::string& note : output.notes) {
         console.note(note);
+    }
+    for (const OverriddenEntry& entry : output.overridden) {
+        console.note(Fill(Tr("%1: key %2: the entry on line %3 is overridden by a later entry with the same "
+                             "context, on line %4"),
+                          {other.name, QuotedKey(entry.key), std::to_string(entry.line),
+                           std::to_string(entry.laterLine)}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/PoToMessages.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -83,12 +84,24 @@ public:
         return &m_catalog.messages[found->second];
     }
 
+    /// The entries a later one with the same key overrides, in the order of the PO file.
+    std::vector<OverriddenEntry> overridden() const {
+        std::vector<OverriddenEntry> entries;
+        for (std::size_t i = 0; i < m_catalog.messages.size(); ++i) {
+            if (const std::optional<std::size_t> later = overriddenBy(i)) {
+                const PoMessage& message = m_catalog.messages[i];
+                entries.push_back({*message.context, message.line, m_catalog.messages[*later].line});
+            }
+        }
+        return entries;
+    }
+
     /// A note naming the entries no line took; none when every entry was used.
     std::vector<std::string> obsoleteNotes(const std::string& poName, const std::string& originalName) const {
         std::vector<std::string> unused;
         for (std::size_t i = 0; i < m_catalog.messages.size(); ++i) {
             const PoMessage& message = m_catalog.messages[i];
-            if (m_used[i] || message.obsolete) {
+            if (m_used[i] || message.obsolete || overriddenBy(i)) {
                 continue;
             }
             std::string item =
@@ -114,6 +127,16 @@ public:
     }
 
 private:
+    /// The entry that counts instead of entry `i`, when a later one has its key.
+    std::optional<std::size_t> overriddenBy(std::size_t i) const {
+        const PoMessage& message = m_catalog.messages[i];
+        if (message.obsolete || !message.context) {
+            return std::nullopt;
+        }
+        const std::size_t counting = m_byKey.at(*message.context);
+        return counting == i ? std::nullopt : std::optional<std::size_t>(counting);
+    }
+
     const PoCatalog& m_catalog;
     std::unordered_map<std::string, std::size_t> m_byKey;
     std::vector<bool> m_used;
@@ -243,6 +266,7 @@ ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& 
     output.bytes = writer.finish();
     const std::vector<std::string> obsolete = translations.obsoleteNotes(po.name, original.name);
     output.notes.insert(output.notes.end(), obsolete.begin(), obsolete.end());
+    output.overridden = translations.overridden();
     if (const std::string substituted = writer.encoder().substitutedText(); !substituted.empty()) {
         output.notes.push_back(po.name + ": --substitute replaced " + substituted);
     }

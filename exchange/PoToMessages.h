@@ -26,7 +26,8 @@ struct PoToMessagesOptions {
 /// ORIGINAL that counts for a key becomes {KEY}{FIELD}{msgstr} (its bytes after the TEXT kept),
 /// or, for an entry of a raw line, its part up to the key followed by msgstr. Keys without a usable
 /// translation (none, empty, or fuzzy without useFuzzy) keep ORIGINAL's line, as do earlier lines
-/// with a key used again, unless skipUntranslated leaves them out. Notes report keys used twice,
+/// with a key used again, unless skipUntranslated leaves them out. Of PO entries with the same
+/// context the last counts; the earlier ones are listed in `overridden`. Notes report keys used twice,
 /// entries whose key ORIGINAL lacks (obsolete, not written) and the substitutions made.
 /// Throws lexmeld::Error, naming every problem, when the PO file is not valid UTF-8 PO, a code page
 /// cannot be told, or a character does not exist in the output code page, or a msgstr holds a line

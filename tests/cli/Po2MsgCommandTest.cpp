@@ -85,5 +85,21 @@ TEST_F(Po2MsgCommandTest, FoldersArePairedByRelativePathAndAFileWithoutPoIsLeftO
     EXPECT_FALSE(std::filesystem::exists(m_dir / "ru" / "sub"));
 }
 
+TEST_F(Po2MsgCommandTest, EntryOverriddenByALaterOneWithTheSameContextIsNotedAsSuch) {
+    write("en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n");
+    write("ru.po", kPoHeader +
+                       "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n\n"
+                       "msgctxt \"2\"\nmsgid \"Two\"\nmsgstr \"Два\"\n\n"
+                       "msgctxt \"1\"\nmsgid \"One!\"\nmsgstr \"Раз\"\n");
+
+    const CliRun run = RunCliWith({"po2msg", "-t", path("en.msg"), path("ru.po"), "-o", path("out.msg")});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("out.msg"), Koi8R("{1}{}{Раз}\r\n{2}{}{Два}\r\n"));
+    EXPECT_EQ(run.err, "lexmeld-cli: note: " + path("ru.po") +
+                           ": key \"1\": the entry on line 8 is overridden by a later entry with the same context, "
+                           "on line 16\n");
+}
+
 }  // namespace
 }  // namespace lexmeld

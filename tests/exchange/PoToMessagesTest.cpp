@@ -229,6 +229,31 @@ TEST(PoToMessagesTest, EntriesOriginalNoLongerHasAreNotedAsObsolete) {
                                        "written: \"7\" (line 12), an entry without a key (line 15)"});
 }
 
+// Entries with the same context and different msgids, as a PO file merged by hand from two versions has.
+TEST(PoToMessagesTest, OfEntriesWithTheSameContextTheLastCountsAndTheEarlierAreOverriddenNotObsolete) {
+    const std::string po = PoText(
+        "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n\n"
+        "msgctxt \"2\"\nmsgid \"Two\"\nmsgstr \"Два\"\n\n"
+        "msgctxt \"1\"\nmsgid \"One.\"\nmsgstr \"Раз\"\n\n"
+        "msgctxt \"7\"\nmsgid \"Seven\"\nmsgstr \"Семь\"\n\n"
+        "msgctxt \"7\"\nmsgid \"Seven.\"\nmsgstr \"Семёрка\"\n\n"
+        "msgctxt \"1\"\nmsgid \"One!\"\nmsgstr \"Единица\"\n",
+        "win1251");
+    const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n{2}{}{Two}\r\n", po);
+    EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, "{1}{}{Единица}\r\n{2}{}{Два}\r\n"));
+    // The key ORIGINAL lacks is obsolete once, by the entry that counts for it.
+    EXPECT_EQ(output.notes, std::vector<std::string>{"ru.po: 1 entry is obsolete (en.msg has no such key) and "
+                                                     "not written: \"7\" (line 24)"});
+    ASSERT_EQ(output.overridden.size(), 3u);
+    const std::size_t expected[][2] = {{8, 28}, {16, 28}, {20, 24}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(output.overridden[i].key, i == 2 ? "7" : "1");
+        EXPECT_EQ(output.overridden[i].line, expected[i][0]);
+        EXPECT_EQ(output.overridden[i].laterLine, expected[i][1]);
+    }
+}
+
 TEST(PoToMessagesTest, PoFileInAnotherCharsetIsRefused) {
     const std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1251\\n\"\n";
     EXPECT_EQ(ErrorOf([&] { MakeMessages("{1}{}{One}\r\n", po); }),
