@@ -35,7 +35,9 @@ TEST(PairCheckTest, KeysFieldsAndTextsAreComparedAtTheLinesALookupTakes) {
         "{103}{}{Old text}\r\n"
         "{103}{}{Options...}\r\n"
         "{104}{}{Broken\r\n";
+    // Of the two lines with key 100 the second counts, whose text is as the original's.
     const std::string translation =
+        "{100}{}{Старая игра!}\r\n"
         "{101}{}{Загрузить игру}\r\n"
         "{100}{}{Новая игра}\r\n"
         "{103}{}{Настройки…}\r\n"
@@ -43,9 +45,9 @@ TEST(PairCheckTest, KeysFieldsAndTextsAreComparedAtTheLinesALookupTakes) {
         "{999}{}{Старое}\r\n";
     const std::vector<Found> expected = {
         {"untranslated", Side::First, 4, "102", 0},
-        {"field", Side::Second, 1, "101", 3},
-        {"endpunc", Side::Second, 3, "103", 6},
-        {"obsolete", Side::Second, 5, "999", 0},
+        {"field", Side::Second, 2, "101", 3},
+        {"endpunc", Side::Second, 4, "103", 6},
+        {"obsolete", Side::Second, 6, "999", 0},
     };
     EXPECT_EQ(Check(original, CodePage::Win1251,
                     EncodeUtf8(CodePage::Win1251, translation).bytes, CodePage::Win1251),
