@@ -119,6 +119,9 @@ TEST(ByteConversionTest, ReplaceFieldsAreReadAsDecimalIntegers) {
         {"huge from-value never matches", "99999999999999999999999", "66", 0, 0},
         {"negative from-value never matches", "-191", "66", 'A', 'A'},
         {"zero", "0", "10", 0, 10},
+        {"minus zero is zero", "-0", "10", 0, 10},
+        {"255 is the last from-value that matches", "255", "0", 0xFF, 0},
+        {"256 never matches", "256", "1", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -60,6 +60,8 @@ TEST(PreprocessPassTest, RewritesLineBreaksAndBytes) {
         {"CR read after a lone CR goes out as a byte", "A\r\r\nB", "A\r\n\r\nB", {}},
         {"first byte of every line is converted", "\x80\r\n\x80\r\n \x80", "\xC0\r\n\xC0 \xC0", kToWin1251},
         {"byte after a lone CR is converted", "A\r\x80", "A\r\n\xC0", kToWin1251},
+        {"NUL after a lone CR is kept", std::string("A\r\0B", 4), std::string("A\r\n\0B", 5), {}},
+        {"NUL after CR LF is kept", std::string("A\r\n\0B", 5), std::string("A\r\n\0B", 5), {}},
         {"blank of a joined line is not converted", "A B\r\n C", "A_B C", ReplaceOptions("32", "95")},
         {"LF after a look-ahead CR is converted", "A\r\n\r\nB", "A\r\n\r_B", ReplaceOptions("10", "95")},
     };
