@@ -31,6 +31,7 @@ const LineCase kCases[] = {
     {"closing brace inside the text", "{1}{}{a}b}", true, false, "1", "{1}", "{}{a}b}", "", "", ""},
     {"text not closed", "{1}{}{Hello", true, false, "1", "{1}", "{}{Hello", "", "", ""},
     {"two groups only", "{1}{Hello}", true, false, "1", "{1}", "{Hello}", "", "", ""},
+    {"brace inside the field", "{1}{a{b}{x}", true, false, "1", "{1}", "{a{b}{x}", "", "", ""},
     {"bare text after the key", "{1}Hello", true, false, "1", "{1}", "Hello", "", "", ""},
     {"nothing after the key", "{1}", true, false, "1", "{1}", "", "", "", ""},
     {"blank before the key", " {1}{}{x}", true, false, "1", " {1}", "{}{x}", "", "", ""},

@@ -229,6 +229,22 @@ TEST(PoToMessagesTest, EntriesOriginalNoLongerHasAreNotedAsObsolete) {
                                        "written: \"7\" (line 12), an entry without a key (line 15)"});
 }
 
+TEST(PoToMessagesTest, ObsoleteNoteNamesTenEntriesAndCountsTheRest) {
+    for (const std::size_t count : {std::size_t{10}, std::size_t{11}}) {
+        SCOPED_TRACE(count);
+        std::string entries;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries += "msgctxt \"" + std::to_string(100 + i) + "\"\nmsgid \"Old\"\nmsgstr \"Старое\"\n\n";
+        }
+        const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n", PoText(entries, "win1251"));
+        ASSERT_EQ(output.notes.size(), 1u);
+        const std::string& note = output.notes.front();
+        EXPECT_EQ(note.rfind("ru.po: " + std::to_string(count) + " entries are obsolete", 0), 0u) << note;
+        // The tenth entry, on line 44, is the last named.
+        EXPECT_TRUE(note.ends_with(count == 10 ? "\"109\" (line 44)" : "\"109\" (line 44) and 1 more")) << note;
+    }
+}
+
 // Entries with the same context and different msgids, as a PO file merged by hand from two versions has.
 TEST(PoToMessagesTest, OfEntriesWithTheSameContextTheLastCountsAndTheEarlierAreOverriddenNotObsolete) {
     const std::string po = PoText(
