@@ -18,9 +18,12 @@ using testing::RunCliWith;
 const std::string kEnglish = "# Menu\r\n{1}{}{Hello}\r\n{2}{}{Quit}\r\n more\r\n";
 const std::string kRussian = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n{2}{}{\x82\xEB\xE5\xAE\xA4}\r\n";
 
+// Runs in the test's own folder, where a file named "-" would show.
 class DashOutputTest : public testing::CliFolderTest {
 protected:
     void SetUp() override {
+        m_previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.path());
         write("en.msg", kEnglish);
         write("ru.msg", kRussian);
         const CliRun po = RunCliWith({"msg2po", "-t", path("en.msg"), path("ru.msg"), "-o", path("ru.po")});
@@ -28,6 +31,9 @@ protected:
         m_po = read("ru.po");
     }
 
+    void TearDown() override { std::filesystem::current_path(m_previousFolder); }
+
+    std::filesystem::path m_previousFolder;
     std::string m_po;
 };
 
@@ -57,7 +63,6 @@ TEST_F(DashOutputTest, EveryCommandWritesToTheStandardOutputWhatItWritesToAFile)
         EXPECT_EQ(dash.err, file.err);
         EXPECT_FALSE(read("result").empty());
         EXPECT_EQ(dash.out, read("result"));
-        EXPECT_FALSE(std::filesystem::exists("-"));
         EXPECT_FALSE(std::filesystem::exists(path("-")));
         EXPECT_EQ(read("en.msg"), kEnglish);
         EXPECT_EQ(read("ru.msg"), kRussian);
