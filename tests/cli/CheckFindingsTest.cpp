@@ -130,6 +130,20 @@ TEST_F(CheckFindingsTest, JsonAddsFindingsFilesAndCountsToTheKeyReport) {
     EXPECT_FALSE(counts.contains("long"));
 }
 
+TEST_F(CheckFindingsTest, OneFileCountsTheChecksOfOneFileOnly) {
+    write("guard.msg", kBroken);
+    const CliRun run = RunCliWith({"check", path("guard.msg"), "--format", "json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = ParseJson(run.out);
+    std::vector<std::string> counted;
+    for (const auto& [check, count] : report.at("counts").items()) {
+        counted.push_back(check);
+    }
+    // In the order of their names, as the parser keeps them.
+    EXPECT_EQ(counted, (std::vector<std::string>{"codepage", "continuation", "control", "duplicate", "key",
+                                                 "linebreak", "shape", "trailing"}));
+}
+
 TEST_F(CheckFindingsTest, MessagesAreTextInTheJson) {
     write("ru.msg", Win1251("{1}{}{Новая игра}\r\n") + EncodeUtf8(CodePage::Dos866, "{2}{}{Загрузить игру}\r\n").bytes +
                         Win1251("{3}{}{Сохранить игру}\r\n"));
