@@ -34,10 +34,10 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
         console.note(note);
     }
     for (const OverriddenEntry& entry : output.overridden) {
-        console.note(Fill(Tr("%1: key %2: the entry on line %3 is overridden by a later entry with the same "
-                             "context, on line %4"),
-                          {other.name, QuotedKey(entry.key), std::to_string(entry.line),
-                           std::to_string(entry.laterLine)}));
+        console.note(Fill(
+            Tr("%1: key %2: the entry on line %3 is overridden by a later entry with the same "
+               "context, on line %4"),
+            {other.name, QuotedKey(entry.key), std::to_string(entry.line), std::to_string(entry.laterLine)}));
     }
 }
 

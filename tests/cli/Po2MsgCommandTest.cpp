@@ -96,9 +96,10 @@ TEST_F(Po2MsgCommandTest, EntryOverriddenByALaterOneWithTheSameContextIsNotedAsS
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read("out.msg"), Koi8R("{1}{}{Раз}\r\n{2}{}{Два}\r\n"));
-    EXPECT_EQ(run.err, "lexmeld-cli: note: " + path("ru.po") +
-                           ": key \"1\": the entry on line 8 is overridden by a later entry with the same context, "
-                           "on line 16\n");
+    EXPECT_EQ(run.err,
+              "lexmeld-cli: note: " + path("ru.po") +
+                  ": key \"1\": the entry on line 8 is overridden by a later entry with the same context, "
+                  "on line 16\n");
 }
 
 }  // namespace

@@ -178,8 +178,8 @@ TEST(MessagesToPoTest, NotesKeysUsedTwiceAndKeysOnlyTheTranslationHas) {
 }
 
 TEST(MessagesToPoTest, KeyOnlyTheTranslationHasIsNamedOnceHoweverOftenItIsUsed) {
-    const ExchangeOutput po =
-        MakePo("{1}{}{One}\r\n", InCodePage(CodePage::Win1251, "{7}{}{Семь}\r\n{1}{}{Один}\r\n{7}{}{Семёрка}\r\n"));
+    const ExchangeOutput po = MakePo(
+        "{1}{}{One}\r\n", InCodePage(CodePage::Win1251, "{7}{}{Семь}\r\n{1}{}{Один}\r\n{7}{}{Семёрка}\r\n"));
     EXPECT_EQ(po.notes, (std::vector<std::string>{
                             "ru.msg: key \"7\" is used on lines 1 and 3; the last counts",
                             "ru.msg: 1 key that en.msg does not have, left out: \"7\"",

@@ -241,7 +241,8 @@ TEST(PoToMessagesTest, ObsoleteNoteNamesTenEntriesAndCountsTheRest) {
         const std::string& note = output.notes.front();
         EXPECT_EQ(note.rfind("ru.po: " + std::to_string(count) + " entries are obsolete", 0), 0u) << note;
         // The tenth entry, on line 44, is the last named.
-        EXPECT_TRUE(note.ends_with(count == 10 ? "\"109\" (line 44)" : "\"109\" (line 44) and 1 more")) << note;
+        EXPECT_TRUE(note.ends_with(count == 10 ? "\"109\" (line 44)" : "\"109\" (line 44) and 1 more"))
+            << note;
     }
 }
 
@@ -258,8 +259,9 @@ TEST(PoToMessagesTest, OfEntriesWithTheSameContextTheLastCountsAndTheEarlierAreO
     const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n{2}{}{Two}\r\n", po);
     EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, "{1}{}{Единица}\r\n{2}{}{Два}\r\n"));
     // The key ORIGINAL lacks is obsolete once, by the entry that counts for it.
-    EXPECT_EQ(output.notes, std::vector<std::string>{"ru.po: 1 entry is obsolete (en.msg has no such key) and "
-                                                     "not written: \"7\" (line 24)"});
+    EXPECT_EQ(output.notes,
+              std::vector<std::string>{"ru.po: 1 entry is obsolete (en.msg has no such key) and "
+                                       "not written: \"7\" (line 24)"});
     ASSERT_EQ(output.overridden.size(), 3u);
     const std::size_t expected[][2] = {{8, 28}, {16, 28}, {20, 24}};
     for (std::size_t i = 0; i < 3; ++i) {
