@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "preprocess/CodePageMismatch.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::ui {
@@ -132,6 +133,9 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
     }
     try {
         PreProcessFile(fileName, options, progress);
+    } catch (const CodePageMismatch& mismatch) {
+        outcome.question =
+            ConversionQuestion{slot, fileName, options, mismatch.readsAs(), mismatch.expected()};
     } catch (const std::exception& error) {
         outcome.messages.push_back({kPassFailed, error.what()});
     }
