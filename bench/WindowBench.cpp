@@ -35,6 +35,11 @@ public:
         std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(detail));
         failed = true;
     }
+    bool question(QWidget* /*parent*/, const QString& text, const QString& detail) override {
+        std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(detail));
+        failed = true;
+        return false;
+    }
     bool failed = false;
 
 private:

@@ -34,6 +34,7 @@ struct CheckRequest {
     quality::CheckSet checks = quality::CheckSet::all();
     std::optional<CodePage> encoding;          // of SECOND, or of FIRST when it is alone
     std::optional<CodePage> templateEncoding;  // of FIRST when there is a SECOND
+    bool forceEncoding = false;
 };
 
 /// One file read and checked on its own: its lines and how they read.
@@ -44,16 +45,22 @@ struct LoadedFile {
 };
 
 /// Reads a file, checks its structure, and keeps its lines. Throws lexmeld::Error.
-LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named, const char* option,
-                const quality::CheckSet& checks, Side side, Console& console) {
+LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named, bool trustNamed,
+                const char* option, const quality::CheckSet& checks, Side side, Console& console) {
     LoadedFile loaded;
     loaded.file.path = path;
     {
         const auto bytes = ReadWholeFile<std::string>(path);
-        loaded.file.codePage = quality::ChooseCodePage(bytes, named);
+        loaded.file.codePage = quality::ChooseCodePage(bytes, named, trustNamed);
         if (quality::WorthANote(loaded.file.codePage, bytes)) {
             console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
                               {path.string(), option}));
+        }
+        if (const std::optional<CodePage> overruled = loaded.file.codePage.overruled) {
+            console.note(
+                Fill(Tr("%1 reads as %2, not %3 as %4 says; it is checked as %2 (%5 checks it as %3)"),
+                     {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
+                      "--force-encoding"}));
         }
         loaded.findings = quality::CheckStructure(bytes, loaded.file.codePage, checks, side);
         loaded.lines.setText(bytes);
@@ -116,12 +123,12 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         std::optional<LoadedFile> first;
         std::optional<LoadedFile> second;
         if (pair.first) {
-            first = Load(*pair.first, request.templateEncoding, "--template-encoding", results.checks,
-                         Side::First, console);
+            first = Load(*pair.first, request.templateEncoding, request.forceEncoding, "--template-encoding",
+                         results.checks, Side::First, console);
         }
         if (pair.second) {
-            second =
-                Load(*pair.second, request.encoding, "--encoding", results.checks, Side::Second, console);
+            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", results.checks,
+                          Side::Second, console);
         }
         const LineBuffer none;
         const LineBuffer& firstLines = first ? first->lines : none;
@@ -154,8 +161,8 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
 void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
     const std::vector<std::filesystem::path> files = CollectFiles({request.first}, console);
     RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& /*progress*/) {
-        LoadedFile loaded =
-            Load(files[i], request.encoding, "--encoding", results.checks, Side::First, console);
+        LoadedFile loaded = Load(files[i], request.encoding, request.forceEncoding, "--encoding",
+                                 results.checks, Side::First, console);
         results.files.push_back(loaded.file);
         AddFindings(results, results.files.size() - 1, loaded.findings);
     });
@@ -256,6 +263,7 @@ public:
                                           Tr("the code page of SECOND, or of FIRST checked alone")));
         TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
                                           Tr("the code page of FIRST when there is a SECOND")));
+        AddForceEncodingFlag(command, m_request.forceEncoding);
         command.add_flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;

@@ -62,6 +62,12 @@ void TakesCodePage(CLI::Option& option) {
         "", "code page"));
 }
 
+void AddForceEncodingFlag(CLI::App& command, bool& force) {
+    command.add_flag("--force-encoding", force,
+                     Tr("read each file in the code page --encoding or --template-encoding names for it, "
+                        "even where its text reads as another"));
+}
+
 std::optional<CodePage> CodePageOption(const std::string& name) {
     return name.empty() ? std::nullopt : CodePageNamed(name);
 }

@@ -27,6 +27,10 @@ void AddQuietFlag(CLI::App& command, bool& quiet);
 /// Makes an option take a code page name (any name CodePageNamed knows).
 void TakesCodePage(CLI::Option& option);
 
+/// Adds --force-encoding, which has the files read in the code pages named for them even where
+/// their text clearly reads as another.
+void AddForceEncodingFlag(CLI::App& command, bool& force);
+
 /// The code page a name stands for; nullopt for an empty name.
 std::optional<CodePage> CodePageOption(const std::string& name);
 

@@ -10,6 +10,7 @@
 #include "common/Error.h"
 #include "common/FileReader.h"
 #include "exchange/SourceText.h"
+#include "preprocess/CodePageMismatch.h"
 
 namespace lexmeld::cli {
 namespace {
@@ -27,7 +28,15 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
         other = {otherBytes, job.other->string()};
     }
     const ExchangeInput original{originalBytes, job.original.string()};
-    const ExchangeOutput output = convert(original, job.other ? &other : nullptr, job);
+    ExchangeOutput output;
+    try {
+        output = convert(original, job.other ? &other : nullptr, job);
+    } catch (const CodePageMismatch& mismatch) {
+        throw Error(Fill(Tr("%1 reads as %2, not %3 as %4 says; nothing was written (%5 reads it as %3 all "
+                            "the same)"),
+                         {mismatch.name(), Caption(mismatch.readsAs()), Caption(mismatch.expected()),
+                          mismatch.option(), "--force-encoding"}));
+    }
 
     WriteResult(job.output, output.bytes, console);
     for (const std::string& note : output.notes) {

@@ -24,6 +24,7 @@ struct Msg2PoRequest {
     std::string encoding;
     std::string templateEncoding;
     std::string language;
+    bool forceEncoding = false;
 };
 
 constexpr const char* kHelp = TrNoop(
@@ -100,6 +101,7 @@ public:
                                              "translation will be written in), recorded in the header")));
         TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
                                           Tr("the code page of ORIGINAL")));
+        AddForceEncodingFlag(command, m_request.forceEncoding);
         command.add_option("--language", m_request.language, Tr("the header's Language, such as ru or uk"))
             ->type_name("LL")
             ->check(CLI::Validator(CheckLanguage, "", "language code"));
@@ -136,6 +138,7 @@ public:
         MessagesToPoOptions options;
         options.templateCodePage = CodePageOption(m_request.templateEncoding);
         options.translationCodePage = CodePageOption(m_request.encoding);
+        options.trustNamedCodePages = m_request.forceEncoding;
         options.language = m_request.language;
         options.generator = "lexmeld-cli " LEXMELD_VERSION;
         return RunExchangeJobs(

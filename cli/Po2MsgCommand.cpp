@@ -26,6 +26,7 @@ struct Po2MsgRequest {
     std::string untranslated = "original";
     bool fuzzy = false;
     bool substitute = false;
+    bool forceEncoding = false;
 };
 
 constexpr const char* kHelp = TrNoop(
@@ -93,6 +94,7 @@ public:
             *command.add_option("--encoding", m_request.encoding, Tr("the code page of the output")));
         TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
                                           Tr("the code page of ORIGINAL")));
+        AddForceEncodingFlag(command, m_request.forceEncoding);
         command
             .add_option("--untranslated", m_request.untranslated,
                         Tr("original: write ORIGINAL's line for a key without a translation (the "
@@ -129,6 +131,7 @@ public:
         PoToMessagesOptions options;
         options.templateCodePage = CodePageOption(m_request.templateEncoding);
         options.outputCodePage = CodePageOption(m_request.encoding);
+        options.trustNamedCodePages = m_request.forceEncoding;
         options.useFuzzy = m_request.fuzzy;
         options.skipUntranslated = m_request.untranslated == "skip";
         options.substitute = m_request.substitute;

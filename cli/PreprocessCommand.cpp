@@ -17,6 +17,7 @@
 #include "common/Error.h"
 #include "common/FileReader.h"
 #include "preprocess/ByteConversion.h"
+#include "preprocess/CodePageMismatch.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::cli {
@@ -32,7 +33,11 @@ constexpr const char* kHelp = TrNoop(
     "A file is rewritten by putting a new file in its place in one step: another name of the old\n"
     "file (a hard link) keeps the old content, and a note says so. A file is never left half\n"
     "written, also when the run is interrupted; Ctrl-C stops a batch after the file at hand and\n"
-    "lists the files done and not done.\n");
+    "lists the files done and not done.\n"
+    "Before converting, a sample of each file is read: a file whose text clearly reads as another\n"
+    "code page than the one --convert converts from (a file converted already, for one) fails and\n"
+    "is left as it was, so that the same command run again converts only the files not done yet.\n"
+    "--force converts such a file all the same. A text with too few letters to tell is converted.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli preprocess --fargus --convert dos866-win1251 --backup game/texts\n"
@@ -155,12 +160,21 @@ public:
         output->type_name("FILE");
         command.add_flag("--backup", m_backup, Tr("keep the original beside it as FILE.bak first"))
             ->excludes(output);
+        command.add_flag("--force", m_force,
+                         Tr("convert also a file whose text reads as another code page than the one "
+                            "--convert converts from"));
         command.add_option("PATH", m_paths, Tr("files and folders"))->required()->type_name("");
         command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
     }
 
     int run(Console& console) override {
+        if (m_force && m_options.codePage == CodePageConversion::None) {
+            throw UsageError(
+                Tr("--force lets --convert convert a file that reads as another code page; "
+                   "without --convert it has nothing to do"));
+        }
+        m_options.guardConversion = !m_force;
         if (!m_output.empty()) {
             std::error_code ignored;
             if (m_paths.size() != 1 || std::filesystem::is_directory(m_paths.front(), ignored)) {
@@ -169,30 +183,41 @@ public:
         }
         const std::vector<std::filesystem::path> files = CollectFiles(m_paths, console);
         return RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& progress) {
-            if (IsStandardOutputName(m_output)) {
-                PreProcessFileTo(files[i], *OpenResult(m_output, console), m_options, progress);
-                return;
+            try {
+                preprocess(files[i], progress, console);
+            } catch (const CodePageMismatch& mismatch) {
+                throw Error(Fill(Tr("it reads as %1, not %2: already converted? It was left as it was; "
+                                    "--force converts it all the same"),
+                                 {Caption(mismatch.readsAs()), Caption(mismatch.expected())}));
             }
-            const std::filesystem::path written = m_output.empty() ? files[i] : std::filesystem::path(m_output);
-            const std::uintmax_t names = NamesOf(written);
-            if (!m_output.empty()) {
-                PreProcessFileTo(files[i], m_output, m_options, progress);
-            } else if (m_backup) {
-                PreprocessWithBackup(files[i], m_options, progress);
-            } else {
-                PreProcessFile(files[i], m_options, progress);
-            }
-            NoteOtherNames(written, names, console);
         });
     }
 
     InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }
 
 private:
+    void preprocess(const std::filesystem::path& file, const Progress& progress, Console& console) const {
+        if (IsStandardOutputName(m_output)) {
+            PreProcessFileTo(file, *OpenResult(m_output, console), m_options, progress);
+            return;
+        }
+        const std::filesystem::path written = m_output.empty() ? file : std::filesystem::path(m_output);
+        const std::uintmax_t names = NamesOf(written);
+        if (!m_output.empty()) {
+            PreProcessFileTo(file, m_output, m_options, progress);
+        } else if (m_backup) {
+            PreprocessWithBackup(file, m_options, progress);
+        } else {
+            PreProcessFile(file, m_options, progress);
+        }
+        NoteOtherNames(written, names, console);
+    }
+
     PreprocessOptions m_options;
     std::vector<std::string> m_paths;
     std::string m_output;  // empty: each file is rewritten in place
     bool m_backup = false;
+    bool m_force = false;
 };
 
 }  // namespace

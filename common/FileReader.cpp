@@ -88,4 +88,21 @@ std::size_t FileReader::read(void* buffer, std::size_t capacity) {
     }
 }
 
+std::size_t FileReader::readAt(std::uint64_t offset, void* buffer, std::size_t capacity) {
+    std::size_t got = 0;
+    while (got < capacity) {
+        const ssize_t count = ::pread(m_file.get(), static_cast<char*>(buffer) + got, capacity - got,
+                                      static_cast<off_t>(offset + got));
+        if (count == 0) {
+            break;
+        }
+        if (count > 0) {
+            got += static_cast<std::size_t>(count);
+        } else if (errno != EINTR) {
+            ThrowErrno("cannot read", m_path, errno);
+        }
+    }
+    return got;
+}
+
 }  // namespace lexmeld

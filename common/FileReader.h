@@ -40,6 +40,9 @@ public:
 
     /// Reads the next bytes into `buffer`; 0 only at the end. Throws lexmeld::Error on a read error.
     std::size_t read(void* buffer, std::size_t capacity);
+    /// Reads bytes from `offset` on into `buffer`, leaving the place read() goes on from where it was;
+    /// fewer than `capacity` only at the end. Throws lexmeld::Error on a read error.
+    std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t capacity);
     /// Closes the file; read() must not be called after it.
     void close() noexcept { m_file.close(); }
 

@@ -106,11 +106,13 @@ std::vector<std::string> TranslationOnlyNotes(const SourceText& original, const 
 
 ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* translation,
                             const MessagesToPoOptions& options) {
-    const SourceText a(original.bytes, original.name, options.templateCodePage, "--template-encoding");
+    const SourceText a(original.bytes, original.name, options.templateCodePage, "--template-encoding",
+                       options.trustNamedCodePages);
     std::optional<SourceText> b;
     std::optional<CodePage> recorded = options.translationCodePage;
     if (translation != nullptr) {
-        b.emplace(translation->bytes, translation->name, options.translationCodePage, "--encoding");
+        b.emplace(translation->bytes, translation->name, options.translationCodePage, "--encoding",
+                  options.trustNamedCodePages);
         recorded = b->codePage();
     }
 

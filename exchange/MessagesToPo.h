@@ -17,6 +17,9 @@ struct MessagesToPoOptions {
     /// TRANSLATION's code page (detected when not set and there is a TRANSLATION), recorded in the
     /// header as the code page to write the translation in.
     std::optional<CodePage> translationCodePage;
+    /// Read ORIGINAL and TRANSLATION in the code pages named above even where their text clearly
+    /// reads as another; otherwise such a file fails with CodePageMismatch.
+    bool trustNamedCodePages = false;
     /// The header's Language.
     std::string language;
     /// The header's X-Generator, such as "lexmeld-cli 1.0.0".
@@ -33,7 +36,8 @@ struct MessagesToPoOptions {
 /// comment, the reference names the file and line. A keyed line of another shape, or a pair of
 /// lines whose FIELD or bytes after the TEXT differ, gives the whole rest after the key as msgid
 /// and msgstr, flagged kRawLineFlag. Notes report keys used twice and keys only TRANSLATION has.
-/// Throws lexmeld::Error when a code page cannot be told or a line holds a NUL byte.
+/// Throws lexmeld::Error when a code page cannot be told or a line holds a NUL byte, and
+/// CodePageMismatch when a file reads as another code page than the one named for it.
 ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* translation,
                             const MessagesToPoOptions& options);
 

@@ -218,7 +218,8 @@ ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& 
                             const PoToMessagesOptions& options) {
     const PoCatalog catalog = ReadPo(po.bytes, po.name);
     CheckCharset(catalog, po.name);
-    const SourceText a(original.bytes, original.name, options.templateCodePage, "--template-encoding");
+    const SourceText a(original.bytes, original.name, options.templateCodePage, "--template-encoding",
+                       options.trustNamedCodePages);
     OutputWriter writer(a, po.name, OutputCodePage(options, catalog, a, po.name), options.substitute);
     Translations translations(catalog);
 

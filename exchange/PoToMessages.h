@@ -12,6 +12,9 @@ struct PoToMessagesOptions {
     std::optional<CodePage> templateCodePage;
     /// The output's code page; when not set, the one the PO header records, else ORIGINAL's.
     std::optional<CodePage> outputCodePage;
+    /// Read ORIGINAL in templateCodePage even where its text clearly reads as another; otherwise
+    /// such a file fails with CodePageMismatch.
+    bool trustNamedCodePages = false;
     /// Use translations marked fuzzy.
     bool useFuzzy = false;
     /// Leave out the lines of keys without a translation, instead of writing ORIGINAL's line.
@@ -31,7 +34,8 @@ struct PoToMessagesOptions {
 /// entries whose key ORIGINAL lacks (obsolete, not written) and the substitutions made.
 /// Throws lexmeld::Error, naming every problem, when the PO file is not valid UTF-8 PO, a code page
 /// cannot be told, or a character does not exist in the output code page, or a msgstr holds a line
-/// break (or, outside raw lines, a brace).
+/// break (or, outside raw lines, a brace); CodePageMismatch when ORIGINAL reads as another code page
+/// than templateCodePage.
 ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& po,
                             const PoToMessagesOptions& options);
 

@@ -7,6 +7,7 @@
 #include "common/Error.h"
 #include "exchange/MessageLine.h"
 #include "preprocess/CodePageDetect.h"
+#include "preprocess/CodePageMismatch.h"
 
 namespace lexmeld {
 namespace {
@@ -34,8 +35,14 @@ std::string LineList(const std::vector<std::size_t>& indexes) {
 }  // namespace
 
 std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<CodePage> given,
-                                       std::string_view name, std::string_view option) {
+                                       std::string_view name, std::string_view option, bool trustGiven) {
     if (given) {
+        if (trustGiven) {
+            return given;
+        }
+        if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(bytes), *given)) {
+            throw CodePageMismatch(std::string(name), *readsAs, *given, std::string(option));
+        }
         return given;
     }
     const CodePageGuess guess = DetectCodePage(bytes);
@@ -58,10 +65,10 @@ std::string QuotedKey(std::string_view utf8Key) {
 }
 
 SourceText::SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
-                       std::string_view option)
+                       std::string_view option, bool trustGiven)
     : m_lines(LinesOf(bytes)),
       m_name(std::move(name)),
-      m_codePage(ChooseCodePage(bytes, given, m_name, option)),
+      m_codePage(ChooseCodePage(bytes, given, m_name, option, trustGiven)),
       m_index(m_lines) {}
 
 std::string SourceText::decodeForPo(std::string_view bytes, std::size_t index) const {

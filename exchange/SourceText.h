@@ -13,9 +13,12 @@ namespace lexmeld {
 
 /// The code page a message file is written in: `given` when set, else the one DetectCodePage tells;
 /// nullopt for a file without a byte above 0x7F, which every code page reads alike. Throws
-/// lexmeld::Error naming the file and `option` when detection is unsure.
+/// lexmeld::Error naming the file and `option` when detection is unsure, and CodePageMismatch when
+/// a sample of the text (see SampleOf) clearly reads as another code page than `given`, unless
+/// `trustGiven`.
 std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<CodePage> given,
-                                       std::string_view name, std::string_view option);
+                                       std::string_view name, std::string_view option,
+                                       bool trustGiven = false);
 
 /// The bytes as UTF-8: decoded from the code page, or as they are when there is none (ASCII).
 std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes);
@@ -24,9 +27,10 @@ std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes)
 /// both directions of the exchange need.
 class SourceText {
 public:
-    /// Throws lexmeld::Error when detection is unsure (see ChooseCodePage).
+    /// Throws lexmeld::Error when detection is unsure, or the text reads as another code page than
+    /// `given` (see ChooseCodePage).
     SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
-               std::string_view option);
+               std::string_view option, bool trustGiven = false);
     SourceText(const SourceText&) = delete;
     SourceText& operator=(const SourceText&) = delete;
 

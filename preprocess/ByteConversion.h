@@ -19,6 +19,9 @@ struct PreprocessOptions {
     std::string replaceFrom;
     std::string replaceTo;
     CodePageConversion codePage = CodePageConversion::None;
+    /// With a conversion, the pass first makes sure that the text does not clearly read as another
+    /// code page than the one it converts from (see GuardConversion); the bytes it writes are the same.
+    bool guardConversion = false;
 };
 
 /// The byte after the chain of repairs, Replace and code page table.

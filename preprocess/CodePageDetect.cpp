@@ -90,6 +90,15 @@ constexpr double kLowerToUpperLogProb = -7.0;  // for each capital that follows 
 constexpr double kUnlikelyPairLogProb = -4.6;
 constexpr double kUnlikelyStartLogProb = -4.6;
 
+// A sampled detection looks at this many pieces of this size.
+constexpr std::size_t kSamplePieces = 16;
+constexpr std::size_t kSamplePiece = std::size_t{16} * 1024;
+
+// A text reads as another code page only when at least this share of its bytes above 0x7F are letters
+// there: bytes of every kind (a table of them, a binary file) can make the detector sure of a code
+// page without being text in it.
+constexpr double kMinLetterShare = 0.75;
+
 // Below these the answer is Unsure.
 constexpr int kMinLetters = 4;
 constexpr double kMinMargin = 2.3;
@@ -249,6 +258,54 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
         return {std::nullopt, false, confidence};
     }
     return {kCodePages[best], false, confidence};
+}
+
+std::string SampleOf(std::uint64_t size, const ReadPiece& read) {
+    std::string sample;
+    if (size <= kSamplePieces * kSamplePiece) {
+        read(0, static_cast<std::size_t>(size), sample);
+        return sample;
+    }
+    sample.reserve(kSamplePieces * (kSamplePiece + 1));
+    for (std::size_t i = 0; i < kSamplePieces; ++i) {
+        read(i * (size - kSamplePiece) / (kSamplePieces - 1), kSamplePiece, sample);
+        // Pieces are cut anywhere; a break between them keeps two half words from making one.
+        sample.push_back('\n');
+    }
+    return sample;
+}
+
+std::string SampleOf(std::string_view bytes) {
+    return SampleOf(bytes.size(), [bytes](std::uint64_t offset, std::size_t length, std::string& sample) {
+        sample.append(bytes.substr(static_cast<std::size_t>(offset), length));
+    });
+}
+
+CodePageGuess DetectSampled(std::string_view bytes) {
+    if (bytes.size() <= kSamplePieces * kSamplePiece) {
+        return DetectCodePage(bytes);
+    }
+    return DetectCodePage(SampleOf(bytes));
+}
+
+std::optional<CodePage> ReadsAsAnother(std::string_view text, CodePage expected) {
+    const CodePageGuess guess = DetectCodePage(text);
+    if (!guess.codePage || *guess.codePage == expected) {
+        return std::nullopt;
+    }
+    std::size_t high = 0;
+    std::size_t letters = 0;
+    for (const char ch : text) {
+        const auto byte = static_cast<std::uint8_t>(ch);
+        if (byte >= 0x80) {
+            ++high;
+            letters += LetterAt(*guess.codePage, byte) ? 1 : 0;
+        }
+    }
+    if (static_cast<double>(letters) < kMinLetterShare * static_cast<double>(high)) {
+        return std::nullopt;
+    }
+    return guess.codePage;
 }
 
 std::string_view GuessName(const CodePageGuess& guess) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/CodePage.h"
@@ -19,6 +22,26 @@ struct CodePageGuess {
 /// Guesses which of the three Cyrillic code pages `bytes` is written in, from the bytes above 0x7F.
 /// ASCII when there are none; unsure when the text is too short or the scores are too close.
 CodePageGuess DetectCodePage(std::string_view bytes);
+
+/// Appends `length` bytes of a text, from `offset` on, to `sample` (fewer at the text's end).
+using ReadPiece = std::function<void(std::uint64_t offset, std::size_t length, std::string& sample)>;
+
+/// What a sampled detection looks at in a text of `size` bytes: all of it up to 256 KiB, else 16
+/// pieces of 16 KiB spread evenly from its start to its end, each followed by a line break. A few
+/// hundred KiB tell the code page as well as the whole text, in a time that does not grow with it.
+std::string SampleOf(std::uint64_t size, const ReadPiece& read);
+
+/// DetectCodePage on the sample of `bytes` (see SampleOf).
+CodePageGuess DetectSampled(std::string_view bytes);
+
+/// The sample of `bytes` (see SampleOf).
+std::string SampleOf(std::string_view bytes);
+
+/// The code page `text` clearly reads as when it is not `expected`: DetectCodePage is sure of it, and
+/// most bytes above 0x7F are letters in it, as in any text. Reading or converting such a text as
+/// `expected` would garble it. nullopt when the text reads as `expected`, when it has too few letters
+/// to tell, when it is ASCII, and when it is no text (bytes of every kind, as in a table of them).
+std::optional<CodePage> ReadsAsAnother(std::string_view text, CodePage expected);
 
 /// The code page's caption ("DOS866", "WIN1251", "KOI8-R"), "ASCII" or "UNSURE".
 std::string_view GuessName(const CodePageGuess& guess);

@@ -12,6 +12,7 @@
 #include "common/OutputTarget.h"
 #include "common/ProgressMeter.h"
 #include "preprocess/ChainTable.h"
+#include "preprocess/ConversionGuard.h"
 #include "preprocess/SourceFile.h"
 
 namespace lexmeld {
@@ -274,6 +275,7 @@ void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress, const std::function<void()>& before) {
     FileReader input = OpenSourceFile(source);
+    GuardConversion(input, options);
     if (before) {
         before();
     }
@@ -286,6 +288,7 @@ void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions
 void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
                       const PreprocessOptions& options, const Progress& progress) {
     FileReader reader(input);
+    GuardConversion(reader, options);
     const std::unique_ptr<OutputSink> writer = OpenOutput(output);
     Stream(reader, *writer, options, progress, InputCheck::Unchanged);
 }
@@ -293,6 +296,7 @@ void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem:
 void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
                       const Progress& progress) {
     FileReader reader(input);
+    GuardConversion(reader, options);
     Stream(reader, output, options, progress, InputCheck::Unchanged);
 }
 

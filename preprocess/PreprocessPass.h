@@ -18,21 +18,25 @@ class OutputSink;
 /// a failed run reports no final 0. A source without any write permission bit is refused as
 /// read-only, even for root. Through a link, the file the link points to is rewritten. A source that
 /// another program changes, replaces or removes during the run fails it and is left as it is; another
-/// Lexmeld run on the same file waits for this one to end (see OpenSourceFile).
+/// Lexmeld run on the same file waits for this one to end (see OpenSourceFile). With
+/// `options.guardConversion`, a text that reads as another code page than the conversion's source
+/// fails with CodePageMismatch before anything is written (see GuardConversion).
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress = {});
 
 /// PreProcessFile that first runs `before` (a copy of the source kept elsewhere, for one) while the
 /// run holds the source's lock, so that no other Lexmeld run changes the source between the two.
-/// When `before` throws, the pass does not run and the source is left as it is.
+/// When `before` throws, the pass does not run and the source is left as it is; nor does `before`
+/// run when the guard of the conversion refuses the source.
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress, const std::function<void()>& before);
 
 /// The same pass from `input` into `output`: `input` is only read (it may be read-only), and
 /// `output` is replaced in one step, or created, as an AtomicFile does, or written into as a stream
 /// when it is a named pipe or a character device (see OpenOutput; a read-only output is refused).
-/// Progress as for PreProcessFile. Throws lexmeld::Error, also when `input` was changed by another
-/// program while it was read; a file `output` is then as it was and no temporary file remains.
+/// Progress and the guard of the conversion as for PreProcessFile. Throws lexmeld::Error, also when
+/// `input` was changed by another program while it was read; a file `output` is then as it was and
+/// no temporary file remains.
 void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
                       const PreprocessOptions& options, const Progress& progress = {});
 

@@ -11,8 +11,13 @@ constexpr std::size_t kHighBytesWorthANote = 16;
 
 }  // namespace
 
-FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> named) {
+FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> named, bool trustNamed) {
     if (named) {
+        if (!trustNamed) {
+            if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(bytes), *named)) {
+                return {*readsAs, FileCodePage::Origin::Detected, named};
+            }
+        }
         return {*named, FileCodePage::Origin::Named};
     }
     const CodePageGuess guess = DetectCodePage(bytes);

@@ -17,13 +17,18 @@ struct FileCodePage {
     };
     CodePage codePage = CodePage::Win1251;
     Origin origin = Origin::Assumed;
+    /// The code page the user named for the file, set aside because its text clearly reads as
+    /// `codePage` instead; nullopt otherwise.
+    std::optional<CodePage> overruled = std::nullopt;
 
     /// True when single lines can be compared with the file's code page.
     bool known() const { return origin == Origin::Named || origin == Origin::Detected; }
 };
 
 /// The code page `named` when there is one, else the one the whole of `bytes` is detected to be in.
-FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> named);
+/// A `named` code page that a sample of the text (see ReadsAsAnother) clearly contradicts is overruled
+/// by the one the text reads as, unless `trustNamed`.
+FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> named, bool trustNamed = false);
 
 /// True for an unclear code page of a text with so many bytes above 0x7F that a user should be told
 /// (a stray byte or two in an ASCII file is not worth a word).

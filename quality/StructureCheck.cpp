@@ -111,6 +111,9 @@ public:
         if (m_checks.has(Check::Duplicate)) {
             addDuplicates();
         }
+        if (m_checks.has(Check::Codepage) && m_codePage.overruled) {
+            addOverruled(*m_codePage.overruled);
+        }
         SortFindings(m_findings);
         return std::move(m_findings);
     }
@@ -207,6 +210,22 @@ private:
             add(Check::Trailing, i, key,
                 blanks ? std::to_string(n) + (n == 1 ? " blank" : " blanks") + " after the last \"}\""
                        : "text after the last \"}\": " + QuoteText(DecodeText(m_codePage.codePage, parts.trailing)));
+        }
+    }
+
+    /// The named code page the text contradicts, at the first line with a letter (or another byte
+    /// above 0x7F).
+    void addOverruled(CodePage named) {
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            const std::string_view line = text(i);
+            if (std::any_of(line.begin(), line.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; })) {
+                const std::string readsAs(Caption(m_codePage.codePage));
+                add(Check::Codepage, i, keyOf(i),
+                    "the file reads as " + readsAs + ", not as " + std::string(Caption(named)) +
+                        " named for it: it is checked as " + readsAs);
+                return;
+            }
         }
     }
 

@@ -221,6 +221,14 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
         <source>Detected: %1 (%2)</source>
         <translation>Определена кодировка: %1 (%2)</translation>
     </message>
+    <message>
+        <source>Convert “%1” with %2 all the same?</source>
+        <translation>Всё равно перекодировать «%1» (%2)?</translation>
+    </message>
+    <message>
+        <source>Its text reads as %1, not as %2, so converting it would garble it. Perhaps it is converted already.</source>
+        <translation>Его текст читается в кодировке %1, а не %2, поэтому перекодировка его испортит. Возможно, файл уже перекодирован.</translation>
+    </message>
 </context>
 <context>
     <name>lexmeld::ui::TForm2</name>

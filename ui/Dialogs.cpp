@@ -53,4 +53,15 @@ void QtDialogs::message(QWidget* parent, const QString& text, const QString& det
     box.exec();
 }
 
+bool QtDialogs::question(QWidget* parent, const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Lexmeld"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (!detail.isEmpty()) {
+        box.setInformativeText(detail);
+    }
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace lexmeld::ui

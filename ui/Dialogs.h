@@ -28,6 +28,10 @@ public:
     /// A plain message box captioned "Lexmeld" with an OK button; a non-empty `detail` is shown in
     /// the box under the text.
     virtual void message(QWidget* parent, const QString& text, const QString& detail) = 0;
+
+    /// A message box captioned "Lexmeld" asking `text`, with `detail` under it, and the buttons Yes
+    /// and No; No is the default, and closing the box answers No too. True for Yes.
+    virtual bool question(QWidget* parent, const QString& text, const QString& detail) = 0;
 };
 
 /// Dialogs shown with QFileDialog and QMessageBox.
@@ -38,6 +42,7 @@ public:
     std::optional<QString> saveFile(QWidget* parent, const QString& folder, const QString& fileName,
                                     const QStringList& filters) override;
     void message(QWidget* parent, const QString& text, const QString& detail) override;
+    bool question(QWidget* parent, const QString& text, const QString& detail) override;
 
 private:
     QString m_saveFolder;

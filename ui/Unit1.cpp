@@ -314,8 +314,32 @@ void TForm1::preProcessSlot(SourceSlot slot) {
         showOutcome(m_workspace.preProcess(slot, fileName, preprocessOptions()));
         return;
     }
-    startRun([slot, fileName, options = preprocessOptions()](Workspace& workspace, const Progress& progress) {
+    PreprocessOptions options = preprocessOptions();
+    options.guardConversion = true;
+    startRun([slot, fileName, options](Workspace& workspace, const Progress& progress) {
         return workspace.preProcess(slot, fileName, options, progress);
+    });
+}
+
+// The pass left the file alone; the user may know better than the detector.
+void TForm1::askToConvert(const ConversionQuestion& question) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(question.fileName.filename().native()));
+    // The item's text without the blanks that line the items up.
+    const QString conversion =
+        QString::fromLatin1(kCodePageItemTexts[static_cast<int>(question.options.codePage)]).simplified();
+    const QString readsAs = QString::fromLatin1(Caption(question.readsAs));
+    const QString from = QString::fromLatin1(Caption(question.from));
+    if (!m_dialogs.question(
+            this, tr("Convert “%1” with %2 all the same?").arg(name, conversion),
+            tr("Its text reads as %1, not as %2, so converting it would garble it. Perhaps it "
+               "is converted already.")
+                .arg(readsAs, from))) {
+        return;
+    }
+    startRun([question](Workspace& workspace, const Progress& progress) {
+        PreprocessOptions options = question.options;
+        options.guardConversion = false;
+        return workspace.preProcess(question.slot, question.fileName, options, progress);
     });
 }
 
@@ -379,6 +403,9 @@ void TForm1::showOutcome(const ActionOutcome& outcome) {
     }
     for (const UserMessage& message : outcome.messages) {
         m_dialogs.message(this, shownMessage(message.text), QString::fromLocal8Bit(message.detail));
+    }
+    if (outcome.question) {
+        askToConvert(*outcome.question);
     }
 }
 

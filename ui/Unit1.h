@@ -94,6 +94,7 @@ private:
     void RefreshSlot(SourceSlot slot);
     void slotLoaded(SlotLoad load);
     void preProcessSlot(SourceSlot slot);
+    void askToConvert(const ConversionQuestion& question);
     void startRun(std::function<ActionOutcome(Workspace&, const Progress&)> action);
     void runFinished(const ActionOutcome& outcome);
     void showOutcome(const ActionOutcome& outcome);

@@ -79,6 +79,26 @@ TEST(FileReaderTest, MissingFileNamesTheReason) {
               "cannot open \"" + (dir / "none.msg").string() + "\": No such file or directory");
 }
 
+TEST(FileReaderTest, AReadAtAnOffsetLeavesTheStreamWhereItWas) {
+    TempDir dir;
+    WriteBytes(dir / "a.msg", "0123456789");
+    FileReader reader(dir / "a.msg");
+    char head[3];
+    ASSERT_EQ(reader.read(head, sizeof head), 3u);
+    const struct {
+        std::uint64_t offset;
+        std::size_t capacity;
+        std::string expected;
+    } cases[] = {{5, 3, "567"}, {8, 5, "89"}, {10, 4, ""}, {42, 1, ""}, {0, 10, "0123456789"}};
+    for (const auto& c : cases) {
+        std::string got(c.capacity, '\0');
+        got.resize(reader.readAt(c.offset, got.data(), got.size()));
+        EXPECT_EQ(got, c.expected) << c.offset;
+    }
+    char rest[16];
+    EXPECT_EQ(std::string(rest, reader.read(rest, sizeof rest)), "3456789");
+}
+
 TEST(FileReaderTest, ReadsEveryByteThroughALink) {
     TempDir dir;
     std::string bytes;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -234,6 +237,67 @@ TEST(CodePageDetectTest, FourLettersAreEnoughThreeAreNot) {
         EXPECT_EQ(DetectCodePage(Encode("мама", codePage.iconvName)).codePage, codePage.expected);
         EXPECT_EQ(DetectCodePage(Encode("Мама", codePage.iconvName)).codePage, codePage.expected);
         EXPECT_TRUE(IsUnsure(DetectCodePage(Encode("мам", codePage.iconvName))));
+    }
+}
+
+TEST(CodePageDetectTest, ASampleIsTheWholeOfASmallTextAndBoundedPiecesOfALargeOne) {
+    struct Piece {
+        std::uint64_t offset;
+        std::size_t length;
+    };
+    const struct {
+        std::uint64_t size;
+        std::size_t pieces;
+    } cases[] = {{0, 1}, {1000, 1}, {256 * 1024, 1}, {256 * 1024 + 1, 16}, {std::uint64_t{8} << 30, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<Piece> read;
+        const std::string sample =
+            SampleOf(c.size, [&](std::uint64_t offset, std::size_t length, std::string& to) {
+                read.push_back({offset, length});
+                to.append(length, 'x');
+            });
+        ASSERT_EQ(read.size(), c.pieces);
+        EXPECT_EQ(read.front().offset, 0u);
+        EXPECT_EQ(read.back().offset + read.back().length, c.size);
+        EXPECT_LE(sample.size(), std::size_t{16} * (16 * 1024 + 1));
+        for (std::size_t i = 1; i < read.size(); ++i) {
+            EXPECT_GE(read[i].offset, read[i - 1].offset + read[i - 1].length);
+        }
+        // Every piece of several ends in a line break, so that no word is made of two halves.
+        EXPECT_EQ(static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')),
+                  c.pieces > 1 ? c.pieces : 0);
+    }
+}
+
+TEST(CodePageDetectTest, ATextReadsAsAnotherCodePageOnlyWhenItIsClearlyTextInIt) {
+    for (const Sample& written : kSamples) {
+        const std::string text = Encode("Сохранить игру перед выходом?", written.iconvName);
+        for (const Sample& expected : kSamples) {
+            SCOPED_TRACE(std::string(written.iconvName) + " taken as " + expected.iconvName);
+            EXPECT_EQ(ReadsAsAnother(text, expected.expected),
+                      written.expected == expected.expected ? std::nullopt
+                                                            : std::optional<CodePage>(written.expected));
+        }
+    }
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte) {
+        everyByte += static_cast<char>(byte);
+    }
+    const struct {
+        const char* what;
+        std::string text;
+    } unclear[] = {
+        {"ASCII", "{1}{}{Yes}"},
+        {"two letters", "{1}{}{\xE4\xE0}"},
+        {"pseudo-graphics", "\xB0\xB1\xB2\xB0\xB1\xB2\xB0\xB1"},
+        {"every byte once", everyByte},
+    };
+    for (const auto& c : unclear) {
+        SCOPED_TRACE(c.what);
+        for (const CodePage expected : kCodePages) {
+            EXPECT_EQ(ReadsAsAnother(c.text, expected), std::nullopt);
+        }
     }
 }
 

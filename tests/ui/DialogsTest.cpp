@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 
@@ -90,6 +91,38 @@ TEST(DialogsTest, MessageBoxIsPlainCaptionedLexmeldWithTheReasonShownUnderTheTex
             EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
         },
         [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+}
+
+TEST(DialogsTest, QuestionOffersYesAndNoWithNoAsTheDefault) {
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        bool yes;
+    } cases[] = {
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, true},
+        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, false},
+        {"Enter", [](QMessageBox& box) { box.defaultButton()->click(); }, false},
+        {"Escape", [](QMessageBox& box) { box.escapeButton()->click(); }, false},
+    };
+    ui::QtDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool answer = !c.yes;
+        withModalDialog<QMessageBox>(
+            [&] {
+                answer = dialogs.question(nullptr, QStringLiteral("Convert?"), QStringLiteral("It reads"));
+            },
+            [](QMessageBox& box) {
+                EXPECT_EQ(box.windowTitle(), QStringLiteral("Lexmeld"));
+                EXPECT_EQ(box.text(), QStringLiteral("Convert?"));
+                EXPECT_EQ(box.informativeText(), QStringLiteral("It reads"));
+                EXPECT_EQ(box.icon(), QMessageBox::Question);
+                EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+                EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::No));
+            },
+            c.answer);
+        EXPECT_EQ(answer, c.yes);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 namespace lexmeld::testing {
 
 /// Dialogs answered from a script: each open or save dialog takes the next answer (nothing means
-/// "cancelled") and every request and message is recorded.
+/// "cancelled"), each question the next answer (true for Yes), and every request, message and
+/// question is recorded.
 class ScriptedDialogs : public ui::Dialogs {
 public:
     struct OpenRequest {
@@ -37,6 +38,8 @@ public:
     std::vector<OpenRequest> openRequests;
     std::vector<SaveRequest> saveRequests;
     std::vector<Message> messages;
+    std::deque<bool> questionAnswers;
+    std::vector<Message> questions;
 
     std::optional<QString> openFile(QWidget*, const QString& title, const QString& folder,
                                     const QString& fileName, const QStringList& filters) override {
@@ -52,6 +55,17 @@ public:
 
     void message(QWidget*, const QString& text, const QString& detail) override {
         messages.push_back({text, detail});
+    }
+
+    bool question(QWidget*, const QString& text, const QString& detail) override {
+        questions.push_back({text, detail});
+        if (questionAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return false;
+        }
+        const bool yes = questionAnswers.front();
+        questionAnswers.pop_front();
+        return yes;
     }
 
 private:

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "preprocess/CodePageTables.h"
+#include "tests/support/RussianText.h"
 #include "tests/ui/Form1Fixture.h"
 #include "ui/OutputView.h"
 #include "ui/RunController.h"
@@ -64,6 +66,53 @@ TEST_F(Unit1RunsTest, PreProcessRewritesTheFileWithTheChosenOptionsAndReloadsIt)
         EXPECT_EQ(positions.constLast().at(0).toInt(), 0);
         EXPECT_TRUE(std::any_of(positions.cbegin(), positions.cend(),
                                 [](const QList<QVariant>& args) { return args.at(0).toInt() > 90; }));
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"ru.msg"});
+    }
+}
+
+TEST_F(Unit1RunsTest, PreProcessAsksBeforeConvertingATextThatReadsAsAnotherCodePage) {
+    find<QRadioButton>("RadioGroup1Item1")->click();  // DOS866 to WIN1251
+    const std::string converted = RussianMessages(CodePage::Win1251);
+    std::string twice = converted;
+    for (char& ch : twice) {
+        ch = static_cast<char>(Dos866ToWin1251[static_cast<unsigned char>(ch)]);
+    }
+    const auto linesOf = [](const std::string& text) {
+        LineBuffer buffer;
+        buffer.setText(text);
+        return LinesOf(buffer);
+    };
+    for (const PreProcessCase& slot : kPreProcessButtons) {
+        SCOPED_TRACE(slot.button);
+        dialogs.questions.clear();
+        const std::string path = write("ru.msg", RussianMessages(CodePage::Dos866));
+        setField(slot.field, QString::fromStdString(path));
+        click(slot.button);
+        EXPECT_TRUE(dialogs.questions.empty());
+        ASSERT_EQ(ReadBytes(path), converted);
+        EXPECT_TRUE(find<ui::FilenameEdit>(slot.field)->toolTip().contains(QStringLiteral("WIN1251")));
+
+        // A second press asks; No leaves the file as it is.
+        dialogs.questionAnswers.push_back(false);
+        click(slot.button);
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].text,
+                  QStringLiteral("Convert \u201Cru.msg\u201D with DOS866 -->> WIN1251 "
+                                 "all the same?"));
+        EXPECT_EQ(
+            dialogs.questions[0].detail,
+            QStringLiteral("Its text reads as WIN1251, not as DOS866, so converting it would garble it. "
+                           "Perhaps it is converted already."));
+        EXPECT_EQ(ReadBytes(path), converted);
+        EXPECT_EQ(lines((form.*slot.buffer)()), linesOf(converted));
+
+        // Yes converts it as the pass always has.
+        dialogs.questionAnswers.push_back(true);
+        click(slot.button);
+        EXPECT_EQ(dialogs.questions.size(), 2u);
+        EXPECT_EQ(ReadBytes(path), twice);
+        EXPECT_EQ(lines((form.*slot.buffer)()), linesOf(twice));
+        EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(dir.names(), std::vector<std::string>{"ru.msg"});
     }
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "preprocess/CodePageMismatch.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::ui {
@@ -14,30 +15,10 @@ constexpr const char* kSelectFile = "Please, select file!";
 constexpr const char* kPassFailed = "Some problems 8((";
 constexpr const char* kCombineFailed = "Something wrong! Check input files!";
 
-// A large text's code page is told from pieces spread over it: reading all of it would take longer
-// than loading or combining it, and a few hundred KiB of text tell it as well.
-constexpr std::size_t kSamplePieces = 16;
-constexpr std::size_t kSamplePiece = std::size_t{16} * 1024;
-
 constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
 
 bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
     return slot == SourceSlot::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
-}
-
-CodePageGuess DetectSampled(std::string_view bytes) {
-    if (bytes.size() <= kSamplePieces * kSamplePiece) {
-        return DetectCodePage(bytes);
-    }
-    std::string sample;
-    sample.reserve(kSamplePieces * (kSamplePiece + 1));
-    const std::size_t stride = (bytes.size() - kSamplePiece) / (kSamplePieces - 1);
-    for (std::size_t i = 0; i < kSamplePieces; ++i) {
-        sample.append(bytes.substr(i * stride, kSamplePiece));
-        // Pieces are cut anywhere; a break between them keeps two half words from making one.
-        sample.push_back('\n');
-    }
-    return DetectCodePage(sample);
 }
 
 }  // namespace
@@ -152,6 +133,9 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
     }
     try {
         PreProcessFile(fileName, options, progress);
+    } catch (const CodePageMismatch& mismatch) {
+        outcome.question =
+            ConversionQuestion{slot, fileName, options, mismatch.readsAs(), mismatch.expected()};
     } catch (const std::exception& error) {
         outcome.messages.push_back({kPassFailed, error.what()});
     }

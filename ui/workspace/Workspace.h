@@ -29,13 +29,26 @@ struct UserMessage {
     bool operator==(const UserMessage&) const = default;
 };
 
+/// A pass that "PreProcess" left undone because the file's text reads as another code page than the
+/// one its conversion goes from: whether to run it all the same is the user's to say.
+struct ConversionQuestion {
+    SourceSlot slot = SourceSlot::First;
+    std::filesystem::path fileName;
+    /// The options of the pass, to run it with when the user says so.
+    PreprocessOptions options;
+    CodePage readsAs = CodePage::Win1251;
+    /// The code page the conversion goes from.
+    CodePage from = CodePage::Dos866;
+};
+
 /// What an action did, for the window to show: which buffers now hold other lines (their views and
-/// code page hints are out of date) and the messages, in the order they arose.
+/// code page hints are out of date), the messages, in the order they arose, and what to ask.
 struct ActionOutcome {
     bool firstSourceReplaced = false;
     bool secondSourceReplaced = false;
     bool outputReplaced = false;
     std::vector<UserMessage> messages;
+    std::optional<ConversionQuestion> question;
 
     bool sourceReplaced(SourceSlot slot) const {
         return slot == SourceSlot::First ? firstSourceReplaced : secondSourceReplaced;
@@ -101,7 +114,9 @@ public:
 
     /// "PreProcess": rewrites the file in place, then reloads the slot's buffer from it whether the
     /// pass succeeded or not. An empty name only asks for a file. A failed pass leaves the progress
-    /// where it was and reports "Some problems 8(("; a failed reload reports its own reason.
+    /// where it was and reports "Some problems 8(("; a failed reload reports its own reason. A pass
+    /// whose guard of the conversion refuses the file (see PreprocessOptions::guardConversion) is no
+    /// failure: the outcome asks the question instead.
     ActionOutcome preProcess(SourceSlot slot, const std::filesystem::path& fileName,
                              const PreprocessOptions& options, const Progress& progress = {});
 

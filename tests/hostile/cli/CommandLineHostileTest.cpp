@@ -24,6 +24,7 @@
 #include "tests/cli/ProgramRun.h"
 #include "tests/hostile/ChildProcess.h"
 #include "tests/support/BoundSocket.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
@@ -38,6 +39,7 @@ using testing::ProgramOutput;
 using testing::ReadBytes;
 using testing::RunCliWith;
 using testing::RunProgram;
+using testing::RussianMessages;
 using testing::StartProgram;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -471,6 +473,55 @@ TEST_F(ProgramHostileTest, CtrlCStopsABatchBetweenFilesAndTellsWhichAreDone) {
             entries += entry.is_regular_file() ? 1 : 0;
         }
         EXPECT_EQ(entries, files.size() + (c.combine ? done : 0) + 2);  // and en.msg, ru.msg
+    }
+}
+
+// The obvious way on after Ctrl-C is the same command again: it converts the files not done and
+// leaves the converted ones as they are.
+TEST_F(ProgramHostileTest, TheSameCommandAfterCtrlCConvertsOnlyTheFilesNotDone) {
+    std::string dos;
+    std::string win;
+    while (dos.size() < 512 * 1024) {
+        dos += RussianMessages(CodePage::Dos866);
+        win += RussianMessages(CodePage::Win1251);
+    }
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "batch/%02d.msg", i);
+        write(name, dos);
+        files.push_back(path(name));
+    }
+    const std::vector<std::string> command = {"preprocess", "--convert", "dos866-win1251", path("batch")};
+    const pid_t pid = StartProgram(m_dir, command);
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadBytes(files.front()) == dos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, SIGINT);
+    const CliRun stopped = FinishProgram(m_dir, pid);
+    ASSERT_EQ(stopped.status, 128 + SIGINT) << "the batch ended before the signal came: " << stopped.err;
+    std::size_t done = 0;
+    for (const std::string& file : files) {
+        done += ReadBytes(file) == win ? 1 : 0;
+    }
+    ASSERT_GE(done, 1u);
+    ASSERT_LT(done, files.size());
+
+    const CliRun again = RunProgram(m_dir, command);
+    EXPECT_EQ(again.status, 1) << again.err;
+    // One line for each file the first run did, and nothing else.
+    const std::vector<std::string> lines = Lines(again.err);
+    EXPECT_EQ(lines.size(), done) << again.err;
+    for (std::size_t i = 0; i < lines.size() && i < files.size(); ++i) {
+        EXPECT_EQ(lines[i],
+                  "lexmeld-cli: " + files[i] +
+                      ": it reads as WIN1251, not DOS866: already converted? It was left as it was; "
+                      "--force converts it all the same");
+    }
+    for (const std::string& file : files) {
+        EXPECT_TRUE(ReadBytes(file) == win) << file << " is not the text converted once";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/CodePage.h"
 #include "tests/support/BufferLines.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 #include "ui/workspace/Workspace.h"
 
@@ -127,6 +128,36 @@ TEST_F(WorkspaceTest, AFailedPassIsReportedAndTheSlotReloadedFromTheUnchangedFil
         EXPECT_EQ(ReadBytes(file), "{1}{}{on disk}\r\n");
         EXPECT_EQ(LinesOf(workspace.source(slot)), Lines{"{1}{}{on disk}"});
         EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+    }
+}
+
+TEST_F(WorkspaceTest, AGuardedPassOverATextInAnotherCodePageAsksInsteadOfFailing) {
+    PreprocessOptions options;
+    options.codePage = CodePageConversion::Dos866ToKoi8R;
+    options.guardConversion = true;
+    const std::string converted = RussianMessages(CodePage::Koi8R);
+    for (const SourceSlot slot : kSlots) {
+        SCOPED_TRACE(NameOf(slot));
+        const std::filesystem::path file = write("ru.msg", converted);
+        const ActionOutcome outcome = workspace.preProcess(slot, file, options);
+        EXPECT_TRUE(outcome.messages.empty());
+        ASSERT_TRUE(outcome.question.has_value());
+        EXPECT_EQ(outcome.question->slot, slot);
+        EXPECT_EQ(outcome.question->fileName, file);
+        EXPECT_EQ(outcome.question->options.codePage, CodePageConversion::Dos866ToKoi8R);
+        EXPECT_EQ(outcome.question->readsAs, CodePage::Koi8R);
+        EXPECT_EQ(outcome.question->from, CodePage::Dos866);
+        EXPECT_EQ(ReadBytes(file), converted);
+        EXPECT_TRUE(outcome.sourceReplaced(slot));
+        EXPECT_EQ(workspace.sourceCodePage(slot).codePage, CodePage::Koi8R);
+
+        // Asked again with the guard off, the pass converts as ever.
+        PreprocessOptions insisted = outcome.question->options;
+        insisted.guardConversion = false;
+        const ActionOutcome again = workspace.preProcess(slot, file, insisted);
+        EXPECT_FALSE(again.question.has_value());
+        EXPECT_TRUE(again.messages.empty());
+        EXPECT_NE(ReadBytes(file), converted);
     }
 }
 
