@@ -28,7 +28,8 @@ public:
         return std::nullopt;
     }
     std::optional<QString> saveFile(QWidget* /*parent*/, const QString& /*folder*/,
-                                    const QString& /*fileName*/, const QStringList& /*filters*/) override {
+                                    const QString& /*fileName*/, const QStringList& /*filters*/,
+                                    const ReplaceQuestion& /*question*/) override {
         return m_output;
     }
     void message(QWidget* /*parent*/, const QString& text, const QString& detail) override {

@@ -221,6 +221,24 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
         <source>Detected: %1 (%2)</source>
         <translation>Определена кодировка: %1 (%2)</translation>
     </message>
+    <message>
+        <source>The combined text has replaced a source file. What the file held before is kept in its backup:</source>
+        <translation>Сведённый текст заменил исходный файл. Его прежнее содержимое сохранено в резервной копии:</translation>
+    </message>
+    <message>
+        <source>“%1” is the first source file.</source>
+        <translation>«%1» — это первый файл.</translation>
+    </message>
+    <message>
+        <source>“%1” is the second source file.</source>
+        <translation>«%1» — это второй файл.</translation>
+    </message>
+    <message>
+        <source>The combined text will take its place; what it holds now will be kept beside it as “%1”.
+Do you want to replace it?</source>
+        <translation>Сведённый текст займёт его место, а нынешнее содержимое будет сохранено рядом, в файле «%1».
+Заменить его?</translation>
+    </message>
 </context>
 <context>
     <name>lexmeld::ui::TForm2</name>

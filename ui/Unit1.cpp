@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/Backup.h"
 #include "preprocess/CodePageDetect.h"
 #include "preprocess/CodePageTables.h"
 #include "ui/AppIcon.h"
@@ -49,7 +50,9 @@ QString shownMessage(const std::string& text) {
     static const char* const kTranslated[] = {
         QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Please, select file!"),
         QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Some problems 8(("),
-        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Something wrong! Check input files!")};
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Something wrong! Check input files!"),
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "The combined text has replaced a source file. What the file "
+                                                 "held before is kept in its backup:")};
     for (const char* translated : kTranslated) {
         if (text == translated) {
             return TForm1::tr(translated);
@@ -332,7 +335,8 @@ void TForm1::Button3Click() {
         return;
     }
     const std::optional<QString> target =
-        m_dialogs.saveFile(this, proposedSaveFolder(), proposedSaveName(), msgFilters());
+        m_dialogs.saveFile(this, proposedSaveFolder(), proposedSaveName(), msgFilters(),
+                           [this](const QString& chosen) { return replaceQuestion(chosen); });
     if (!target) {
         return;
     }
@@ -340,6 +344,22 @@ void TForm1::Button3Click() {
                                                                     const Progress& progress) {
         return workspace.combineAndSave(target, options, progress);
     });
+}
+
+// The dialog's usual question for any other file; a source is said to be one, with where it is kept.
+QString TForm1::replaceQuestion(const QString& chosen) const {
+    const std::optional<SourceSlot> source = m_workspace.sourceAt(toPath(chosen));
+    if (!source) {
+        return {};
+    }
+    const QString name = QFileInfo(chosen).fileName();
+    const QString backup = QFile::decodeName(QByteArray::fromStdString(BackupName(toPath(name)).native()));
+    const QString which = *source == SourceSlot::First ? tr("“%1” is the first source file.")
+                                                       : tr("“%1” is the second source file.");
+    return which.arg(name) + QLatin1Char('\n') +
+           tr("The combined text will take its place; what it holds now will be kept beside it as "
+              "“%1”.\nDo you want to replace it?")
+               .arg(backup);
 }
 
 void TForm1::startRun(std::function<ActionOutcome(Workspace&, const Progress&)> action) {

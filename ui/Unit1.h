@@ -98,6 +98,7 @@ private:
     void runFinished(const ActionOutcome& outcome);
     void showOutcome(const ActionOutcome& outcome);
     void showSlotState(SourceSlot slot);
+    QString replaceQuestion(const QString& chosen) const;
     FilenameEdit* field(SourceSlot slot) const;
 
     Dialogs& m_dialogs;

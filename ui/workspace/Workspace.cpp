@@ -4,6 +4,9 @@
 #include <string_view>
 #include <utility>
 
+#include "common/Backup.h"
+#include "common/FileStatus.h"
+#include "common/OutputSink.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::ui {
@@ -13,6 +16,8 @@ namespace {
 constexpr const char* kSelectFile = "Please, select file!";
 constexpr const char* kPassFailed = "Some problems 8((";
 constexpr const char* kCombineFailed = "Something wrong! Check input files!";
+constexpr const char* kSourceKept =
+    "The combined text has replaced a source file. What the file held before is kept in its backup:";
 
 // A large text's code page is told from pieces spread over it: reading all of it would take longer
 // than loading or combining it, and a few hundred KiB of text tell it as well.
@@ -171,6 +176,16 @@ bool Workspace::isCurrent(SourceSlot slot) const {
            CurrentVersion(source.requested) == source.loadedVersion;
 }
 
+std::optional<SourceSlot> Workspace::sourceAt(const std::filesystem::path& file) const {
+    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+        const std::filesystem::path& named = slotOf(slot).requested;
+        if (!named.empty() && SameFile(file, named)) {
+            return slot;
+        }
+    }
+    return std::nullopt;
+}
+
 ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                         const Progress& progress) {
     ActionOutcome outcome;
@@ -205,7 +220,13 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
         }
         outcome.outputReplaced = true;
         m_outputCodePage = DetectSampled(m_output.bytes()).codePage;
-        m_output.saveToFile(target);
+        if (sourceAt(target)) {
+            const std::filesystem::path backup =
+                ReplaceKeepingBackup(target, [this](OutputSink& sink) { sink.write(m_output.bytes()); });
+            outcome.messages.push_back({kSourceKept, backup.string()});
+        } else {
+            m_output.saveToFile(target);
+        }
     } catch (const std::exception& error) {
         outcome.messages.push_back({kCombineFailed, error.what()});
     }

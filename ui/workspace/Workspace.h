@@ -105,12 +105,17 @@ public:
     ActionOutcome preProcess(SourceSlot slot, const std::filesystem::path& fileName,
                              const PreprocessOptions& options, const Progress& progress = {});
 
+    /// The source slot whose file `file` is (the same file under any name: another spelling, a link or
+    /// a hard link); nothing when it is neither source's or does not exist.
+    std::optional<SourceSlot> sourceAt(const std::filesystem::path& file) const;
+
     /// "Combine", once the output file is chosen: first loads again each named slot whose last load
     /// failed or whose file has changed since it loaded, then fills the output buffer from the two
-    /// sources (an empty source receives a copy of the other) and saves it to `target`. A slot that
-    /// does not load, both sources empty, or a failed save reports "Something wrong! Check input
-    /// files!" with the reason; the output buffer keeps the lines it holds at that point and nothing
-    /// is saved.
+    /// sources (an empty source receives a copy of the other) and saves it to `target`. A `target` that
+    /// is a source's file (see sourceAt) is kept as its backup first (ReplaceKeepingBackup), and a
+    /// message names the backup. A slot that does not load, both sources empty, or a failed save
+    /// (a backup that exists already, for one) reports "Something wrong! Check input files!" with the
+    /// reason; the output buffer keeps the lines it holds at that point and nothing is saved.
     ActionOutcome combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                  const Progress& progress = {});
 
