@@ -213,14 +213,23 @@ TEST_F(Unit1RunsTest, AFailedPassIsReportedAndTheBufferReloadedFromTheUnchangedF
     }
 }
 
-TEST_F(Unit1RunsTest, AReloadThatFailsAfterThePassShowsItsOwnReason) {
-    setField("FilenameEdit1", pathOf("missing.msg"));
-    click("Button1");
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
-    EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("missing.msg")))
-        << dialogs.messages[1].text.toStdString();
-    EXPECT_TRUE(form.firstSource().empty());
+// One failure, one box: the reload after the pass fails for the same reason and says nothing more.
+TEST_F(Unit1RunsTest, APassOnAMissingFileOrAFolderShowsOneBoxWithTheReason) {
+    std::filesystem::create_directory(dir / "folder");
+    for (const char* name : {"missing.msg", "folder"}) {
+        for (const PreProcessCase& slot : kPreProcessButtons) {
+            SCOPED_TRACE(std::string(name) + " in " + slot.field);
+            dialogs.messages.clear();
+            setField(slot.field, pathOf(name));
+            click(slot.button);
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
+            EXPECT_TRUE(dialogs.messages[0].detail.contains(QString::fromLatin1(name)))
+                << dialogs.messages[0].detail.toStdString();
+            EXPECT_TRUE((form.*slot.buffer)().empty());
+            EXPECT_TRUE(find<QWidget>(slot.field)->toolTip().startsWith(QStringLiteral("Not loaded: ")));
+        }
+    }
 }
 
 /// A window with both sources loaded, ready to combine.

@@ -155,15 +155,20 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
         outcome.messages.push_back({kSelectFile, {}});
         return outcome;
     }
+    bool passed = true;
     try {
         PreProcessFile(fileName, options, progress);
     } catch (const std::exception& error) {
         outcome.messages.push_back({kPassFailed, error.what()});
+        passed = false;
     }
     // The buffer follows the file on disk either way: a failed pass has left it as it was.
     SlotLoad load = ReadSlot(reload);
     if (!adopt(load)) {
-        outcome.messages.push_back({load.failure, {}});
+        // After a failed pass the file is unreadable for the reason already given.
+        if (passed) {
+            outcome.messages.push_back({load.failure, {}});
+        }
         return outcome;
     }
     replacedFlag(outcome, slot) = true;

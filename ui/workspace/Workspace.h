@@ -101,7 +101,8 @@ public:
 
     /// "PreProcess": rewrites the file in place, then reloads the slot's buffer from it whether the
     /// pass succeeded or not. An empty name only asks for a file. A failed pass leaves the progress
-    /// where it was and reports "Some problems 8(("; a failed reload reports its own reason.
+    /// where it was and reports "Some problems 8((" with its reason, and nothing more; a reload that
+    /// fails after a pass that succeeded reports its own reason.
     ActionOutcome preProcess(SourceSlot slot, const std::filesystem::path& fileName,
                              const PreprocessOptions& options, const Progress& progress = {});
 

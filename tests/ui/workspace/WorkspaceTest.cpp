@@ -131,15 +131,29 @@ TEST_F(WorkspaceTest, AFailedPassIsReportedAndTheSlotReloadedFromTheUnchangedFil
     }
 }
 
-TEST_F(WorkspaceTest, AReloadThatFailsReportsItsOwnReasonAndKeepsTheBuffer) {
-    workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
-    const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / "missing.msg", {});
-    ASSERT_EQ(outcome.messages.size(), 2u);
-    EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
-    EXPECT_NE(outcome.messages[1].text.find("missing.msg"), std::string::npos) << outcome.messages[1].text;
-    EXPECT_TRUE(outcome.messages[1].detail.empty());
-    EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
-    EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+// The reload after a failed pass fails for the same reason; saying it twice made two message boxes.
+TEST_F(WorkspaceTest, APassOnAMissingFileOrAFolderFailsOnceWithItsReasonAndKeepsTheBuffer) {
+    std::filesystem::create_directory(dir / "folder");
+    const struct {
+        const char* what;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"a missing file", "missing.msg", "No such file"},
+        {"a folder", "folder", "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
+        const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / c.name, {});
+        ASSERT_EQ(outcome.messages.size(), 1u);
+        EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
+        EXPECT_NE(outcome.messages[0].detail.find(c.reason), std::string::npos) << outcome.messages[0].detail;
+        EXPECT_NE(outcome.messages[0].detail.find(c.name), std::string::npos) << outcome.messages[0].detail;
+        EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
+        EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+        EXPECT_NE(workspace.loadFailure(SourceSlot::First).find(c.name), std::string::npos);
+    }
 }
 
 // A load that was on its way while something newer happened to its slot must not bring back the
