@@ -27,8 +27,8 @@ namespace {
 
 /// Asks whether to replace an existing file, as the save dialog's own question does.
 bool AskToReplace(QWidget* parent, const QString& title, const QString& question) {
-    return QMessageBox::warning(parent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::warning(parent, title, question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 /// A save dialog that asks the caller's question, where there is one, in place of its own when the

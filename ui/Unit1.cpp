@@ -51,8 +51,9 @@ QString shownMessage(const std::string& text) {
         QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Please, select file!"),
         QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Some problems 8(("),
         QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Something wrong! Check input files!"),
-        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "The combined text has replaced a source file. What the file "
-                                                 "held before is kept in its backup:")};
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1",
+                          "The combined text has replaced a source file. What the file "
+                          "held before is kept in its backup:")};
     for (const char* translated : kTranslated) {
         if (text == translated) {
             return TForm1::tr(translated);
@@ -136,6 +137,8 @@ void TForm1::buildControls() {
     Place(m_secondSourceLabel, "Label2", {8, 48, 90, 13});
     m_secondSourceField = new FilenameEdit(m_dialogs, allFilesFilters(), this);
     Place(m_secondSourceField, "FilenameEdit2", {8, 64, 193, 21});
+    m_firstSourceField->setPartner(m_secondSourceField);
+    m_secondSourceField->setPartner(m_firstSourceField);
     m_secondPreProcessButton = new QPushButton(tr("PreProcess"), this);
     Place(m_secondPreProcessButton, "Button4", {208, 64, 75, 21});
 

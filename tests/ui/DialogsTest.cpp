@@ -107,12 +107,10 @@ TEST(DialogsTest, SaveDialogAsksTheCallersQuestionAboutAnExistingFileAndStaysOpe
         std::optional<QString> chosen;
         withModalDialog<QFileDialog>(
             [&] {
-                chosen = dialogs.saveFile(nullptr, folder, QString::fromLatin1(c.file), {},
-                                          [&](const QString& file) {
-                                              return QFileInfo(file).fileName() == QStringLiteral("ru.msg")
-                                                         ? question
-                                                         : QString();
-                                          });
+                chosen = dialogs.saveFile(
+                    nullptr, folder, QString::fromLatin1(c.file), {}, [&](const QString& file) {
+                        return QFileInfo(file).fileName() == QStringLiteral("ru.msg") ? question : QString();
+                    });
             },
             [](QFileDialog&) {},
             [&](QFileDialog& dialog) {

@@ -359,15 +359,17 @@ TEST_F(CombineTest, SavingOverASourceSaysSoInTheQuestionAndKeepsTheSourceAsABack
     EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("ru.msg"));
     const QString question = dialogs.saveRequests[0].question;
     for (const char* said : {"\u201Cru.msg\u201D is the second source file", "\u201Cru.msg.bak\u201D"}) {
-        EXPECT_TRUE(question.contains(QString::fromUtf8(said))) << said << " not in " << question.toStdString();
+        EXPECT_TRUE(question.contains(QString::fromUtf8(said)))
+            << said << " not in " << question.toStdString();
     }
     EXPECT_EQ(ReadBytes(dir / "ru.msg.bak"), translation);
     EXPECT_EQ(ReadBytes(dir / "ru.msg"),
               "#{100}{}{Hello}\r\n{100}{}{Privet}\r\n#note\r\n#{101}{}{Bye}\r\n{101}{}{Poka}\r\n");
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("The combined text has replaced a source file. What the file held before is kept "
-                             "in its backup:"));
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        QStringLiteral("The combined text has replaced a source file. What the file held before is kept "
+                       "in its backup:"));
     EXPECT_EQ(dialogs.messages[0].detail, pathOf("ru.msg.bak"));
 
     // The first source, named through a link, is a source too.
