@@ -117,6 +117,37 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
     </message>
 </context>
 <context>
+    <name>lexmeld::ui::OptionTips</name>
+    <message>
+        <source>byte %1 (%2) becomes %3 (%4)</source>
+        <translation>байт %1 (%2) заменяется на %3 (%4)</translation>
+    </message>
+    <message>
+        <source>bytes %1–%2 (%3–%4) become %5–%6 (%7–%8)</source>
+        <translation>байты %1–%2 (%3–%4) заменяются на %5–%6 (%7–%8)</translation>
+    </message>
+    <message>
+        <source>Changes these bytes, as %1 reads them, before any code page conversion:</source>
+        <translation>До перекодировки заменяет эти байты (символы показаны в кодировке %1):</translation>
+    </message>
+    <message>
+        <source>Leaves every byte as it is: no code page conversion.</source>
+        <translation>Байты остаются как есть: текст не перекодируется.</translation>
+    </message>
+    <message>
+        <source>Converts the text from %1 to %2, byte by byte:</source>
+        <translation>Перекодирует текст из %1 в %2, байт за байтом:</translation>
+    </message>
+    <message>
+        <source>the letters А–Я, а–я, Ё and ё, bytes %1, become the same letters of %2, bytes %3</source>
+        <translation>буквы А–Я, а–я, Ё и ё (байты %1) становятся теми же буквами %2 (байты %3)</translation>
+    </message>
+    <message>
+        <source>Every other byte stays as it is.</source>
+        <translation>Остальные байты не меняются.</translation>
+    </message>
+</context>
+<context>
     <name>lexmeld::ui::OutputView</name>
     <message>
         <source>&amp;Copy</source>

@@ -25,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FilenameEdit.h"
 #include "ui/KeyReportWindow.h"
+#include "ui/OptionTips.h"
 #include "ui/OutputView.h"
 #include "ui/RunController.h"
 #include "ui/SlotLoader.h"
@@ -159,6 +160,19 @@ void TForm1::buildControls() {
                               {8, 64, 116, 17}, false);
     m_khaToYoBox = newCheckBox(m_preprocessGroup, "CheckBox8", QStringLiteral(u"Х = Ё (win1251)"),
                                {8, 88, 113, 17}, false);
+    const struct {
+        QCheckBox* box;
+        bool PreprocessOptions::*repair;
+        CodePage shownIn;
+    } repairs[] = {{m_fargusBox, &PreprocessOptions::fargus, CodePage::Dos866},
+                   {m_sevenWolfBox, &PreprocessOptions::sevenWolf, CodePage::Dos866},
+                   {m_yoToYeBox, &PreprocessOptions::yoToYe, CodePage::Win1251},
+                   {m_khaToYoBox, &PreprocessOptions::khaToYo, CodePage::Win1251}};
+    for (const auto& repair : repairs) {
+        PreprocessOptions alone;
+        alone.*repair.repair = true;
+        repair.box->setToolTip(OptionTips::repair(alone, repair.shownIn));
+    }
     m_replaceBox = newCheckBox(m_preprocessGroup, "CheckBox6", tr("Replace"), {8, 112, 113, 17}, false);
     m_replaceFromField = newReplaceField(m_preprocessGroup, "MaskEdit1", {120, 108, 33, 21});
     m_replaceEqualsLabel = new QLabel(QStringLiteral("="), m_preprocessGroup);
@@ -175,6 +189,7 @@ void TForm1::buildControls() {
         const QString text = i == 0 ? tr("Don't convert") : QString::fromUtf8(kCodePageItemTexts[i]);
         auto* item = new QRadioButton(text, m_codePageGroup);
         item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(index));
+        item->setToolTip(OptionTips::conversion(static_cast<CodePageConversion>(index)));
         item->setGeometry(8, 16 + index * itemHeight, m_codePageGroup->width() - 16, itemHeight);
         m_codePageItems->addButton(item, index);
     }
