@@ -68,38 +68,6 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
         <translation>%1, строка %2</translation>
     </message>
     <message>
-        <source>        original, line %1: %2
-</source>
-        <translation>        оригинал, строка %1: %2
-</translation>
-    </message>
-    <message>
-        <source>        translation, line %1: %2
-</source>
-        <translation>        перевод, строка %1: %2
-</translation>
-    </message>
-    <message>
-        <source>    %1, %2: lines %3 (line %4 is used)
-</source>
-        <translation>    %1, %2: строки %3 (используется строка %4)
-</translation>
-    </message>
-    <message>
-        <source>        line %1: %2
-</source>
-        <translation>        строка %1: %2
-</translation>
-    </message>
-    <message>
-        <source>Message lines of the first source with a partner: %1
-
-</source>
-        <translation>Строк сообщений первого файла, у которых есть пара: %1
-
-</translation>
-    </message>
-    <message>
         <source>Key report</source>
         <translation>Отчёт по ключам</translation>
     </message>
@@ -114,6 +82,26 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
     <message>
         <source>no line of the original has this key</source>
         <translation>в оригинале нет строки с этим ключом</translation>
+    </message>
+    <message>
+        <source>Message lines of the first source with a partner: %1</source>
+        <translation>Строк сообщений первого файла, у которых есть пара: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: lines %3 (line %4 is used)</source>
+        <translation>%1, %2: строки %3 (используется строка %4)</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>original, line %1: %2</source>
+        <translation>оригинал, строка %1: %2</translation>
+    </message>
+    <message>
+        <source>translation, line %1: %2</source>
+        <translation>перевод, строка %1: %2</translation>
     </message>
 </context>
 <context>
@@ -172,6 +160,17 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
     <message>
         <source>Key report…</source>
         <translation>Отчёт по ключам…</translation>
+    </message>
+</context>
+<context>
+    <name>lexmeld::ui::RowView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
     </message>
 </context>
 <context>

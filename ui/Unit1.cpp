@@ -415,6 +415,9 @@ void TForm1::showOutcome(const ActionOutcome& outcome) {
         }
         m_outputView->refresh();
     }
+    if (outcome.report) {
+        showReport(outcome.report);
+    }
     for (const UserMessage& message : outcome.messages) {
         m_dialogs.message(this, shownMessage(message.text), QString::fromLocal8Bit(message.detail));
     }
@@ -447,7 +450,15 @@ void TForm1::Button2Click() {
     m_about.raise();
 }
 
+// Checking two large sources takes a while: it is a run like the others, off the window's thread.
 void TForm1::showKeyReport() {
+    if (m_runs->running()) {
+        return;
+    }
+    startRun([](Workspace& workspace, const Progress& progress) { return workspace.keyReport(progress); });
+}
+
+void TForm1::showReport(std::shared_ptr<const PairReport> report) {
     if (m_keyReport == nullptr) {
         m_keyReport = new KeyReportWindow(this);
         m_keyReport->setAttribute(Qt::WA_QuitOnClose, false);
@@ -455,7 +466,7 @@ void TForm1::showKeyReport() {
         placement.moveCenter(geometry().center());
         m_keyReport->move(placement.topLeft());
     }
-    m_keyReport->showReport(firstSource(), secondSource());
+    m_keyReport->showReport(std::move(report));
 }
 
 void TForm1::FilenameEdit1Change() {

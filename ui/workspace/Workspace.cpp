@@ -56,7 +56,7 @@ const Workspace::Slot& Workspace::slotOf(SourceSlot slot) const {
 }
 
 const LineBuffer& Workspace::source(SourceSlot slot) const {
-    return slotOf(slot).lines;
+    return *slotOf(slot).lines;
 }
 
 const std::string& Workspace::loadFailure(SourceSlot slot) const {
@@ -123,7 +123,7 @@ bool Workspace::adopt(SlotLoad& load) {
         target.failure = load.failure;
         return false;
     }
-    target.lines = std::move(*load.lines);
+    target.lines = std::make_shared<LineBuffer>(std::move(*load.lines));
     target.codePage = load.codePage;
     target.loadedName = load.request.fileName;
     target.loadedVersion = load.version;
@@ -211,10 +211,16 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
 
     Slot& first = slotOf(SourceSlot::First);
     Slot& second = slotOf(SourceSlot::Second);
-    const bool firstWasEmpty = first.lines.empty();
-    const bool secondWasEmpty = second.lines.empty();
+    const bool firstWasEmpty = first.lines->empty();
+    const bool secondWasEmpty = second.lines->empty();
+    // An empty source receives a copy of the other: one that a report shares must stay as it is.
+    for (Slot* source : {&first, &second}) {
+        if (source->lines->empty() && source->lines.use_count() > 1) {
+            source->lines = std::make_shared<LineBuffer>();
+        }
+    }
     try {
-        CombineBuffers(first.lines, second.lines, m_output, options, progress);
+        CombineBuffers(*first.lines, *second.lines, m_output, options, progress);
         if (firstWasEmpty) {
             first.codePage = second.codePage;
             outcome.firstSourceReplaced = true;
@@ -235,6 +241,13 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
     } catch (const std::exception& error) {
         outcome.messages.push_back({kCombineFailed, error.what()});
     }
+    return outcome;
+}
+
+ActionOutcome Workspace::keyReport(const Progress& progress) {
+    ActionOutcome outcome;
+    outcome.report =
+        PairReport::Build(slotOf(SourceSlot::First).lines, slotOf(SourceSlot::Second).lines, progress);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "preprocess/ByteConversion.h"
 #include "preprocess/CodePageDetect.h"
 #include "ui/workspace/FileVersion.h"
+#include "ui/workspace/PairReport.h"
 
 namespace lexmeld::ui {
 
@@ -36,6 +38,8 @@ struct ActionOutcome {
     bool secondSourceReplaced = false;
     bool outputReplaced = false;
     std::vector<UserMessage> messages;
+    /// The report the action made, to be shown; none for other actions.
+    std::shared_ptr<const PairReport> report;
 
     bool sourceReplaced(SourceSlot slot) const {
         return slot == SourceSlot::First ? firstSourceReplaced : secondSourceReplaced;
@@ -120,9 +124,14 @@ public:
     ActionOutcome combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                  const Progress& progress = {});
 
+    /// "Key report…": the report of the two sources as their buffers hold them now (see PairReport),
+    /// which shares the buffers: a buffer it holds is never changed, a new one takes its place.
+    ActionOutcome keyReport(const Progress& progress = {});
+
 private:
     struct Slot {
-        LineBuffer lines;
+        // Shared with the reports made of it.
+        std::shared_ptr<LineBuffer> lines = std::make_shared<LineBuffer>();
         CodePageGuess codePage{std::nullopt, true, 1.0};
         // The name of the slot's latest request and its number; a load for an earlier one is stale.
         std::filesystem::path requested;
