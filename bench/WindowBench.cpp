@@ -2,7 +2,10 @@
 // filling the output view and saving. Runs the real window (use QT_QPA_PLATFORM=offscreen without a
 // display). Prints the seconds from the press until the view shows the output and the file is saved,
 // then the program's peak resident memory in KiB.
+// With --key-report, what a user waits for after choosing "Key report…" instead: the seconds from
+// the choice until the report's window shows its rows, then the peak memory; nothing is combined.
 // Usage: lexmeld-window-bench FIRST SECOND OUTPUT
+//        lexmeld-window-bench --key-report FIRST SECOND
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/FilenameEdit.h"
+#include "ui/KeyReportWindow.h"
 #include "ui/RunController.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -28,7 +32,8 @@ public:
         return std::nullopt;
     }
     std::optional<QString> saveFile(QWidget* /*parent*/, const QString& /*folder*/,
-                                    const QString& /*fileName*/, const QStringList& /*filters*/) override {
+                                    const QString& /*fileName*/, const QStringList& /*filters*/,
+                                    const ReplaceQuestion& /*question*/) override {
         return m_output;
     }
     void message(QWidget* /*parent*/, const QString& text, const QString& detail) override {
@@ -53,13 +58,27 @@ void waitWhileBusy(const lexmeld::ui::TForm1& window) {
     QApplication::processEvents();
 }
 
+/// Prints the seconds since `timer` started and the peak resident memory.
+void printFigures(const QElapsedTimer& timer) {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.3f %ld\n", static_cast<double>(timer.elapsed()) / 1000.0, usage.ru_maxrss);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
+    QStringList args = QApplication::arguments();
+    const bool keyReport = args.size() > 1 && args[1] == QStringLiteral("--key-report");
+    if (keyReport) {
+        args.removeAt(1);
+        args << QString();
+    }
     if (args.size() != 4) {
-        std::fprintf(stderr, "usage: lexmeld-window-bench FIRST SECOND OUTPUT\n");
+        std::fprintf(stderr,
+                     "usage: lexmeld-window-bench FIRST SECOND OUTPUT\n"
+                     "       lexmeld-window-bench --key-report FIRST SECOND\n");
         return 2;
     }
     BenchDialogs dialogs(args[3]);
@@ -76,14 +95,25 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
+    if (keyReport) {
+        window.showKeyReport();
+        waitWhileBusy(window);
+        auto* report = window.findChild<lexmeld::ui::KeyReportWindow*>(QStringLiteral("KeyReport"));
+        if (dialogs.failed || report == nullptr || !report->isVisible() || report->report() == nullptr) {
+            std::fprintf(stderr, "lexmeld-window-bench: the key report was not shown\n");
+            return 1;
+        }
+        // Shown means drawn: the rows in sight are made and painted now.
+        report->repaint();
+        QApplication::processEvents();
+        printFigures(timer);
+        return 0;
+    }
     window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
     waitWhileBusy(window);
-    const qint64 elapsed = timer.elapsed();
     if (dialogs.failed) {
         return 1;
     }
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %ld\n", static_cast<double>(elapsed) / 1000.0, usage.ru_maxrss);
+    printFigures(timer);
     return 0;
 }

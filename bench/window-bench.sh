@@ -2,6 +2,8 @@
 # Presses "Combine" in the real window with two generated sources loaded (combine, fill the output
 # view, save) and, side by side, lets the library combine and save the same files on its own; then
 # holds the window to taking at most 1.5 times the library's time and 1.2 times its peak memory.
+# Then asks the window for its "Key report…" on the same sources and holds it to showing its rows
+# within 2 seconds, at a peak memory of at most 1.2 times the window's own for "Combine".
 set -euo pipefail
 export LC_ALL=C
 
@@ -16,10 +18,11 @@ Usage: bench/window-bench.sh [BUILD_DIR] [--size MIB] [--runs N]
              make a run slower or bigger (default 3)
 
 Times are each program's own clock around the combine and the save (the window's from the press
-until the view shows the output and the file is saved); loading the sources is left out. Peak memory
-is each program's peak resident set, loading included. The window runs on the offscreen platform
-unless QT_QPA_PLATFORM says otherwise.
-Exit status: 0 when both goals are met, 1 when one is missed, 2 on a usage or set-up error or a run
+until the view shows the output and the file is saved); loading the sources is left out. The key
+report's time runs from the choice of "Key report…" until its window has drawn the rows in sight,
+in a program of its own that combines nothing. Peak memory is each program's peak resident set,
+loading included. The window runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+Exit status: 0 when every goal is met, 1 when one is missed, 2 on a usage or set-up error or a run
 that gave no figure.
 HELP
 }
@@ -94,15 +97,37 @@ for ((run = 1; run <= runs; run++)); do
     }
 done
 
+rep_time= rep_peak=
+for ((run = 1; run <= runs; run++)); do
+    if ! out=$("$build/bench/lexmeld-window-bench" --key-report "$work/first.msg" "$work/second.msg"); then
+        echo "the window did not show the key report (round $run)" >&2
+        exit 2
+    fi
+    read -r t m <<<"$out"
+    need "the key report's time in round $run" "${t:-}"
+    need "the key report's peak memory in round $run" "${m:-}"
+    rep_time=$(smaller "$t" "$rep_time")
+    rep_peak=$(smaller "$m" "$rep_peak")
+done
+
 lines=$(tr -cd '\n' < "$work/window.msg" | wc -c)
 printf 'two %s MiB sources, %s output lines; best of %s rounds\n' "$size" "$lines" "$runs"
 printf '%-44s %10s %12s\n' "" "time" "peak memory"
 printf '%-44s %8s s %8s MiB\n' "library: combine and save" "$lib_time" "$(awk -v k="$lib_peak" 'BEGIN { printf "%.0f", k / 1024 }')"
 printf '%-44s %8s s %8s MiB\n' "window: press Combine, view filled, saved" "$win_time" "$(awk -v k="$win_peak" 'BEGIN { printf "%.0f", k / 1024 }')"
+printf '%-44s %8s s %8s MiB\n' "window: Key report..., rows drawn" "$rep_time" "$(awk -v k="$rep_peak" 'BEGIN { printf "%.0f", k / 1024 }')"
 time_ratio=$(awk -v w="$win_time" -v l="$lib_time" 'BEGIN { printf "%.2f", (l > 0 ? w / l : 99) }')
 peak_ratio=$(awk -v w="$win_peak" -v l="$lib_peak" 'BEGIN { printf "%.2f", w / l }')
 status=0
 verdict() { if awk -v r="$2" -v g="$3" 'BEGIN { exit !(r <= g) }'; then echo "$1: ${2}x, goal at most ${3}x: met"; else echo "$1: ${2}x, goal at most ${3}x: MISSED"; status=1; fi; }
 verdict "window time / library time" "$time_ratio" 1.5
 verdict "window peak memory / library peak memory" "$peak_ratio" 1.2
+report_peak_ratio=$(awk -v r="$rep_peak" -v w="$win_peak" 'BEGIN { printf "%.2f", r / w }')
+if awk -v t="$rep_time" -v g=2 'BEGIN { exit !(t <= g) }'; then
+    echo "key report time: ${rep_time} s, goal at most 2 s: met"
+else
+    echo "key report time: ${rep_time} s, goal at most 2 s: MISSED"
+    status=1
+fi
+verdict "key report peak memory / window Combine peak memory" "$report_peak_ratio" 1.2
 exit $status

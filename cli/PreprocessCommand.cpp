@@ -13,7 +13,7 @@
 #include "cli/Messages.h"
 #include "cli/ResultOutput.h"
 #include "cli/UsageError.h"
-#include "common/AtomicFile.h"
+#include "common/Backup.h"
 #include "common/Error.h"
 #include "common/FileReader.h"
 #include "preprocess/ByteConversion.h"
@@ -81,17 +81,13 @@ std::string ConversionList() {
 /// again when the pass fails.
 void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOptions& options,
                           const Progress& progress) {
-    std::filesystem::path backup = file;
-    backup += ".bak";
+    const std::filesystem::path backup = BackupName(file);
     bool kept = false;
     try {
         PreProcessFile(file, options, progress, [&] {
             FileReader original(file);
-            AtomicFile copy(backup, CommitMode::createOnly());
-            copy.takeMetadataFrom(file);
-            copy.copyFrom(original);
             try {
-                copy.commit();
+                KeepBackup(original);
             } catch (const Error& error) {
                 throw Error(Fill(Tr("cannot keep the original: %1"), {error.what()}));
             }

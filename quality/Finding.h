@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Finding {
     std::string message;        ///< UTF-8
     std::size_t otherLine = 0;  ///< for a check of a pair: the line of the other file; 0 when none
 };
+
+/// Receives each finding as a check finds it.
+using FindingSink = std::function<void(Finding&& finding)>;
 
 /// Orders findings by side, line and check, keeping the order they were found in otherwise.
 void SortFindings(std::vector<Finding>& findings);

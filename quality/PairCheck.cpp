@@ -14,8 +14,9 @@ namespace {
 
 class PairChecker {
 public:
-    PairChecker(const PairSide& original, const PairSide& translation, const CheckSet& checks)
-        : m_original(original), m_translation(translation), m_checks(checks) {}
+    PairChecker(const PairSide& original, const PairSide& translation, const CheckSet& checks,
+                const FindingSink* sink = nullptr)
+        : m_original(original), m_translation(translation), m_checks(checks), m_sink(sink) {}
 
     std::vector<Finding> run() {
         ForEachKey(m_original.lines, m_translation.lines, [this](const KeyLines& key) {
@@ -40,7 +41,12 @@ public:
 private:
     void add(Check check, Side side, std::size_t index, std::string_view key, std::string message,
              std::size_t otherLine) {
-        m_findings.push_back(Finding{check, side, index + 1, std::string(key), std::move(message), otherLine});
+        Finding finding{check, side, index + 1, std::string(key), std::move(message), otherLine};
+        if (m_sink != nullptr) {
+            (*m_sink)(std::move(finding));
+            return;
+        }
+        m_findings.push_back(std::move(finding));
     }
 
     void compare(std::string_view key, std::size_t originalIndex, std::size_t translationIndex) {
@@ -74,6 +80,7 @@ private:
     const PairSide& m_original;
     const PairSide& m_translation;
     const CheckSet& m_checks;
+    const FindingSink* m_sink;
     std::u32string m_originalText;
     std::u32string m_translationText;
     std::vector<Finding> m_findings;
@@ -83,6 +90,11 @@ private:
 
 std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks) {
     return PairChecker(original, translation, checks).run();
+}
+
+void CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
+               const FindingSink& sink) {
+    PairChecker(original, translation, checks, &sink).run();
 }
 
 }  // namespace lexmeld::quality

@@ -24,4 +24,8 @@ struct PairSide {
 /// `{KEY}{FIELD}{TEXT}` is not compared: its shape is a finding of its own. In file and line order.
 std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks);
 
+/// CheckPair that hands each finding to `sink` as it is found, in no particular order, and keeps none.
+void CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
+               const FindingSink& sink);
+
 }  // namespace lexmeld::quality

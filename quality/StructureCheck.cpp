@@ -85,8 +85,14 @@ void MarkContinuations(std::string_view bytes, LargeVector<RawLine>& lines) {
 
 class StructureChecker {
 public:
-    StructureChecker(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks, Side side)
-        : m_bytes(bytes), m_codePage(codePage), m_checks(checks), m_side(side), m_lines(SplitLines(bytes)) {
+    StructureChecker(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks, Side side,
+                     const FindingSink* sink = nullptr)
+        : m_bytes(bytes),
+          m_codePage(codePage),
+          m_checks(checks),
+          m_side(side),
+          m_sink(sink),
+          m_lines(SplitLines(bytes)) {
         MarkContinuations(bytes, m_lines);
     }
 
@@ -122,7 +128,12 @@ private:
     std::string_view text(std::size_t i) const { return m_bytes.substr(m_lines[i].start, m_lines[i].length); }
 
     void add(Check check, std::size_t index, std::string_view key, std::string message) {
-        m_findings.push_back(Finding{check, m_side, index + 1, std::string(key), std::move(message), 0});
+        Finding finding{check, m_side, index + 1, std::string(key), std::move(message), 0};
+        if (m_sink != nullptr) {
+            (*m_sink)(std::move(finding));
+            return;
+        }
+        m_findings.push_back(std::move(finding));
     }
 
     /// The key of the message line that line `i` belongs to; empty for other lines.
@@ -257,6 +268,7 @@ private:
     const FileCodePage& m_codePage;
     const CheckSet& m_checks;
     Side m_side;
+    const FindingSink* m_sink;
     LargeVector<RawLine> m_lines;
     std::vector<Finding> m_findings;
 };
@@ -266,6 +278,11 @@ private:
 std::vector<Finding> CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks,
                                     Side side) {
     return StructureChecker(bytes, codePage, checks, side).run();
+}
+
+void CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks, Side side,
+                    const FindingSink& sink) {
+    StructureChecker(bytes, codePage, checks, side, &sink).run();
 }
 
 }  // namespace lexmeld::quality

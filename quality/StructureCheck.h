@@ -16,4 +16,9 @@ namespace lexmeld::quality {
 std::vector<Finding> CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks,
                                     Side side);
 
+/// CheckStructure that hands each finding to `sink` as it is found, in no particular order, and keeps
+/// none.
+void CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks, Side side,
+                    const FindingSink& sink);
+
 }  // namespace lexmeld::quality

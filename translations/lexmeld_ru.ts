@@ -68,38 +68,6 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
         <translation>%1, строка %2</translation>
     </message>
     <message>
-        <source>        original, line %1: %2
-</source>
-        <translation>        оригинал, строка %1: %2
-</translation>
-    </message>
-    <message>
-        <source>        translation, line %1: %2
-</source>
-        <translation>        перевод, строка %1: %2
-</translation>
-    </message>
-    <message>
-        <source>    %1, %2: lines %3 (line %4 is used)
-</source>
-        <translation>    %1, %2: строки %3 (используется строка %4)
-</translation>
-    </message>
-    <message>
-        <source>        line %1: %2
-</source>
-        <translation>        строка %1: %2
-</translation>
-    </message>
-    <message>
-        <source>Message lines of the first source with a partner: %1
-
-</source>
-        <translation>Строк сообщений первого файла, у которых есть пара: %1
-
-</translation>
-    </message>
-    <message>
         <source>Key report</source>
         <translation>Отчёт по ключам</translation>
     </message>
@@ -114,6 +82,57 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
     <message>
         <source>no line of the original has this key</source>
         <translation>в оригинале нет строки с этим ключом</translation>
+    </message>
+    <message>
+        <source>Message lines of the first source with a partner: %1</source>
+        <translation>Строк сообщений первого файла, у которых есть пара: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: lines %3 (line %4 is used)</source>
+        <translation>%1, %2: строки %3 (используется строка %4)</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>original, line %1: %2</source>
+        <translation>оригинал, строка %1: %2</translation>
+    </message>
+    <message>
+        <source>translation, line %1: %2</source>
+        <translation>перевод, строка %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>lexmeld::ui::OptionTips</name>
+    <message>
+        <source>byte %1 (%2) becomes %3 (%4)</source>
+        <translation>байт %1 (%2) заменяется на %3 (%4)</translation>
+    </message>
+    <message>
+        <source>bytes %1–%2 (%3–%4) become %5–%6 (%7–%8)</source>
+        <translation>байты %1–%2 (%3–%4) заменяются на %5–%6 (%7–%8)</translation>
+    </message>
+    <message>
+        <source>Changes these bytes, as %1 reads them, before any code page conversion:</source>
+        <translation>До перекодировки заменяет эти байты (символы показаны в кодировке %1):</translation>
+    </message>
+    <message>
+        <source>Leaves every byte as it is: no code page conversion.</source>
+        <translation>Байты остаются как есть: текст не перекодируется.</translation>
+    </message>
+    <message>
+        <source>Converts the text from %1 to %2, byte by byte:</source>
+        <translation>Перекодирует текст из %1 в %2, байт за байтом:</translation>
+    </message>
+    <message>
+        <source>the letters А–Я, а–я, Ё and ё, bytes %1, become the same letters of %2, bytes %3</source>
+        <translation>буквы А–Я, а–я, Ё и ё (байты %1) становятся теми же буквами %2 (байты %3)</translation>
+    </message>
+    <message>
+        <source>Every other byte stays as it is.</source>
+        <translation>Остальные байты не меняются.</translation>
     </message>
 </context>
 <context>
@@ -141,6 +160,17 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
     <message>
         <source>Key report…</source>
         <translation>Отчёт по ключам…</translation>
+    </message>
+</context>
+<context>
+    <name>lexmeld::ui::RowView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
     </message>
 </context>
 <context>
@@ -228,6 +258,24 @@ Qt program takes, such as -platform and -style, are accepted too.</source>
     <message>
         <source>Its text reads as %1, not as %2, so converting it would garble it. Perhaps it is converted already.</source>
         <translation>Его текст читается в кодировке %1, а не %2, поэтому перекодировка его испортит. Возможно, файл уже перекодирован.</translation>
+    </message>
+    <message>
+        <source>The combined text has replaced a source file. What the file held before is kept in its backup:</source>
+        <translation>Сведённый текст заменил исходный файл. Его прежнее содержимое сохранено в резервной копии:</translation>
+    </message>
+    <message>
+        <source>“%1” is the first source file.</source>
+        <translation>«%1» — это первый файл.</translation>
+    </message>
+    <message>
+        <source>“%1” is the second source file.</source>
+        <translation>«%1» — это второй файл.</translation>
+    </message>
+    <message>
+        <source>The combined text will take its place; what it holds now will be kept beside it as “%1”.
+Do you want to replace it?</source>
+        <translation>Сведённый текст займёт его место, а нынешнее содержимое будет сохранено рядом, в файле «%1».
+Заменить его?</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <utility>
 
 namespace lexmeld::ui {
 
@@ -22,13 +23,59 @@ std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& title
     return dialog.selectedFiles().constFirst();
 }
 
+namespace {
+
+/// Asks whether to replace an existing file, as the save dialog's own question does.
+bool AskToReplace(QWidget* parent, const QString& title, const QString& question) {
+    return QMessageBox::warning(parent, title, question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+/// A save dialog that asks the caller's question, where there is one, in place of its own when the
+/// chosen file exists. Answering no keeps the dialog open, as the dialog's own question does.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, const QString& folder, Dialogs::ReplaceQuestion question)
+        : QFileDialog(parent, QObject::tr("Save As"), folder), m_question(std::move(question)) {}
+
+    /// The chosen file when the caller's question was asked about it and answered yes.
+    const QString& answered() const { return m_answered; }
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        const QString question = files.isEmpty() ? QString() : questionFor(files.constFirst());
+        if (question.isEmpty()) {
+            QFileDialog::accept();
+            return;
+        }
+        if (!AskToReplace(this, windowTitle(), question)) {
+            return;
+        }
+        m_answered = files.constFirst();
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        QFileDialog::accept();
+        setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+
+    /// The caller's question about replacing `chosen`; empty for a new file or the usual question.
+    QString questionFor(const QString& chosen) const {
+        return m_question && QFileInfo(chosen).isFile() ? m_question(chosen) : QString();
+    }
+
+private:
+    Dialogs::ReplaceQuestion m_question;
+    QString m_answered;
+};
+
+}  // namespace
+
 std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& folder, const QString& fileName,
-                                           const QStringList& filters) {
+                                           const QStringList& filters, const ReplaceQuestion& question) {
     QString start = folder;
     if (start.isEmpty()) {
         start = m_saveFolder.isEmpty() ? QDir::currentPath() : m_saveFolder;
     }
-    QFileDialog dialog(parent, QObject::tr("Save As"), start);
+    SaveDialog dialog(parent, start, question);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -40,6 +87,13 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& folde
         return std::nullopt;
     }
     const QString chosen = dialog.selectedFiles().constFirst();
+    // A dialog of the desktop's own asks its usual question and never this one.
+    if (chosen != dialog.answered()) {
+        const QString asked = dialog.questionFor(chosen);
+        if (!asked.isEmpty() && !AskToReplace(parent, dialog.windowTitle(), asked)) {
+            return std::nullopt;
+        }
+    }
     m_saveFolder = QFileInfo(chosen).absolutePath();
     return chosen;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -19,11 +20,16 @@ public:
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& folder,
                                             const QString& fileName, const QStringList& filters) = 0;
 
+    /// The question to ask before the existing file `chosen` is replaced, in place of the dialog's
+    /// usual one; empty for the usual one.
+    using ReplaceQuestion = std::function<QString(const QString& chosen)>;
+
     /// A save-file dialog opened in `folder` (when empty: where the last one was accepted, or the
-    /// current folder) proposing `fileName`, asking before an existing file is replaced and adding no
-    /// suffix; the chosen name, or nothing when the dialog was cancelled.
+    /// current folder) proposing `fileName`, asking before an existing file is replaced (what
+    /// `question` gives for it, when it gives a text) and adding no suffix; the chosen name, or
+    /// nothing when the dialog was cancelled.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& folder, const QString& fileName,
-                                            const QStringList& filters) = 0;
+                                            const QStringList& filters, const ReplaceQuestion& question) = 0;
 
     /// A plain message box captioned "Lexmeld" with an OK button; a non-empty `detail` is shown in
     /// the box under the text.
@@ -40,7 +46,7 @@ public:
     std::optional<QString> openFile(QWidget* parent, const QString& title, const QString& folder,
                                     const QString& fileName, const QStringList& filters) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& folder, const QString& fileName,
-                                    const QStringList& filters) override;
+                                    const QStringList& filters, const ReplaceQuestion& question) override;
     void message(QWidget* parent, const QString& text, const QString& detail) override;
     bool question(QWidget* parent, const QString& text, const QString& detail) override;
 

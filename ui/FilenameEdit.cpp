@@ -80,6 +80,12 @@ void FilenameEdit::browse() {
             folder = named.absolutePath();
             name = named.fileName();
         }
+    } else if (m_partner != nullptr && !m_partner->text().isEmpty()) {
+        // The two sources of a pair are mostly kept near each other.
+        const QFileInfo partner(m_partner->text());
+        if (partner.absoluteDir().exists()) {
+            folder = partner.absolutePath();
+        }
     }
     const std::optional<QString> chosen = m_dialogs.openFile(this, tr("Browse"), folder, name, m_filters);
     emit afterDialog();

@@ -17,7 +17,8 @@ class Dialogs;
 /// Its tooltip shows the text set with setToolTip() and then the browse key.
 ///
 /// Browsing opens in the folder of the file named in the field, with that name preset, when that
-/// folder exists; otherwise in the folder of the file chosen last ("." before any choice). When the
+/// folder exists; while the field is empty, in the folder of the file its partner field names, when
+/// that folder exists; otherwise in the folder of the file chosen last ("." before any choice). When the
 /// dialog closes, afterDialog() comes first, while the field still holds the previous name; a chosen
 /// name then goes into the field, raising changed() if it differs.
 class FilenameEdit : public QWidget {
@@ -35,6 +36,8 @@ public:
     QToolButton* browseButton() const { return m_browse; }
     /// The tooltip as the field shows it.
     QString shownToolTip() const;
+    /// The field whose file's folder browsing starts in while this field is empty.
+    void setPartner(const FilenameEdit* partner) { m_partner = partner; }
 
 public slots:
     void browse();
@@ -55,6 +58,7 @@ private:
     Dialogs& m_dialogs;
     QStringList m_filters;
     QString m_lastChosenFolder = QStringLiteral(".");
+    const FilenameEdit* m_partner = nullptr;
     QLineEdit* m_edit;
     QToolButton* m_browse;
 };

@@ -1,41 +1,22 @@
 #include "ui/KeyReportWindow.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <string>
 #include <vector>
 
-#include "combine/KeyReport.h"
 #include "combine/LineBuffer.h"
-#include "quality/BufferCheck.h"
 #include "ui/DisplayDecoder.h"
+#include "ui/RowView.h"
 
 namespace lexmeld::ui {
 
 namespace {
 
 using quality::Check;
-using quality::Finding;
 using quality::Side;
 
-/// What the report shows lines and keys with: each source's lines and the code page its checks read.
-struct Sources {
-    const LineBuffer& first;
-    const LineBuffer& second;
-    DisplayDecoder firstDecoder;
-    DisplayDecoder secondDecoder;
-
-    const LineBuffer& lines(Side side) const { return side == Side::First ? first : second; }
-    const DisplayDecoder& decoder(Side side) const { return side == Side::First ? firstDecoder : secondDecoder; }
-    /// The 1-based line of a source as it reads.
-    QString line(Side side, std::size_t number) const {
-        return number >= 1 && number <= lines(side).count() ? decoder(side).decode(lines(side).line(number - 1))
-                                                            : QString();
-    }
-};
-
-QString shownKey(const std::string& key, const DisplayDecoder& decoder) {
+QString shownKey(std::string_view key, const DisplayDecoder& decoder) {
     return QStringLiteral("{%1}").arg(decoder.decode(key));
 }
 
@@ -66,104 +47,125 @@ QString heading(Check check, std::size_t count) {
 
 /// What a finding says. A key one source lacks always says the same, so it is said in the window's
 /// language; the other checks describe what they found in the check library's own words.
-QString findingMessage(const Finding& finding) {
+QString findingMessage(const PairReport& report, const ReportFinding& finding) {
     switch (finding.check) {
         case Check::Untranslated:
             return KeyReportWindow::tr("no line of the translation has this key");
         case Check::Obsolete:
             return KeyReportWindow::tr("no line of the original has this key");
-        default:
-            return QString::fromUtf8(finding.message);
-    }
-}
-
-/// "    {KEY} (first source, line N): message", then the line, or the lines of both sources.
-void appendFinding(QString& out, const Finding& finding, const Sources& sources) {
-    out += QStringLiteral("    ") + shownKey(finding.key, sources.decoder(finding.side)) + QStringLiteral(" (") +
-           KeyReportWindow::tr("%1, line %2").arg(sourceName(finding.side)).arg(finding.line) +
-           QStringLiteral("): ") + findingMessage(finding) + QLatin1Char('\n');
-    if (finding.otherLine != 0) {
-        out += KeyReportWindow::tr("        original, line %1: %2\n")
-                   .arg(finding.otherLine)
-                   .arg(sources.line(Side::First, finding.otherLine));
-        out += KeyReportWindow::tr("        translation, line %1: %2\n")
-                   .arg(finding.line)
-                   .arg(sources.line(Side::Second, finding.line));
-    } else {
-        out += QStringLiteral("        ") + sources.line(finding.side, finding.line) + QLatin1Char('\n');
-    }
-}
-
-void appendDuplicates(QString& out, const KeyReport& report, const Sources& sources) {
-    for (const DuplicateKey& duplicate : report.duplicates) {
-        const Side side = duplicate.source == 1 ? Side::First : Side::Second;
-        out += KeyReportWindow::tr("    %1, %2: lines %3 (line %4 is used)\n")
-                   .arg(sourceName(side), shownKey(duplicate.key, sources.decoder(side)), lineList(duplicate.lines),
-                        QString::number(duplicate.winner));
-        for (const std::size_t line : duplicate.lines) {
-            out += KeyReportWindow::tr("        line %1: %2\n").arg(line).arg(sources.line(side, line));
+        default: {
+            const std::string_view message = report.message(finding);
+            return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
         }
     }
 }
+
+const QString kItemIndent = QStringLiteral("    ");
+const QString kLineIndent = QStringLiteral("        ");
 
 }  // namespace
 
-QString FormatKeyReport(const LineBuffer& first, const LineBuffer& second) {
-    const KeyReport report = BuildKeyReport(first, second);
-    const quality::BufferFindings found = quality::CheckBuffers(first, second, quality::CheckSet::all());
-    const Sources sources{first, second, DisplayDecoder(found.first.codePage), DisplayDecoder(found.second.codePage)};
+KeyReportText::KeyReportText(std::shared_ptr<const PairReport> report)
+    : m_report(std::move(report)),
+      m_first(m_report->codePage(Side::First)),
+      m_second(m_report->codePage(Side::Second)) {}
 
-    std::vector<std::vector<const Finding*>> byCheck(quality::kCheckCount);
-    for (const Finding& finding : found.findings) {
-        byCheck[static_cast<std::size_t>(finding.check)].push_back(&finding);
-    }
-    QString out =
-        KeyReportWindow::tr("Message lines of the first source with a partner: %1\n\n").arg(report.paired);
-    for (const Check check : quality::CheckSet::all().list()) {
-        const std::vector<const Finding*>& findings = byCheck[static_cast<std::size_t>(check)];
-        if (check == Check::Duplicate) {
-            out += heading(check, report.duplicates.size()) + QLatin1Char('\n');
-            appendDuplicates(out, report, sources);
-            out += QLatin1Char('\n');
-            continue;
-        }
-        if (findings.empty() && check != Check::Untranslated && check != Check::Obsolete) {
-            continue;
-        }
-        out += heading(check, findings.size()) + QLatin1Char('\n');
-        for (const Finding* finding : findings) {
-            appendFinding(out, *finding, sources);
-        }
-        out += QLatin1Char('\n');
-    }
-    return out;
+const DisplayDecoder& KeyReportText::decoder(Side side) const {
+    return side == Side::First ? m_first : m_second;
 }
 
-KeyReportWindow::KeyReportWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_text(new QPlainTextEdit(this)) {
+QString KeyReportText::line(Side side, std::size_t number) const {
+    return decoder(side).decode(m_report->line(side, number));
+}
+
+QString KeyReportText::row(std::uint64_t row) const {
+    using Kind = ReportRow::Kind;
+    const PairReport& report = *m_report;
+    const ReportRow at = report.rowAt(row);
+    switch (at.kind) {
+        case Kind::Summary:
+            return KeyReportWindow::tr("Message lines of the first source with a partner: %1")
+                .arg(report.paired());
+        case Kind::Blank:
+            return {};
+        case Kind::Heading: {
+            const ReportGroup& group = report.groups()[at.group];
+            return heading(group.check, group.count);
+        }
+        case Kind::Duplicate: {
+            const DuplicateKey& duplicate = report.duplicates()[at.item];
+            const Side side = duplicate.source == 1 ? Side::First : Side::Second;
+            return kItemIndent + KeyReportWindow::tr("%1, %2: lines %3 (line %4 is used)")
+                                     .arg(sourceName(side), shownKey(duplicate.key, decoder(side)),
+                                          lineList(duplicate.lines), QString::number(duplicate.winner));
+        }
+        case Kind::DuplicateLine: {
+            const DuplicateKey& duplicate = report.duplicates()[at.item];
+            const Side side = duplicate.source == 1 ? Side::First : Side::Second;
+            const std::size_t number = duplicate.lines[at.line];
+            return kLineIndent + KeyReportWindow::tr("line %1: %2").arg(number).arg(line(side, number));
+        }
+        default:
+            break;
+    }
+    const ReportFinding& finding = report.finding(at.item);
+    switch (at.kind) {
+        case Kind::Finding:
+            return kItemIndent + shownKey(report.key(finding), decoder(finding.side)) + QStringLiteral(" (") +
+                   KeyReportWindow::tr("%1, line %2").arg(sourceName(finding.side)).arg(finding.line) +
+                   QStringLiteral("): ") + findingMessage(report, finding);
+        case Kind::Original:
+            return kLineIndent + KeyReportWindow::tr("original, line %1: %2")
+                                     .arg(finding.otherLine)
+                                     .arg(line(Side::First, finding.otherLine));
+        case Kind::Translation:
+            return kLineIndent + KeyReportWindow::tr("translation, line %1: %2")
+                                     .arg(finding.line)
+                                     .arg(line(Side::Second, finding.line));
+        default:
+            return kLineIndent + line(finding.side, finding.line);
+    }
+}
+
+QString KeyReportText::all() const {
+    QString text;
+    for (std::uint64_t i = 0; i < m_report->rowCount(); ++i) {
+        text += row(i) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString FormatKeyReport(const LineBuffer& first, const LineBuffer& second) {
+    // The buffers outlive the report made here, so it need not keep them.
+    const std::shared_ptr<const LineBuffer> firstLines(std::shared_ptr<const LineBuffer>(), &first);
+    const std::shared_ptr<const LineBuffer> secondLines(std::shared_ptr<const LineBuffer>(), &second);
+    return KeyReportText(PairReport::Build(firstLines, secondLines)).all();
+}
+
+KeyReportWindow::KeyReportWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_rows(new RowView(this)) {
     setObjectName(QStringLiteral("KeyReport"));
     setWindowTitle(tr("Key report"));
-    m_text->setObjectName(QStringLiteral("reportText"));
-    m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_rows->setObjectName(QStringLiteral("reportText"));
     auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("closeReport"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text);
+    layout->addWidget(m_rows);
     layout->addWidget(close, 0, Qt::AlignRight);
     resize(560, 420);
 }
 
-void KeyReportWindow::showReport(const LineBuffer& first, const LineBuffer& second) {
-    m_text->setPlainText(FormatKeyReport(first, second));
+void KeyReportWindow::showReport(std::shared_ptr<const PairReport> report) {
+    m_report = std::move(report);
+    m_rows->setRows(m_report->rowCount(),
+                    [text = KeyReportText(m_report)](std::uint64_t row) { return text.row(row); });
     show();
     raise();
     activateWindow();
 }
 
 QString KeyReportWindow::text() const {
-    return m_text->toPlainText();
+    return m_report ? KeyReportText(m_report).all() : QString();
 }
 
 }  // namespace lexmeld::ui

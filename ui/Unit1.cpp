@@ -18,12 +18,14 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/Backup.h"
 #include "preprocess/CodePageDetect.h"
 #include "preprocess/CodePageTables.h"
 #include "ui/AppIcon.h"
 #include "ui/Dialogs.h"
 #include "ui/FilenameEdit.h"
 #include "ui/KeyReportWindow.h"
+#include "ui/OptionTips.h"
 #include "ui/OutputView.h"
 #include "ui/RunController.h"
 #include "ui/SlotLoader.h"
@@ -49,7 +51,10 @@ QString shownMessage(const std::string& text) {
     static const char* const kTranslated[] = {
         QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Please, select file!"),
         QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Some problems 8(("),
-        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Something wrong! Check input files!")};
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Something wrong! Check input files!"),
+        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1",
+                          "The combined text has replaced a source file. What the file "
+                          "held before is kept in its backup:")};
     for (const char* translated : kTranslated) {
         if (text == translated) {
             return TForm1::tr(translated);
@@ -133,6 +138,8 @@ void TForm1::buildControls() {
     Place(m_secondSourceLabel, "Label2", {8, 48, 90, 13});
     m_secondSourceField = new FilenameEdit(m_dialogs, allFilesFilters(), this);
     Place(m_secondSourceField, "FilenameEdit2", {8, 64, 193, 21});
+    m_firstSourceField->setPartner(m_secondSourceField);
+    m_secondSourceField->setPartner(m_firstSourceField);
     m_secondPreProcessButton = new QPushButton(tr("PreProcess"), this);
     Place(m_secondPreProcessButton, "Button4", {208, 64, 75, 21});
 
@@ -153,6 +160,19 @@ void TForm1::buildControls() {
                               {8, 64, 116, 17}, false);
     m_khaToYoBox = newCheckBox(m_preprocessGroup, "CheckBox8", QStringLiteral(u"Х = Ё (win1251)"),
                                {8, 88, 113, 17}, false);
+    const struct {
+        QCheckBox* box;
+        bool PreprocessOptions::*repair;
+        CodePage shownIn;
+    } repairs[] = {{m_fargusBox, &PreprocessOptions::fargus, CodePage::Dos866},
+                   {m_sevenWolfBox, &PreprocessOptions::sevenWolf, CodePage::Dos866},
+                   {m_yoToYeBox, &PreprocessOptions::yoToYe, CodePage::Win1251},
+                   {m_khaToYoBox, &PreprocessOptions::khaToYo, CodePage::Win1251}};
+    for (const auto& repair : repairs) {
+        PreprocessOptions alone;
+        alone.*repair.repair = true;
+        repair.box->setToolTip(OptionTips::repair(alone, repair.shownIn));
+    }
     m_replaceBox = newCheckBox(m_preprocessGroup, "CheckBox6", tr("Replace"), {8, 112, 113, 17}, false);
     m_replaceFromField = newReplaceField(m_preprocessGroup, "MaskEdit1", {120, 108, 33, 21});
     m_replaceEqualsLabel = new QLabel(QStringLiteral("="), m_preprocessGroup);
@@ -169,6 +189,7 @@ void TForm1::buildControls() {
         const QString text = i == 0 ? tr("Don't convert") : QString::fromUtf8(kCodePageItemTexts[i]);
         auto* item = new QRadioButton(text, m_codePageGroup);
         item->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(index));
+        item->setToolTip(OptionTips::conversion(static_cast<CodePageConversion>(index)));
         item->setGeometry(8, 16 + index * itemHeight, m_codePageGroup->width() - 16, itemHeight);
         m_codePageItems->addButton(item, index);
     }
@@ -356,7 +377,8 @@ void TForm1::Button3Click() {
         return;
     }
     const std::optional<QString> target =
-        m_dialogs.saveFile(this, proposedSaveFolder(), proposedSaveName(), msgFilters());
+        m_dialogs.saveFile(this, proposedSaveFolder(), proposedSaveName(), msgFilters(),
+                           [this](const QString& chosen) { return replaceQuestion(chosen); });
     if (!target) {
         return;
     }
@@ -364,6 +386,22 @@ void TForm1::Button3Click() {
                                                                     const Progress& progress) {
         return workspace.combineAndSave(target, options, progress);
     });
+}
+
+// The dialog's usual question for any other file; a source is said to be one, with where it is kept.
+QString TForm1::replaceQuestion(const QString& chosen) const {
+    const std::optional<SourceSlot> source = m_workspace.sourceAt(toPath(chosen));
+    if (!source) {
+        return {};
+    }
+    const QString name = QFileInfo(chosen).fileName();
+    const QString backup = QFile::decodeName(QByteArray::fromStdString(BackupName(toPath(name)).native()));
+    const QString which = *source == SourceSlot::First ? tr("“%1” is the first source file.")
+                                                       : tr("“%1” is the second source file.");
+    return which.arg(name) + QLatin1Char('\n') +
+           tr("The combined text will take its place; what it holds now will be kept beside it as "
+              "“%1”.\nDo you want to replace it?")
+               .arg(backup);
 }
 
 void TForm1::startRun(std::function<ActionOutcome(Workspace&, const Progress&)> action) {
@@ -401,6 +439,9 @@ void TForm1::showOutcome(const ActionOutcome& outcome) {
         }
         m_outputView->refresh();
     }
+    if (outcome.report) {
+        showReport(outcome.report);
+    }
     for (const UserMessage& message : outcome.messages) {
         m_dialogs.message(this, shownMessage(message.text), QString::fromLocal8Bit(message.detail));
     }
@@ -436,7 +477,15 @@ void TForm1::Button2Click() {
     m_about.raise();
 }
 
+// Checking two large sources takes a while: it is a run like the others, off the window's thread.
 void TForm1::showKeyReport() {
+    if (m_runs->running()) {
+        return;
+    }
+    startRun([](Workspace& workspace, const Progress& progress) { return workspace.keyReport(progress); });
+}
+
+void TForm1::showReport(std::shared_ptr<const PairReport> report) {
     if (m_keyReport == nullptr) {
         m_keyReport = new KeyReportWindow(this);
         m_keyReport->setAttribute(Qt::WA_QuitOnClose, false);
@@ -444,7 +493,7 @@ void TForm1::showKeyReport() {
         placement.moveCenter(geometry().center());
         m_keyReport->move(placement.topLeft());
     }
-    m_keyReport->showReport(firstSource(), secondSource());
+    m_keyReport->showReport(std::move(report));
 }
 
 void TForm1::FilenameEdit1Change() {

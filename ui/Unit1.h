@@ -99,6 +99,8 @@ private:
     void runFinished(const ActionOutcome& outcome);
     void showOutcome(const ActionOutcome& outcome);
     void showSlotState(SourceSlot slot);
+    QString replaceQuestion(const QString& chosen) const;
+    void showReport(std::shared_ptr<const PairReport> report);
     FilenameEdit* field(SourceSlot slot) const;
 
     Dialogs& m_dialogs;

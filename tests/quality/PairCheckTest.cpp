@@ -54,6 +54,35 @@ TEST(PairCheckTest, KeysFieldsAndTextsAreComparedAtTheLinesALookupTakes) {
               expected);
 }
 
+// A caller that keeps findings its own way gets every one the list holds, and the same.
+TEST(PairCheckTest, ASinkReceivesTheFindingsTheListHolds) {
+    LineBuffer first;
+    first.setText(
+        "{100}{}{New game}\r\n{101}{menu.acm}{Load game}\r\n{102}{}{Quit}\r\n{103}{}{Options...}\r\n"
+        "{104}{}{You have %d caps.}\r\n");
+    LineBuffer second;
+    second.setText(
+        "{101}{}{Load game}\r\n{100}{}{New game}\r\n{103}{}{Options}\r\n{104}{}{caps}\r\n"
+        "{999}{}{Old}\r\n");
+    const std::vector<Finding> listed =
+        CheckPair({first, CodePage::Win1251}, {second, CodePage::Win1251}, CheckSet::all());
+    std::vector<Finding> received;
+    CheckPair({first, CodePage::Win1251}, {second, CodePage::Win1251}, CheckSet::all(),
+              [&](Finding&& finding) { received.push_back(std::move(finding)); });
+    SortFindings(received);
+    ASSERT_EQ(received.size(), listed.size());
+    ASSERT_GE(listed.size(), 6u);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(received[i].check, listed[i].check);
+        EXPECT_EQ(received[i].side, listed[i].side);
+        EXPECT_EQ(received[i].line, listed[i].line);
+        EXPECT_EQ(received[i].otherLine, listed[i].otherLine);
+        EXPECT_EQ(received[i].key, listed[i].key);
+        EXPECT_EQ(received[i].message, listed[i].message);
+    }
+}
+
 TEST(PairCheckTest, EachSideIsReadInItsOwnCodePage) {
     const std::string original = EncodeUtf8(CodePage::Dos866, "{1}{}{Сохранить}\r\n").bytes;
     const std::string translation = EncodeUtf8(CodePage::Koi8R, "{1}{}{сохранить}\r\n").bytes;

@@ -118,6 +118,28 @@ TEST(StructureCheckTest, FindsEachFaultOnItsLine) {
     }
 }
 
+// A caller that keeps findings its own way gets every one the list holds, and the same.
+TEST(StructureCheckTest, ASinkReceivesTheFindingsTheListHolds) {
+    const std::string bytes =
+        "{100}{}{a}\n   \n{MSG_1}{}{a}\r\n{1}{}{Ding\x07!}\r\n{1}{}{Hello} \r\n{100}{}{Hello\r\n world}\r\n"
+        "{2}{}{b}\r{3}{}{c}.\r\n";
+    const std::vector<Finding> listed = CheckStructure(bytes, kWin1251, CheckSet::all(), Side::Second);
+    std::vector<Finding> received;
+    CheckStructure(bytes, kWin1251, CheckSet::all(), Side::Second,
+                   [&](Finding&& finding) { received.push_back(std::move(finding)); });
+    SortFindings(received);
+    ASSERT_EQ(received.size(), listed.size());
+    ASSERT_GE(listed.size(), 8u);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(received[i].check, listed[i].check);
+        EXPECT_EQ(received[i].side, Side::Second);
+        EXPECT_EQ(received[i].line, listed[i].line);
+        EXPECT_EQ(received[i].key, listed[i].key);
+        EXPECT_EQ(received[i].message, listed[i].message);
+    }
+}
+
 TEST(StructureCheckTest, MessagesSayWhatToLookAt) {
     const std::string bytes =
         "{1}{}{a}\r\n{1}{}{b}\r\n{2}{}{Ding\x07\x07}\r\n{3}{}{x}  \r\n{4}{}{y}\r\n and z}\r\n{5}{}{z}\r";

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -59,8 +60,8 @@ TEST(DialogsTest, SaveDialogOpensInTheFolderProposesTheNameAsksBeforeReplacingAn
     std::optional<QString> chosen = QStringLiteral("untouched");
     withModalDialog<QFileDialog>(
         [&] {
-            chosen =
-                dialogs.saveFile(nullptr, folder, QStringLiteral("ru.msg"), {QStringLiteral("MSG (*.msg)")});
+            chosen = dialogs.saveFile(nullptr, folder, QStringLiteral("ru.msg"),
+                                      {QStringLiteral("MSG (*.msg)")}, {});
         },
         [&](QFileDialog& dialog) {
             EXPECT_EQ(dialog.directory().absolutePath(), folder);
@@ -74,6 +75,59 @@ TEST(DialogsTest, SaveDialogOpensInTheFolderProposesTheNameAsksBeforeReplacingAn
         },
         [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(chosen.has_value());
+}
+
+/// Answers the next message box with `button` and records its text.
+void AnswerNextBox(QMessageBox::StandardButton button, QStringList& texts) {
+    QTimer::singleShot(0, [button, &texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        texts << box->text();
+        box->button(button)->click();
+    });
+}
+
+TEST(DialogsTest, SaveDialogAsksTheCallersQuestionAboutAnExistingFileAndStaysOpenOnNo) {
+    TempDir dir;
+    WriteBytes(dir / "ru.msg", "{1}{}{a}\r\n");
+    WriteBytes(dir / "out.msg", "{1}{}{b}\r\n");
+    const QString folder = QString::fromStdString(dir.path().string());
+    const QString question = QStringLiteral("\u201Cru.msg\u201D is the second source file.");
+    const struct {
+        const char* what;
+        const char* file;
+        QString asked;  ///< a part of the question
+    } cases[] = {
+        {"a file the caller asks about", "ru.msg", question},
+        {"another existing file", "out.msg", QStringLiteral("already exists")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::QtDialogs dialogs;
+        QStringList asked;
+        std::optional<QString> chosen;
+        withModalDialog<QFileDialog>(
+            [&] {
+                chosen = dialogs.saveFile(
+                    nullptr, folder, QString::fromLatin1(c.file), {}, [&](const QString& file) {
+                        return QFileInfo(file).fileName() == QStringLiteral("ru.msg") ? question : QString();
+                    });
+            },
+            [](QFileDialog&) {},
+            [&](QFileDialog& dialog) {
+                AnswerNextBox(QMessageBox::No, asked);
+                QMetaObject::invokeMethod(&dialog, "accept");
+                EXPECT_TRUE(dialog.isVisible());
+                AnswerNextBox(QMessageBox::Yes, asked);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            });
+        ASSERT_EQ(asked.size(), 2);
+        for (const QString& text : asked) {
+            EXPECT_TRUE(text.contains(c.asked)) << text.toStdString();
+        }
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(QFileInfo(*chosen).fileName(), QString::fromLatin1(c.file));
+    }
 }
 
 TEST(DialogsTest, MessageBoxIsPlainCaptionedLexmeldWithTheReasonShownUnderTheText) {

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +34,10 @@ protected:
         view = find<ui::OutputView>("RichEdit3");
     }
 
+    /// Triggers an action of the view's menu and waits for what it starts (the key report is a run).
     void trigger(const char* action) const {
         view->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        settle();
     }
 
     ui::OutputView* view = nullptr;
@@ -121,6 +126,34 @@ TEST_F(OutputViewTest, KeyReportGroupsTheFindingsWithTheLinesOfBothSources) {
                                                                  << "\nin:\n"
                                                                  << text.toStdString();
     }
+}
+
+// On two large sources the report used to freeze the window while it was made: it is a run now, with
+// the controls disabled and the progress bar moving, like the others.
+TEST_F(OutputViewTest, TheKeyReportIsMadeOffTheWindowsThreadAndShowsWhenDone) {
+    write("en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n{2}{}{Again}\r\n");
+    write("ru.msg", "{1}{}{Odin}\r\n{3}{}{Tri}\r\n");
+    setField("FilenameEdit1", pathOf("en.msg"));
+    setField("FilenameEdit2", pathOf("ru.msg"));
+    QSignalSpy positions(find<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged);
+
+    view->findChild<QAction*>(QStringLiteral("keyReport"))->trigger();
+    EXPECT_TRUE(form.busy());
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("Button3")->isEnabled());
+    settle();
+
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("Button3")->isEnabled());
+    auto* report = form.findChild<ui::KeyReportWindow*>(QStringLiteral("KeyReport"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->text(), ui::FormatKeyReport(form.firstSource(), form.secondSource()));
+    ASSERT_FALSE(positions.isEmpty());
+    EXPECT_EQ(positions.constLast().at(0).toInt(), 0);
+    EXPECT_TRUE(std::any_of(positions.cbegin(), positions.cend(),
+                            [](const QList<QVariant>& args) { return args.at(0).toInt() == 100; }));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(OutputViewTest, CopyFromTheMenuGivesTheTextAsShownWithLineBreaks) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -27,6 +28,9 @@ public:
         QString folder;
         QString fileName;
         QStringList filters;
+        /// What the dialog asks before it replaces the existing file it is answered with: the caller's
+        /// question, or empty for its usual one (and for a new file).
+        QString question;
     };
     struct Message {
         QString text;
@@ -47,10 +51,16 @@ public:
         return next(openAnswers, "open");
     }
 
+    /// An answer stands for the user's choice and, for an existing file, "Yes" to the question.
     std::optional<QString> saveFile(QWidget*, const QString& folder, const QString& fileName,
-                                    const QStringList& filters) override {
-        saveRequests.push_back({folder, fileName, filters});
-        return next(saveAnswers, "save");
+                                    const QStringList& filters, const ReplaceQuestion& question) override {
+        std::optional<QString> answer = next(saveAnswers, "save");
+        QString asked;
+        if (answer && question && QFileInfo(*answer).isFile()) {
+            asked = question(*answer);
+        }
+        saveRequests.push_back({folder, fileName, filters, asked});
+        return answer;
     }
 
     void message(QWidget*, const QString& text, const QString& detail) override {

@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "combine/LineBuffer.h"
 #include "preprocess/CodePageTables.h"
@@ -44,6 +47,67 @@ TEST(TranslationsTest, TheFirstPreferredLanguageWithATranslationIsInstalled) {
         EXPECT_EQ(shownPreProcess(), QString::fromUtf16(c.preProcess));
     }
     EXPECT_EQ(shownPreProcess(), QStringLiteral("PreProcess"));
+}
+
+/// The caption and the tooltip of each byte repair and code page item of a window.
+std::map<std::string, std::pair<QString, QString>> RepairAndCodePageTips(const ui::TForm1& form) {
+    std::map<std::string, std::pair<QString, QString>> tips;
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        const std::string name = button->objectName().toStdString();
+        if (name == "CheckBox5" || name == "CheckBox7" || name == "CheckBox14" || name == "CheckBox8" ||
+            name.starts_with("RadioGroup1Item")) {
+            tips[name] = {button->text(), button->toolTip()};
+        }
+    }
+    return tips;
+}
+
+// The captions name the repairs and conversions, not the bytes they change; the tooltips do.
+TEST(TranslationsTest, EveryRepairAndCodePageItemHasATooltipInEachLanguageAndItsCaptionStays) {
+    ScriptedDialogs dialogs;
+    std::map<std::string, std::pair<QString, QString>> english;
+    {
+        const InterfaceLanguage language(QStringLiteral("en"));
+        ui::TForm2 about;
+        const ui::TForm1 form(dialogs, about);
+        english = RepairAndCodePageTips(form);
+    }
+    std::map<std::string, std::pair<QString, QString>> russian;
+    {
+        const InterfaceLanguage language(QStringLiteral("ru"));
+        ui::TForm2 about;
+        const ui::TForm1 form(dialogs, about);
+        russian = RepairAndCodePageTips(form);
+    }
+    const std::map<std::string, QString> captions = {
+        {"CheckBox5", QStringLiteral("Fargus")},
+        {"CheckBox7", QStringLiteral("RUS; 7Wolf")},
+        {"CheckBox14", QStringLiteral(u"ёЁ = еЕ (win1251)")},
+        {"CheckBox8", QStringLiteral(u"Х = Ё (win1251)")},
+    };
+    ASSERT_EQ(english.size(), 4 + kCodePageItemTexts.size());
+    ASSERT_EQ(russian.size(), english.size());
+    for (const auto& [name, shown] : english) {
+        SCOPED_TRACE(name);
+        const auto& [caption, tip] = shown;
+        const auto& [russianCaption, russianTip] = russian.at(name);
+        if (const auto fixed = captions.find(name); fixed != captions.end()) {
+            EXPECT_EQ(caption, fixed->second);
+            EXPECT_EQ(russianCaption, fixed->second);
+        } else if (name != "RadioGroup1Item0") {
+            const QString text = QString::fromUtf8(kCodePageItemTexts[std::stoul(name.substr(15))]);
+            EXPECT_EQ(caption, text);
+            EXPECT_EQ(russianCaption, text);
+        }
+        EXPECT_FALSE(tip.isEmpty());
+        EXPECT_FALSE(russianTip.isEmpty());
+        EXPECT_NE(russianTip, tip) << "not translated: " << tip.toStdString();
+    }
+    // They say which bytes they change.
+    EXPECT_TRUE(english.at("CheckBox5").second.contains(QStringLiteral("0xF0")))
+        << english.at("CheckBox5").second.toStdString();
+    EXPECT_TRUE(english.at("CheckBox14").second.contains(QStringLiteral(u"0xB8 (ё) becomes 0xE5 (е)")))
+        << english.at("CheckBox14").second.toStdString();
 }
 
 class RussianWindowTest : public Form1InLanguage {};

@@ -262,14 +262,23 @@ TEST_F(Unit1RunsTest, AFailedPassIsReportedAndTheBufferReloadedFromTheUnchangedF
     }
 }
 
-TEST_F(Unit1RunsTest, AReloadThatFailsAfterThePassShowsItsOwnReason) {
-    setField("FilenameEdit1", pathOf("missing.msg"));
-    click("Button1");
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
-    EXPECT_TRUE(dialogs.messages[1].text.contains(QStringLiteral("missing.msg")))
-        << dialogs.messages[1].text.toStdString();
-    EXPECT_TRUE(form.firstSource().empty());
+// One failure, one box: the reload after the pass fails for the same reason and says nothing more.
+TEST_F(Unit1RunsTest, APassOnAMissingFileOrAFolderShowsOneBoxWithTheReason) {
+    std::filesystem::create_directory(dir / "folder");
+    for (const char* name : {"missing.msg", "folder"}) {
+        for (const PreProcessCase& slot : kPreProcessButtons) {
+            SCOPED_TRACE(std::string(name) + " in " + slot.field);
+            dialogs.messages.clear();
+            setField(slot.field, pathOf(name));
+            click(slot.button);
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Some problems 8(("));
+            EXPECT_TRUE(dialogs.messages[0].detail.contains(QString::fromLatin1(name)))
+                << dialogs.messages[0].detail.toStdString();
+            EXPECT_TRUE((form.*slot.buffer)().empty());
+            EXPECT_TRUE(find<QWidget>(slot.field)->toolTip().startsWith(QStringLiteral("Not loaded: ")));
+        }
+    }
 }
 
 /// A window with both sources loaded, ready to combine.
@@ -387,6 +396,45 @@ TEST_F(CombineTest, CombinesTheNamedFilesAsTheyAreNow) {
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Something wrong! Check input files!"));
     EXPECT_TRUE(dialogs.messages[0].detail.contains(QStringLiteral("missing.msg")))
         << dialogs.messages[0].detail.toStdString();
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "out.msg", "ru.msg"}));
+}
+
+// Accepting the proposed name, the translation's own, used to replace the translation with the
+// combined text and leave no copy of it.
+TEST_F(CombineTest, SavingOverASourceSaysSoInTheQuestionAndKeepsTheSourceAsABackup) {
+    const std::string translation = ReadBytes(dir / "ru.msg");
+    combineInto("ru.msg");
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.saveRequests[0].fileName, QStringLiteral("ru.msg"));
+    const QString question = dialogs.saveRequests[0].question;
+    for (const char* said : {"\u201Cru.msg\u201D is the second source file", "\u201Cru.msg.bak\u201D"}) {
+        EXPECT_TRUE(question.contains(QString::fromUtf8(said)))
+            << said << " not in " << question.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(dir / "ru.msg.bak"), translation);
+    EXPECT_EQ(ReadBytes(dir / "ru.msg"),
+              "#{100}{}{Hello}\r\n{100}{}{Privet}\r\n#note\r\n#{101}{}{Bye}\r\n{101}{}{Poka}\r\n");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        QStringLiteral("The combined text has replaced a source file. What the file held before is kept "
+                       "in its backup:"));
+    EXPECT_EQ(dialogs.messages[0].detail, pathOf("ru.msg.bak"));
+
+    // The first source, named through a link, is a source too.
+    std::filesystem::create_symlink("en.msg", dir / "link.msg");
+    combineInto("link.msg");
+    EXPECT_TRUE(dialogs.saveRequests.back().question.contains(QStringLiteral("is the first source file")))
+        << dialogs.saveRequests.back().question.toStdString();
+    EXPECT_EQ(ReadBytes(dir / "link.msg.bak"), "{100}{}{Hello}\r\n#note\r\n\r\n{101}{}{Bye}\r\n");
+}
+
+TEST_F(CombineTest, AnOutputThatIsNoSourceGetsTheUsualQuestionAndNoBackup) {
+    combineInto("out.msg");
+    combineInto("out.msg");
+    ASSERT_EQ(dialogs.saveRequests.size(), 2u);
+    EXPECT_TRUE(dialogs.saveRequests[1].question.isEmpty()) << dialogs.saveRequests[1].question.toStdString();
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "out.msg", "ru.msg"}));
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -418,6 +419,49 @@ TEST_F(Unit1Test, BrowsingLoadsTheChosenFileAndProposesItsName) {
     find<ui::FilenameEdit>("FilenameEdit2")->browseButton()->click();
     ASSERT_EQ(dialogs.openRequests.size(), 2u);
     EXPECT_EQ(dialogs.openRequests[1].filters, QStringList{"All files (*)"});
+}
+
+// The second field's dialog used to open in the program's working folder, far from the first file.
+TEST_F(Unit1Test, AnEmptyFieldBrowsesWhereTheOtherFieldsFileIs) {
+    std::filesystem::create_directory(dir / "en");
+    std::filesystem::create_directory(dir / "ru");
+    write("en/game.msg", "{1}{}{a}\r\n");
+    write("ru/game.msg", "{1}{}{b}\r\n");
+    const struct {
+        const char* what;
+        const char* browsed;
+        const char* other;
+        QString otherName;
+        QString folder;
+    } cases[] = {
+        {"the second beside the first", "FilenameEdit2", "FilenameEdit1", pathOf("en/game.msg"),
+         pathOf("en")},
+        {"the first beside the second", "FilenameEdit1", "FilenameEdit2", pathOf("ru/game.msg"),
+         pathOf("ru")},
+        {"the other's folder is missing", "FilenameEdit2", "FilenameEdit1", pathOf("none/game.msg"),
+         QStringLiteral(".")},
+        {"the other field is empty too", "FilenameEdit1", "FilenameEdit2", QString(), QStringLiteral(".")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fieldEdit("FilenameEdit1")->clear();
+        fieldEdit("FilenameEdit2")->clear();
+        setField(c.other, c.otherName);
+        dialogs.openAnswers.push_back(std::nullopt);
+        find<ui::FilenameEdit>(c.browsed)->browseButton()->click();
+        settle();
+        ASSERT_FALSE(dialogs.openRequests.empty());
+        EXPECT_EQ(QDir::cleanPath(dialogs.openRequests.back().folder), QDir::cleanPath(c.folder));
+        EXPECT_TRUE(dialogs.openRequests.back().fileName.isEmpty());
+    }
+    // A field that names a file still opens where that file is.
+    setField("FilenameEdit1", pathOf("en/game.msg"));
+    setField("FilenameEdit2", pathOf("ru/game.msg"));
+    dialogs.openAnswers.push_back(std::nullopt);
+    find<ui::FilenameEdit>("FilenameEdit2")->browseButton()->click();
+    settle();
+    EXPECT_EQ(QDir::cleanPath(dialogs.openRequests.back().folder), QDir::cleanPath(pathOf("ru")));
+    EXPECT_EQ(dialogs.openRequests.back().fileName, QStringLiteral("game.msg"));
 }
 
 TEST_F(Unit1Test, FieldTooltipNamesTheDetectedCodePage) {

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "preprocess/CodePageMismatch.h"
+#include "common/Backup.h"
+#include "common/FileStatus.h"
+#include "common/OutputSink.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::ui {
@@ -14,6 +17,8 @@ namespace {
 constexpr const char* kSelectFile = "Please, select file!";
 constexpr const char* kPassFailed = "Some problems 8((";
 constexpr const char* kCombineFailed = "Something wrong! Check input files!";
+constexpr const char* kSourceKept =
+    "The combined text has replaced a source file. What the file held before is kept in its backup:";
 
 constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
 
@@ -32,7 +37,7 @@ const Workspace::Slot& Workspace::slotOf(SourceSlot slot) const {
 }
 
 const LineBuffer& Workspace::source(SourceSlot slot) const {
-    return slotOf(slot).lines;
+    return *slotOf(slot).lines;
 }
 
 const std::string& Workspace::loadFailure(SourceSlot slot) const {
@@ -99,7 +104,7 @@ bool Workspace::adopt(SlotLoad& load) {
         target.failure = load.failure;
         return false;
     }
-    target.lines = std::move(*load.lines);
+    target.lines = std::make_shared<LineBuffer>(std::move(*load.lines));
     target.codePage = load.codePage;
     target.loadedName = load.request.fileName;
     target.loadedVersion = load.version;
@@ -131,6 +136,7 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
         outcome.messages.push_back({kSelectFile, {}});
         return outcome;
     }
+    bool passed = true;
     try {
         PreProcessFile(fileName, options, progress);
     } catch (const CodePageMismatch& mismatch) {
@@ -138,11 +144,15 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
             ConversionQuestion{slot, fileName, options, mismatch.readsAs(), mismatch.expected()};
     } catch (const std::exception& error) {
         outcome.messages.push_back({kPassFailed, error.what()});
+        passed = false;
     }
     // The buffer follows the file on disk either way: a failed pass has left it as it was.
     SlotLoad load = ReadSlot(reload);
     if (!adopt(load)) {
-        outcome.messages.push_back({load.failure, {}});
+        // After a failed pass the file is unreadable for the reason already given.
+        if (passed) {
+            outcome.messages.push_back({load.failure, {}});
+        }
         return outcome;
     }
     replacedFlag(outcome, slot) = true;
@@ -153,6 +163,16 @@ bool Workspace::isCurrent(SourceSlot slot) const {
     const Slot& source = slotOf(slot);
     return source.failure.empty() && source.loadedName == source.requested && source.loadedVersion &&
            CurrentVersion(source.requested) == source.loadedVersion;
+}
+
+std::optional<SourceSlot> Workspace::sourceAt(const std::filesystem::path& file) const {
+    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+        const std::filesystem::path& named = slotOf(slot).requested;
+        if (!named.empty() && SameFile(file, named)) {
+            return slot;
+        }
+    }
+    return std::nullopt;
 }
 
 ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
@@ -175,10 +195,16 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
 
     Slot& first = slotOf(SourceSlot::First);
     Slot& second = slotOf(SourceSlot::Second);
-    const bool firstWasEmpty = first.lines.empty();
-    const bool secondWasEmpty = second.lines.empty();
+    const bool firstWasEmpty = first.lines->empty();
+    const bool secondWasEmpty = second.lines->empty();
+    // An empty source receives a copy of the other: one that a report shares must stay as it is.
+    for (Slot* source : {&first, &second}) {
+        if (source->lines->empty() && source->lines.use_count() > 1) {
+            source->lines = std::make_shared<LineBuffer>();
+        }
+    }
     try {
-        CombineBuffers(first.lines, second.lines, m_output, options, progress);
+        CombineBuffers(*first.lines, *second.lines, m_output, options, progress);
         if (firstWasEmpty) {
             first.codePage = second.codePage;
             outcome.firstSourceReplaced = true;
@@ -189,10 +215,23 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
         }
         outcome.outputReplaced = true;
         m_outputCodePage = DetectSampled(m_output.bytes()).codePage;
-        m_output.saveToFile(target);
+        if (sourceAt(target)) {
+            const std::filesystem::path backup =
+                ReplaceKeepingBackup(target, [this](OutputSink& sink) { sink.write(m_output.bytes()); });
+            outcome.messages.push_back({kSourceKept, backup.string()});
+        } else {
+            m_output.saveToFile(target);
+        }
     } catch (const std::exception& error) {
         outcome.messages.push_back({kCombineFailed, error.what()});
     }
+    return outcome;
+}
+
+ActionOutcome Workspace::keyReport(const Progress& progress) {
+    ActionOutcome outcome;
+    outcome.report =
+        PairReport::Build(slotOf(SourceSlot::First).lines, slotOf(SourceSlot::Second).lines, progress);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "preprocess/ByteConversion.h"
 #include "preprocess/CodePageDetect.h"
 #include "ui/workspace/FileVersion.h"
+#include "ui/workspace/PairReport.h"
 
 namespace lexmeld::ui {
 
@@ -49,6 +51,8 @@ struct ActionOutcome {
     bool outputReplaced = false;
     std::vector<UserMessage> messages;
     std::optional<ConversionQuestion> question;
+    /// The report the action made, to be shown; none for other actions.
+    std::shared_ptr<const PairReport> report;
 
     bool sourceReplaced(SourceSlot slot) const {
         return slot == SourceSlot::First ? firstSourceReplaced : secondSourceReplaced;
@@ -114,24 +118,35 @@ public:
 
     /// "PreProcess": rewrites the file in place, then reloads the slot's buffer from it whether the
     /// pass succeeded or not. An empty name only asks for a file. A failed pass leaves the progress
-    /// where it was and reports "Some problems 8(("; a failed reload reports its own reason. A pass
-    /// whose guard of the conversion refuses the file (see PreprocessOptions::guardConversion) is no
-    /// failure: the outcome asks the question instead.
+    /// where it was and reports "Some problems 8((" with its reason, and nothing more; a reload that
+    /// fails after a pass that succeeded reports its own reason. A pass whose guard of the conversion
+    /// refuses the file (see PreprocessOptions::guardConversion) is no failure: the outcome asks the
+    /// question instead.
     ActionOutcome preProcess(SourceSlot slot, const std::filesystem::path& fileName,
                              const PreprocessOptions& options, const Progress& progress = {});
 
+    /// The source slot whose file `file` is (the same file under any name: another spelling, a link or
+    /// a hard link); nothing when it is neither source's or does not exist.
+    std::optional<SourceSlot> sourceAt(const std::filesystem::path& file) const;
+
     /// "Combine", once the output file is chosen: first loads again each named slot whose last load
     /// failed or whose file has changed since it loaded, then fills the output buffer from the two
-    /// sources (an empty source receives a copy of the other) and saves it to `target`. A slot that
-    /// does not load, both sources empty, or a failed save reports "Something wrong! Check input
-    /// files!" with the reason; the output buffer keeps the lines it holds at that point and nothing
-    /// is saved.
+    /// sources (an empty source receives a copy of the other) and saves it to `target`. A `target` that
+    /// is a source's file (see sourceAt) is kept as its backup first (ReplaceKeepingBackup), and a
+    /// message names the backup. A slot that does not load, both sources empty, or a failed save
+    /// (a backup that exists already, for one) reports "Something wrong! Check input files!" with the
+    /// reason; the output buffer keeps the lines it holds at that point and nothing is saved.
     ActionOutcome combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                  const Progress& progress = {});
 
+    /// "Key report…": the report of the two sources as their buffers hold them now (see PairReport),
+    /// which shares the buffers: a buffer it holds is never changed, a new one takes its place.
+    ActionOutcome keyReport(const Progress& progress = {});
+
 private:
     struct Slot {
-        LineBuffer lines;
+        // Shared with the reports made of it.
+        std::shared_ptr<LineBuffer> lines = std::make_shared<LineBuffer>();
         CodePageGuess codePage{std::nullopt, true, 1.0};
         // The name of the slot's latest request and its number; a load for an earlier one is stale.
         std::filesystem::path requested;

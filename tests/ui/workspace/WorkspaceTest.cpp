@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Backup.h"
 #include "common/CodePage.h"
 #include "tests/support/BufferLines.h"
 #include "tests/support/RussianText.h"
@@ -161,15 +162,29 @@ TEST_F(WorkspaceTest, AGuardedPassOverATextInAnotherCodePageAsksInsteadOfFailing
     }
 }
 
-TEST_F(WorkspaceTest, AReloadThatFailsReportsItsOwnReasonAndKeepsTheBuffer) {
-    workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
-    const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / "missing.msg", {});
-    ASSERT_EQ(outcome.messages.size(), 2u);
-    EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
-    EXPECT_NE(outcome.messages[1].text.find("missing.msg"), std::string::npos) << outcome.messages[1].text;
-    EXPECT_TRUE(outcome.messages[1].detail.empty());
-    EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
-    EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+// The reload after a failed pass fails for the same reason; saying it twice made two message boxes.
+TEST_F(WorkspaceTest, APassOnAMissingFileOrAFolderFailsOnceWithItsReasonAndKeepsTheBuffer) {
+    std::filesystem::create_directory(dir / "folder");
+    const struct {
+        const char* what;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"a missing file", "missing.msg", "No such file"},
+        {"a folder", "folder", "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
+        const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / c.name, {});
+        ASSERT_EQ(outcome.messages.size(), 1u);
+        EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
+        EXPECT_NE(outcome.messages[0].detail.find(c.reason), std::string::npos) << outcome.messages[0].detail;
+        EXPECT_NE(outcome.messages[0].detail.find(c.name), std::string::npos) << outcome.messages[0].detail;
+        EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
+        EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+        EXPECT_NE(workspace.loadFailure(SourceSlot::First).find(c.name), std::string::npos);
+    }
 }
 
 // A load that was on its way while something newer happened to its slot must not bring back the
@@ -369,6 +384,71 @@ TEST_F(WorkspaceCombineTest, CombinesTheNamedFilesAsTheyAreNow) {
         EXPECT_FALSE(outcome.outputReplaced);
         EXPECT_FALSE(std::filesystem::exists(dir / "out.msg"));
     }
+}
+
+// The name proposed for saving is the second source's own; accepting it used to replace the
+// translation, its comments and obsolete lines, with the combined text and leave no copy.
+TEST_F(WorkspaceCombineTest, SavingOverASourceKeepsItAsABackupBesideTheNameChosen) {
+    const Lines combined{"#{100}{}{Hello}", "{100}{}{Privet}", "#note", "#{101}{}{Bye}", "{101}{}{Poka}"};
+    const struct {
+        const char* what;
+        const char* chosen;
+        SourceSlot source;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"the second source", "ru.msg", SourceSlot::Second, [] {}},
+        {"the first source", "en.msg", SourceSlot::First, [] {}},
+        {"another spelling of the second", "./ru.msg", SourceSlot::Second, [] {}},
+        {"a hard link to the second", "hard.msg", SourceSlot::Second,
+         [this] { std::filesystem::create_hard_link(dir / "ru.msg", dir / "hard.msg"); }},
+        {"a symbolic link to the first", "soft.msg", SourceSlot::First,
+         [this] { std::filesystem::create_symlink("en.msg", dir / "soft.msg"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : dir.names()) {
+            std::filesystem::remove(dir / name);
+        }
+        loadBoth();
+        c.prepare();
+        const std::string before = ReadBytes(dir / c.chosen);
+        const std::filesystem::path target = dir / c.chosen;
+        EXPECT_EQ(workspace.sourceAt(target), c.source);
+
+        const ActionOutcome outcome = workspace.combineAndSave(target, {});
+
+        ASSERT_EQ(outcome.messages.size(), 1u);
+        EXPECT_EQ(outcome.messages[0].text,
+                  "The combined text has replaced a source file. What the file held before is kept in "
+                  "its backup:");
+        EXPECT_EQ(outcome.messages[0].detail, BackupName(target).string());
+        EXPECT_EQ(ReadBytes(BackupName(target)), before);
+        EXPECT_EQ(ReadBytes(target), SavedBytes(combined));
+    }
+}
+
+TEST_F(WorkspaceCombineTest, OnlyTheFilesOfTheSourcesAreSources) {
+    write("other.msg", "{1}{}{other}\r\n");
+    EXPECT_EQ(workspace.sourceAt(dir / "other.msg"), std::nullopt);
+    EXPECT_EQ(workspace.sourceAt(dir / "missing.msg"), std::nullopt);
+    EXPECT_EQ(workspace.sourceAt(dir.path()), std::nullopt);
+    workspace.refreshSlot(SourceSlot::Second, {});
+    EXPECT_EQ(workspace.sourceAt(dir / "ru.msg"), std::nullopt);
+    EXPECT_EQ(workspace.sourceAt(dir / "en.msg"), SourceSlot::First);
+}
+
+// A backup left by an earlier run may be the only copy of an older text: it is never replaced.
+TEST_F(WorkspaceCombineTest, AnExistingBackupFailsTheSaveAndLeavesTheSourceAndTheBackup) {
+    const std::string translation = ReadBytes(dir / "ru.msg");
+    write("ru.msg.bak", "{101}{}{Older}\r\n");
+    const ActionOutcome outcome = workspace.combineAndSave(dir / "ru.msg", {});
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+    EXPECT_NE(outcome.messages[0].detail.find("ru.msg.bak\" already exists"), std::string::npos)
+        << outcome.messages[0].detail;
+    EXPECT_EQ(ReadBytes(dir / "ru.msg"), translation);
+    EXPECT_EQ(ReadBytes(dir / "ru.msg.bak"), "{101}{}{Older}\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"en.msg", "ru.msg", "ru.msg.bak"}));
 }
 
 TEST_F(WorkspaceCombineTest, TellsTheOutputsCodePageWhenItsLettersDo) {

@@ -1,0 +1,233 @@
+#include "ui/workspace/PairReport.h"
+
+#include <algorithm>
+#include <exception>
+#include <future>
+#include <limits>
+#include <thread>
+#include <tuple>
+#include <utility>
+
+#include "common/Error.h"
+#include "quality/FileCodePage.h"
+#include "quality/PairCheck.h"
+#include "quality/StructureCheck.h"
+
+namespace lexmeld::ui {
+
+namespace {
+
+using quality::Check;
+using quality::Side;
+
+/// Rows of a finding: itself, then its line, or the lines of both sources.
+std::uint64_t RowsOf(const ReportFinding& finding) {
+    return finding.otherLine != 0 ? 3 : 2;
+}
+
+std::uint32_t LineNumber(std::size_t line) {
+    if (line > std::numeric_limits<std::uint32_t>::max()) {
+        throw Error("cannot report on line " + std::to_string(line) + ": at most 4294967295 lines can be");
+    }
+    return static_cast<std::uint32_t>(line);
+}
+
+/// The rows of `group`'s items, given how many each takes.
+template <typename RowsOfItem>
+void LayOutItems(ReportGroup& group, std::size_t items, RowsOfItem rowsOf) {
+    std::uint64_t total = 0;
+    bool uniform = true;
+    const std::uint64_t first = items == 0 ? 0 : rowsOf(0);
+    for (std::size_t i = 0; i < items; ++i) {
+        const std::uint64_t rows = rowsOf(i);
+        uniform = uniform && rows == first;
+        total += rows;
+    }
+    if (uniform) {
+        group.rowsPerItem = first;
+    } else {
+        group.itemRows.reserve(items + 1);
+        std::uint64_t before = 0;
+        for (std::size_t i = 0; i < items; ++i) {
+            group.itemRows.push_back(before);
+            before += rowsOf(i);
+        }
+        group.itemRows.push_back(before);
+    }
+    group.rows = 1 + total + 1;
+}
+
+}  // namespace
+
+PairReport::PairReport(std::shared_ptr<const LineBuffer> first, std::shared_ptr<const LineBuffer> second)
+    : m_first(std::move(first)), m_second(std::move(second)) {}
+
+std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBuffer> first,
+                                                    std::shared_ptr<const LineBuffer> second,
+                                                    const Progress& progress) {
+    const auto report = std::shared_ptr<PairReport>(new PairReport(std::move(first), std::move(second)));
+    const auto step = [&progress](int percent) {
+        if (progress) {
+            progress(percent);
+        }
+    };
+    step(0);
+    // The buffers are read as they are, every line with its CR LF: no copy of either is made.
+    const std::string_view firstBytes = report->m_first->bytes();
+    const std::string_view secondBytes = report->m_second->bytes();
+    // The duplicate group lists each key once with all its lines, from the key report.
+    quality::CheckSet checks = quality::CheckSet::all();
+    checks.remove(Check::Duplicate);
+
+    // The pair of texts on a thread of its own, the rest here: the two take about as long.
+    std::promise<quality::FileCodePage> firstKnown;
+    std::promise<quality::FileCodePage> secondKnown;
+    const std::shared_future<quality::FileCodePage> firstCodePage = firstKnown.get_future().share();
+    const std::shared_future<quality::FileCodePage> secondCodePage = secondKnown.get_future().share();
+    std::exception_ptr helperFailure;
+    std::thread helper([&] {
+        try {
+            secondKnown.set_value(quality::ChooseCodePage(secondBytes, std::nullopt));
+            quality::CheckPair({*report->m_first, firstCodePage.get().codePage},
+                               {*report->m_second, secondCodePage.get().codePage}, checks, report->keeper(1));
+        } catch (...) {
+            helperFailure = std::current_exception();
+            // This thread may have failed before the second code page was known.
+            try {
+                secondKnown.set_exception(helperFailure);
+            } catch (const std::future_error&) {
+            }
+        }
+    });
+    std::exception_ptr failure;
+    try {
+        firstKnown.set_value(quality::ChooseCodePage(firstBytes, std::nullopt));
+        step(10);
+        quality::CheckStructure(firstBytes, firstCodePage.get(), checks, Side::First, report->keeper(0));
+        step(30);
+        report->m_keyReport = BuildKeyReport(*report->m_first, *report->m_second);
+        step(45);
+        quality::CheckStructure(secondBytes, secondCodePage.get(), checks, Side::Second, report->keeper(0));
+        step(60);
+    } catch (...) {
+        failure = std::current_exception();
+        // The helper may still wait for the first code page.
+        try {
+            firstKnown.set_exception(failure);
+        } catch (const std::future_error&) {
+        }
+    }
+    helper.join();
+    if (failure || helperFailure) {
+        std::rethrow_exception(failure ? failure : helperFailure);
+    }
+    report->m_firstCodePage = firstCodePage.get().codePage;
+    report->m_secondCodePage = secondCodePage.get().codePage;
+    step(90);
+    report->arrange();
+    step(100);
+    step(0);
+    return report;
+}
+
+quality::FindingSink PairReport::keeper(std::uint8_t pools) {
+    return [this, pools](quality::Finding&& finding) {
+        Pools& kept = m_pools[pools];
+        kept.findings.push_back({LineNumber(finding.line), LineNumber(finding.otherLine),
+                                 kept.keys.add(finding.key), kept.messages.add(finding.message),
+                                 finding.check, finding.side, pools});
+    };
+}
+
+// Groups in the order of the checks; within one, by source and line, and otherwise as found.
+void PairReport::arrange() {
+    // The structure of each source, then the pair: the order the checks of two files find them in.
+    m_findings.reserve(m_pools[0].findings.size() + m_pools[1].findings.size());
+    for (Pools& pools : m_pools) {
+        m_findings.insert(m_findings.end(), pools.findings.begin(), pools.findings.end());
+        std::vector<ReportFinding>().swap(pools.findings);
+    }
+    std::stable_sort(m_findings.begin(), m_findings.end(),
+                     [](const ReportFinding& a, const ReportFinding& b) {
+                         return std::tie(a.check, a.side, a.line) < std::tie(b.check, b.side, b.line);
+                     });
+    std::uint64_t row = 2;  // the summary and a blank row
+    std::size_t next = 0;
+    for (const Check check : quality::CheckSet::all().list()) {
+        ReportGroup group;
+        group.check = check;
+        group.firstRow = row;
+        group.firstFinding = next;
+        if (check == Check::Duplicate) {
+            group.count = duplicates().size();
+            LayOutItems(group, group.count,
+                        [this](std::size_t i) { return 1 + duplicates()[i].lines.size(); });
+        } else {
+            while (next < m_findings.size() && m_findings[next].check == check) {
+                ++next;
+            }
+            group.count = next - group.firstFinding;
+            if (group.count == 0 && check != Check::Untranslated && check != Check::Obsolete) {
+                continue;
+            }
+            LayOutItems(group, group.count,
+                        [this, &group](std::size_t i) { return RowsOf(m_findings[group.firstFinding + i]); });
+        }
+        row += group.rows;
+        m_groups.push_back(std::move(group));
+    }
+    m_rowCount = row;
+}
+
+ReportRow PairReport::rowAt(std::uint64_t row) const {
+    using Kind = ReportRow::Kind;
+    if (row < 2) {
+        return {row == 0 ? Kind::Summary : Kind::Blank, 0, 0, 0};
+    }
+    const auto after =
+        std::upper_bound(m_groups.begin(), m_groups.end(), row,
+                         [](std::uint64_t r, const ReportGroup& group) { return r < group.firstRow; });
+    const auto index = static_cast<std::size_t>(after - m_groups.begin()) - 1;
+    const ReportGroup& group = m_groups[index];
+    const std::uint64_t within = row - group.firstRow;
+    if (within == 0) {
+        return {Kind::Heading, index, 0, 0};
+    }
+    if (within == group.rows - 1) {
+        return {Kind::Blank, index, 0, 0};
+    }
+    const std::uint64_t itemRow = within - 1;
+    std::size_t item = 0;
+    std::uint64_t part = 0;
+    if (group.rowsPerItem != 0) {
+        item = static_cast<std::size_t>(itemRow / group.rowsPerItem);
+        part = itemRow % group.rowsPerItem;
+    } else {
+        const auto start = std::upper_bound(group.itemRows.begin(), group.itemRows.end(), itemRow) - 1;
+        item = static_cast<std::size_t>(start - group.itemRows.begin());
+        part = itemRow - *start;
+    }
+    if (group.check == Check::Duplicate) {
+        return part == 0 ? ReportRow{Kind::Duplicate, index, item, 0}
+                         : ReportRow{Kind::DuplicateLine, index, item, static_cast<std::size_t>(part - 1)};
+    }
+    const std::size_t finding = group.firstFinding + item;
+    if (part == 0) {
+        return {Kind::Finding, index, finding, 0};
+    }
+    if (m_findings[finding].otherLine == 0) {
+        return {Kind::Line, index, finding, 0};
+    }
+    return {part == 1 ? Kind::Original : Kind::Translation, index, finding, 0};
+}
+
+CodePage PairReport::codePage(quality::Side side) const {
+    return side == Side::First ? m_firstCodePage : m_secondCodePage;
+}
+
+std::string_view PairReport::line(quality::Side side, std::size_t number) const {
+    const LineBuffer& lines = side == Side::First ? *m_first : *m_second;
+    return number >= 1 && number <= lines.count() ? lines.line(number - 1) : std::string_view();
+}
+
+}  // namespace lexmeld::ui
