@@ -24,7 +24,8 @@ std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes)
 /// both directions of the exchange need.
 class SourceText {
 public:
-    /// Throws lexmeld::Error when detection is unsure (see ChooseCodePage).
+    /// Throws lexmeld::Error when detection is unsure (see ChooseCodePage), and NotPreprocessedError
+    /// for a file with a line that the preprocessing pass joins to the line above.
     SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
                std::string_view option);
     SourceText(const SourceText&) = delete;

@@ -9,6 +9,7 @@
 #include "combine/KeyMerge.h"
 #include "combine/LargeAllocator.h"
 #include "combine/MessageKey.h"
+#include "preprocess/LineBreakRule.h"
 #include "quality/Characters.h"
 #include "quality/LineCodePage.h"
 #include "quality/MessageLine.h"
@@ -63,23 +64,15 @@ LargeVector<RawLine> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-// Marks the lines that the preprocessing pass joins to the line above. The pass reads a CR, then the
-// byte after it, and after CR LF one more byte: a blank there is written alone, dropping the break.
-// Bytes read ahead are never taken for the start of a break, so a CR among them does not count.
+/// Marks the lines that the preprocessing pass joins to the line above.
 void MarkContinuations(std::string_view bytes, LargeVector<RawLine>& lines) {
     std::size_t line = 0;
-    for (std::size_t pos = Find(bytes, '\r', 0); pos < bytes.size(); pos = Find(bytes, '\r', pos)) {
-        if (pos + 2 < bytes.size() && bytes[pos + 1] == '\n') {
-            if (bytes[pos + 2] == ' ') {
-                while (lines[line].start < pos + 2) {
-                    ++line;
-                }
-                lines[line].continuation = true;
-            }
-            pos += 3;
-        } else {
-            pos += 2;
+    for (std::size_t blank = NextJoinedLine(bytes, 0); blank != std::string_view::npos;
+         blank = NextJoinedLine(bytes, blank + 1)) {
+        while (lines[line].start < blank) {
+            ++line;
         }
+        lines[line].continuation = true;
     }
 }
 

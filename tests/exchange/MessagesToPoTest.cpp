@@ -177,6 +177,34 @@ TEST(MessagesToPoTest, NotesKeysUsedTwiceAndKeysOnlyTheTranslationHas) {
     EXPECT_EQ(read.messages[10].msgstr, "До свидания");
 }
 
+// A line the preprocessing pass would join to the one above would come back after the translation
+// of the line above; the file has to be preprocessed first.
+TEST(MessagesToPoTest, LinesPreprocessingWouldJoinFailTheFileNamingTheFirst) {
+    struct Case {
+        const char* name;
+        std::string_view original;
+        std::string_view translation;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"original", "{1}{}{One}\r\n{2}{}{A long\r\n line}\r\n{3}{}{Three}\r\n", "{1}{}{Odin}\r\n",
+         "en.msg:3: the line starts with a blank after CR LF, so preprocessing joins it to line 2; "
+         "preprocess the file first: lexmeld-cli preprocess en.msg"},
+        {"translation", "{1}{}{One}\r\n", "# Note\r\n{1}{}{Odin\r\n dva}\r\n",
+         "ru.msg:3: the line starts with a blank after CR LF, so preprocessing joins it to line 2; "
+         "preprocess the file first: lexmeld-cli preprocess ru.msg"},
+        {"the pass reads the byte after a break as text", "{1}{}{One}\r\r\n {2}{}{Two}\r\n", "", nullptr},
+        {"a blank after a lone LF", "{1}{}{One}\n {2}{}{Two}\r\n", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExchangeInput original{c.original, "en.msg"};
+        const ExchangeInput translation{c.translation, "ru.msg"};
+        const std::string error = ErrorOf([&] { MessagesToPo(original, &translation, {}); });
+        EXPECT_EQ(error, c.error != nullptr ? c.error : "no error");
+    }
+}
+
 TEST(MessagesToPoTest, NulByteFailsNamingTheLine) {
     const std::string original("{1}{}{One}\r\n{2}{}{T\0o}\r\n", 23);
     const ExchangeInput input{original, "en.msg"};

@@ -229,6 +229,13 @@ TEST(PoToMessagesTest, EntriesOriginalNoLongerHasAreNotedAsObsolete) {
                                        "written: \"7\" (line 12), an entry without a key (line 15)"});
 }
 
+TEST(PoToMessagesTest, TemplatePreprocessingWouldChangeIsRefused) {
+    const std::string po = PoText("msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n", "win1251");
+    EXPECT_EQ(ErrorOf([&] { MakeMessages("{1}{}{One,\r\n two}\r\n", po); }),
+              "en.msg:2: the line starts with a blank after CR LF, so preprocessing joins it to line 1; "
+              "preprocess the file first: lexmeld-cli preprocess en.msg");
+}
+
 TEST(PoToMessagesTest, PoFileInAnotherCharsetIsRefused) {
     const std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1251\\n\"\n";
     EXPECT_EQ(ErrorOf([&] { MakeMessages("{1}{}{One}\r\n", po); }),
