@@ -52,6 +52,7 @@ TEST(MessagesToPoTest, EntriesCarryKeyTextCommentsFieldAndReference) {
               "#. The keeper greets the player.\n"
               "#. Second line\n"
               "#: game/en.msg:5\n"
+              "#, c-format\n"
               "msgctxt \"100\"\n"
               "msgid \"Welcome, %s!\"\n"
               "msgstr \"Привет, %s!\"\n"
@@ -119,6 +120,20 @@ TEST(MessagesToPoTest, LinesThatDoNotShareTheUsualFrameCarryTheirWholeRest) {
         EXPECT_EQ(po.bytes.find("#, lexmeld-raw-line\nmsgctxt \"1\"") != std::string::npos, c.raw);
         EXPECT_EQ(po.bytes.find("keep its braces") != std::string::npos, c.raw);
     }
+}
+
+TEST(MessagesToPoTest, EntriesWhoseOriginalHoldsPlaceholdersAreMarkedCFormat) {
+    const std::string original =
+        "{1}{}{Welcome, %s!}\r\n"
+        "{2}{}{50% off}\r\n"
+        "{3}{}{Press {Enter} after %d s}\r\n"
+        "{4}{}{Done}\r\n";
+    const ExchangeOutput po = MakePo(original, "{1}{}{Privet, %s!}\r\n{3}{}{Nazhmite {Enter}}\r\n");
+    EXPECT_NE(po.bytes.find("#, c-format\nmsgctxt \"1\"\n"), std::string::npos) << po.bytes;
+    EXPECT_NE(po.bytes.find("#, c-format, lexmeld-raw-line\nmsgctxt \"3\"\n"), std::string::npos) << po.bytes;
+    EXPECT_EQ(po.bytes.find("c-format\nmsgctxt \"2\""), std::string::npos) << po.bytes;
+    EXPECT_EQ(po.bytes.find("c-format\nmsgctxt \"4\""), std::string::npos) << po.bytes;
+    EXPECT_EQ(ReadPo(po.bytes, "ru.po").messages.size(), 4u);
 }
 
 TEST(MessagesToPoTest, PairsThatCannotComeBackByteForByteAreNoted) {
