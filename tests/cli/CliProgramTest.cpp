@@ -132,6 +132,39 @@ TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
     EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
 }
 
+TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRussian) {
+    TempDir dir;
+    WriteBytes(dir / "en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n");
+    WriteBytes(
+        dir / "ru.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nX-Lexmeld-Code-Page: cp866\\n\"\n\n"
+        "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Привет\"\n");
+    WriteBytes(dir / "joined.msg", "{1}{}{One\r\n more}\r\n");
+    const std::string po = (dir / "ru.po").string();
+    for (const std::vector<std::string>& settings : RussianSettings()) {
+        SCOPED_TRACE(Shown(settings));
+        WriteBytes(dir / "out.msg", "{1}{}{x}\r\n{3}{}{y}\r\n");
+        const CliRun notes = RunProgram(
+            dir, {"po2msg", "-t", (dir / "en.msg").string(), po, "-o", (dir / "out.msg").string()}, settings);
+        EXPECT_EQ(notes.status, 0);
+        EXPECT_EQ(Lines(notes.err),
+                  (std::vector<std::string>{"lexmeld-cli: примечание: " + po +
+                                                ": без перевода 1 ключ из 2, у него оставлен текст из " +
+                                                (dir / "en.msg").string() + "; список выводит --verbose",
+                                            "lexmeld-cli: примечание: " + (dir / "out.msg").string() +
+                                                ": ключа заменённого файла нет в новом: \"3\""}));
+
+        const CliRun refused = RunProgram(
+            dir, {"msg2po", (dir / "joined.msg").string(), "-o", (dir / "joined.pot").string()}, settings);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err,
+                  "lexmeld-cli: " + (dir / "joined.msg").string() + ": " + (dir / "joined.msg").string() +
+                      ":2: строка начинается с пробела после CR LF, поэтому обработка присоединит её к "
+                      "строке 1; сначала обработайте файл: lexmeld-cli preprocess " +
+                      (dir / "joined.msg").string() + "\n");
+    }
+}
+
 // What scripts read (detect's lines, the findings of check, JSON) is the same in every language,
 // numbers included; only the notes beside it are translated.
 TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {

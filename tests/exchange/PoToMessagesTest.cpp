@@ -83,26 +83,41 @@ struct ChoiceCase {
     const char* name;
     bool useFuzzy;
     bool skip;
-    const char* expected;  ///< UTF-8
+    const char* expected;      ///< UTF-8
+    const char* untranslated;  ///< the keys without a usable translation, "(fuzzy)" after one that has it
 };
+
+std::string Listed(const std::vector<UntranslatedKey>& keys) {
+    std::string list;
+    for (const UntranslatedKey& key : keys) {
+        list += (list.empty() ? "" : ", ") + key.key + (key.fuzzy ? " (fuzzy)" : "");
+    }
+    return list;
+}
 
 TEST(PoToMessagesTest, FuzzyAndUntranslatedKeysKeepOriginalLinesUnlessLeftOut) {
     const ChoiceCase cases[] = {
         {"defaults", false, false,
          "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Two}  "
-         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
+         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n",
+         "2 (fuzzy), 3"},
         {"fuzzy used", true, false,
          "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Два}  "
-         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
-        {"untranslated skipped", false, true, "# Greeting\r\n{1}{}{Один}\r\n\r\n{4}{}{Четыре}\r\n"},
+         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n",
+         "3"},
+        {"untranslated skipped", false, true, "# Greeting\r\n{1}{}{Один}\r\n\r\n{4}{}{Четыре}\r\n",
+         "2 (fuzzy), 3"},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         PoToMessagesOptions options;
         options.useFuzzy = c.useFuzzy;
         options.skipUntranslated = c.skip;
-        const ExchangeOutput output = MakeMessages(kOriginalLines, PoText(kEntries, "win1251"), options);
+        const MessagesFromPo output = MakeMessages(kOriginalLines, PoText(kEntries, "win1251"), options);
         EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, c.expected));
+        EXPECT_EQ(output.codePage, CodePage::Win1251);
+        EXPECT_EQ(output.keys, 4u);
+        EXPECT_EQ(Listed(output.untranslated), c.untranslated);
         EXPECT_EQ(output.notes,
                   std::vector<std::string>{"en.msg: key \"4\" is used on lines 5 and 7; the last counts"});
     }
