@@ -113,6 +113,9 @@ void WriteCheckText(std::ostream& out, const CheckResults& results) {
     const std::array<std::size_t, quality::kCheckCount> counts = CountsOf(results);
     const std::size_t files = results.files.size();
     out << "checked " << files << (files == 1 ? " file" : " files");
+    if (results.failed > 0) {
+        out << ", " << results.failed << " failed";
+    }
     if (!results.pairs.empty()) {
         std::size_t paired = 0;
         for (const CheckedPair& pair : results.pairs) {
