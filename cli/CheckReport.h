@@ -45,7 +45,8 @@ struct CheckResults {
 /// Orders the findings by file path, line and check.
 void SortByFile(CheckResults& results);
 
-/// One line per finding, "FILE:LINE: check: KEY: message", then a line of counts per check that
+/// One line per finding, "FILE:LINE: check: KEY: message" ("FILE:LINE: check: message" for a line
+/// without a key), then a line of counts per check that
 /// says how many files failed when any did.
 void WriteCheckText(std::ostream& out, const CheckResults& results);
 

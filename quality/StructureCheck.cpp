@@ -115,13 +115,12 @@ private:
         m_findings.push_back(Finding{check, m_side, index + 1, std::string(key), std::move(message), 0});
     }
 
-    /// The key of the message line that line `i` belongs to; empty for other lines.
+    /// The key of the message line that line `i` belongs to; empty for a line that carries none.
     std::string_view keyOf(std::size_t i) const {
         while (m_lines[i].continuation) {
             --i;
         }
-        const std::string_view line = text(i);
-        return IsMessageLine(line) ? ExtractKeyView(line) : std::string_view();
+        return KeyOf(text(i));
     }
 
     void checkBytes(std::size_t i, std::string_view line) {
@@ -180,7 +179,7 @@ private:
         if (!IsMessageLine(line)) {
             return;
         }
-        const std::string_view key = ExtractKeyView(line);
+        const std::string_view key = KeyOf(line);
         const MessageLine parts = ParseMessageLine(line);
         if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
             add(Check::Shape, i, key, std::string(parts.problem));
@@ -206,7 +205,7 @@ private:
     void addDuplicates() {
         const LineSource lines{m_lines.size(), [this](std::size_t i) { return text(i); }};
         ForEachKey(lines, LineSource{}, [this](const KeyLines& key) {
-            if (key.first.size() > 1) {
+            if (key.first.size() > 1 && CarriesKey(text(key.first.back()))) {
                 addDuplicateGroup(key.key, key.first);
             }
         });
