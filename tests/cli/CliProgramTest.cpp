@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cli/CliRun.h"
+#include "tests/cli/HelpLayout.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -111,6 +112,25 @@ TEST(CliProgramTest, HelpIsInTheLanguageOfTheLocale) {
         // The names of the commands stay as they are typed.
         EXPECT_NE(run.out.find("\n  preprocess  "), std::string::npos) << run.out;
     }
+}
+
+TEST(CliProgramTest, RussianHelpKeepsEveryDescriptionInItsColumn) {
+    TempDir dir;
+    for (const std::string command : {"", "preprocess", "combine", "check", "detect", "msg2po", "po2msg"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args;
+        if (!command.empty()) {
+            args.push_back(command);
+        }
+        args.push_back("--help");
+        const CliRun run = RunProgram(dir, args, RussianSettings().front());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(testing::OptionLayoutProblems(run.out), std::vector<std::string>{}) << run.out;
+    }
+    const CliRun preprocess = RunProgram(dir, {"preprocess", "--help"}, RussianSettings().front());
+    EXPECT_NE(preprocess.out.find("сначала сохранить оригинал рядом как FILE.bak (не вместе с --output)"),
+              std::string::npos)
+        << preprocess.out;
 }
 
 TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
