@@ -174,7 +174,7 @@ private:
         }
         std::string names;
         for (const char32_t c : characters) {
-            names += (names.empty() ? "" : " ") + CharacterName(c);
+            names += (names.empty() ? "" : ", ") + ShownCharacter(c);
         }
         m_problems.push_back(where + ": " + names + " not in " +
                              std::string(CanonicalName(m_encoder.codePage())));

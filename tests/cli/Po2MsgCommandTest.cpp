@@ -58,7 +58,7 @@ TEST_F(Po2MsgCommandTest, FailedFileWritesNothingAndLeavesTheOldOutput) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err,
               "lexmeld-cli: " + path("ru.po") + ": " + path("ru.po") +
-                  ":8: key \"1\": U+2014 not in koi8r; --substitute replaces typographic characters "
+                  ":8: key \"1\": — U+2014 not in koi8r; --substitute replaces typographic characters "
                   "(dashes, quotes, ellipsis, spaces)\n");
     EXPECT_EQ(read("out.msg"), "old\r\n");
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"en.msg", "out.msg", "ru.po"}));
@@ -71,7 +71,7 @@ TEST_F(Po2MsgCommandTest, FailedFileWritesNothingAndLeavesTheOldOutput) {
               (std::vector<std::string>{
                   "lexmeld-cli: note: " + path("ru.po") + ": 1 entry is obsolete (" + path("en.msg") +
                       " has no such key) and not written: \"5\" (line 12)",
-                  "lexmeld-cli: note: " + path("ru.po") + ": --substitute replaced U+2014 by \"-\" (once)",
+                  "lexmeld-cli: note: " + path("ru.po") + ": --substitute replaced — U+2014 by \"-\" (once)",
                   "lexmeld-cli: note: " + path("ru.po") +
                       ": 1 of 2 keys has no translation and keeps the text of " + path("en.msg") +
                       "; --verbose lists them"}));

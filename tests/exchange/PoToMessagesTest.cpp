@@ -146,14 +146,15 @@ TEST(PoToMessagesTest, CharactersTheCodePageLacksFailNamingEachWithLineAndKey) {
 
     EXPECT_EQ(
         ErrorOf([&] { MakeMessages(original, po); }),
-        "ru.po:8: key \"1\": U+2014 U+2026 not in koi8r; ru.po:16: key \"3\": U+00AB U+00BB U+263A not in "
-        "koi8r; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)");
+        "ru.po:8: key \"1\": — U+2014, … U+2026 not in koi8r; ru.po:16: key \"3\": « U+00AB, » U+00BB, ☺ "
+        "U+263A "
+        "not in koi8r; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)");
 
     PoToMessagesOptions substitute;
     substitute.substitute = true;
     EXPECT_EQ(
         ErrorOf([&] { MakeMessages(original, po, substitute); }),
-        "ru.po:16: key \"3\": U+263A not in koi8r; --substitute replaces typographic characters (dashes, "
+        "ru.po:16: key \"3\": ☺ U+263A not in koi8r; --substitute replaces typographic characters (dashes, "
         "quotes, ellipsis, spaces)");
 
     const std::string fixed = PoText(
@@ -164,9 +165,9 @@ TEST(PoToMessagesTest, CharactersTheCodePageLacksFailNamingEachWithLineAndKey) {
     EXPECT_EQ(output.bytes,
               InCodePage(CodePage::Koi8R,
                          "# Dashes\r\n{1}{}{Один - первый...}\r\n{2}{}{Two}\r\n{3}{}{\"Три\"}\r\n"));
-    EXPECT_EQ(output.notes,
-              std::vector<std::string>{"ru.po: --substitute replaced U+00AB by '\"' (once), U+00BB by '\"' "
-                                       "(once), U+2014 by \"-\" (once), U+2026 by \"...\" (once)"});
+    EXPECT_EQ(output.notes, std::vector<std::string>{
+                                "ru.po: --substitute replaced « U+00AB by '\"' (once), » U+00BB by '\"' "
+                                "(once), — U+2014 by \"-\" (once), … U+2026 by \"...\" (once)"});
 }
 
 TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
@@ -176,7 +177,8 @@ TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
     options.outputCodePage = CodePage::Win1251;
     EXPECT_EQ(
         ErrorOf([&] { MakeMessages(original, PoText(""), options); }),
-        "en.msg:1: U+2554 U+2550 U+2550 U+2557 not in win1251; --substitute replaces typographic characters "
+        "en.msg:1: ╔ U+2554, ═ U+2550, ═ U+2550, ╗ U+2557 not in win1251; --substitute replaces typographic "
+        "characters "
         "(dashes, quotes, ellipsis, spaces)");
 }
 
