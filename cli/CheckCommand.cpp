@@ -185,6 +185,7 @@ int RunCheck(const CheckRequest& request, Console& console) {
         CheckPairs(request, console, results);
     }
     SortByFile(results);
+    results.failed = console.failures();
     if (request.json) {
         WriteCheckJson(console.out(), results);
     } else {

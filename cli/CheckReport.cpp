@@ -102,8 +102,11 @@ void WriteCheckText(std::ostream& out, const CheckResults& results) {
     for (const FileFinding& found : results.findings) {
         const CheckedFile& file = results.files[found.file];
         out << file.path.string() << ':' << found.finding.line << ": "
-            << quality::CheckName(found.finding.check) << ": "
-            << DecodeToUtf8(file.codePage.codePage, found.finding.key) << ": " << found.finding.message;
+            << quality::CheckName(found.finding.check) << ": ";
+        if (!found.finding.key.empty()) {
+            out << DecodeToUtf8(file.codePage.codePage, found.finding.key) << ": ";
+        }
+        out << found.finding.message;
         if (found.originalFile) {
             out << " (original: " << results.files[*found.originalFile].path.string() << ':'
                 << found.finding.otherLine << ')';
@@ -113,6 +116,9 @@ void WriteCheckText(std::ostream& out, const CheckResults& results) {
     const std::array<std::size_t, quality::kCheckCount> counts = CountsOf(results);
     const std::size_t files = results.files.size();
     out << "checked " << files << (files == 1 ? " file" : " files");
+    if (results.failed > 0) {
+        out << ", " << results.failed << " failed";
+    }
     if (!results.pairs.empty()) {
         std::size_t paired = 0;
         for (const CheckedPair& pair : results.pairs) {

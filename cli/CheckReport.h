@@ -35,6 +35,8 @@ struct FileFinding {
 
 struct CheckResults {
     quality::CheckSet checks;
+    /// How many files (or pairs) could not be checked.
+    std::size_t failed = 0;
     std::vector<CheckedFile> files;
     std::vector<CheckedPair> pairs;
     std::vector<FileFinding> findings;
@@ -43,7 +45,9 @@ struct CheckResults {
 /// Orders the findings by file path, line and check.
 void SortByFile(CheckResults& results);
 
-/// One line per finding, "FILE:LINE: check: KEY: message", then a line of counts per check.
+/// One line per finding, "FILE:LINE: check: KEY: message" ("FILE:LINE: check: message" for a line
+/// without a key), then a line of counts per check that
+/// says how many files failed when any did.
 void WriteCheckText(std::ostream& out, const CheckResults& results);
 
 /// {"pairs": [...], "files": [...], "findings": [...], "counts": {...}} (see the command's help).

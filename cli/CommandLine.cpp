@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/HelpFormatter.h"
 #include "cli/Messages.h"
 
 namespace lexmeld::cli {
@@ -30,6 +31,7 @@ std::string CommandFooter(std::string_view about, std::string_view examples) {
 }
 
 void TranslateHelpFrame(CLI::App& root) {
+    root.formatter(std::make_shared<HelpFormatter>());
     const std::shared_ptr<CLI::FormatterBase> formatter = root.get_formatter();
     // The words of CLI11's help; names of options and commands and the names of their values stay.
     formatter->label("Usage", Tr("Usage"));
@@ -37,8 +39,6 @@ void TranslateHelpFrame(CLI::App& root) {
     formatter->label("SUBCOMMAND", Tr("SUBCOMMAND"));
     formatter->label("Positionals", Tr("Positionals"));
     formatter->label("REQUIRED", Tr("REQUIRED"));
-    formatter->label("Excludes", Tr("Excludes"));
-    formatter->label("Needs", Tr("Needs"));
     root.option_defaults()->group(Tr("Options"));
     root.group(Tr("Subcommands"));
     root.get_help_ptr()->description(Tr(kHelpFlag))->group(Tr("Options"));

@@ -17,8 +17,9 @@ namespace lexmeld::cli {
 /// every command) and examples.
 std::string CommandFooter(std::string_view about, std::string_view examples);
 
-/// Puts the words CLI11 writes around the help ("Usage", "Options", "REQUIRED", ...) and the
-/// description of --help into the user's language, for `root` and the commands added to it later.
+/// Lays the help out with HelpFormatter and puts the words CLI11 writes around it ("Usage", "Options",
+/// "REQUIRED", ...) and the description of --help into the user's language, for `root` and the
+/// commands added to it later.
 void TranslateHelpFrame(CLI::App& root);
 
 /// Adds -q/--quiet to a command, and lists its --help in the command's translated group of options.

@@ -38,7 +38,7 @@ Console::~Console() {
 }
 
 void Console::fail(const std::filesystem::path& path, std::string_view reason) {
-    m_failed = true;
+    ++m_failures;
     rubOut();
     m_err << "lexmeld-cli: " << OneLine(path.string()) << ": " << OneLine(reason) << '\n' << std::flush;
 }

@@ -42,9 +42,11 @@ public:
                  const std::vector<std::filesystem::path>& notDone);
     /// True once a write of a result to the stream for results failed.
     bool outputFailed() const { return m_out.bad(); }
-    bool anyFailed() const { return m_failed; }
+    bool anyFailed() const { return m_failures > 0; }
+    /// How many times fail() was called.
+    std::size_t failures() const { return m_failures; }
     /// 1 when any file failed, otherwise 0.
-    int exitCode() const { return m_failed ? 1 : 0; }
+    int exitCode() const { return m_failures > 0 ? 1 : 0; }
 
     /// Starts a batch of `files` files, the largest of `largestBytes` bytes.
     void beginBatch(std::size_t files, std::uintmax_t largestBytes);
@@ -63,7 +65,7 @@ private:
     std::ostream& m_err;
     bool m_errIsTerminal;
     bool m_quiet;
-    bool m_failed = false;
+    std::size_t m_failures = 0;
     bool m_barWanted = false;
     std::size_t m_files = 0;
     long m_position = 0;  // in hundredths of a file

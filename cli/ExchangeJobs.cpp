@@ -11,9 +11,39 @@
 #include "common/FileReader.h"
 #include "exchange/SourceText.h"
 #include "preprocess/CodePageMismatch.h"
+#include "exchange/NotPreprocessedError.h"
 
 namespace lexmeld::cli {
 namespace {
+
+/// `path` as one word of a shell command line: quoted unless it holds only characters no shell reads.
+std::string ShellWord(const std::string& path) {
+    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               std::string_view("_./+,:@%=-").find(ch) != std::string_view::npos;
+    });
+    if (plain) {
+        return path.front() == '-' ? "./" + path : path;
+    }
+    std::string quoted = "'";
+    for (const char ch : path) {
+        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    }
+    return quoted + "'";
+}
+
+ExchangeOutput Convert(const ExchangeConversion& convert, const ExchangeInput& original,
+                       const ExchangeInput* other, const ExchangeJob& job) {
+    try {
+        return convert(original, other, job);
+    } catch (const NotPreprocessedError& error) {
+        throw Error(
+            Fill(Tr("%1:%2: the line starts with a blank after CR LF, so preprocessing joins it to line "
+                    "%3; preprocess the file first: %4"),
+                 {error.name(), std::to_string(error.line()), std::to_string(error.line() - 1),
+                  "lexmeld-cli preprocess " + ShellWord(error.name())}));
+    }
+}
 
 void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& console) {
     if (const std::optional<std::string> refusal =
@@ -30,7 +60,7 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
     const ExchangeInput original{originalBytes, job.original.string()};
     ExchangeOutput output;
     try {
-        output = convert(original, job.other ? &other : nullptr, job);
+        output = Convert(convert, original, job.other ? &other : nullptr, job);
     } catch (const CodePageMismatch& mismatch) {
         throw Error(Fill(Tr("%1 reads as %2, not %3 as %4 says; nothing was written (%5 reads it as %3 all "
                             "the same)"),

@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +12,11 @@
 #include "cli/ExchangeJobs.h"
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
+#include "cli/ResultOutput.h"
+#include "common/FileReader.h"
+#include "exchange/CarriedKeys.h"
 #include "exchange/PoToMessages.h"
+#include "exchange/SourceText.h"
 #include "exchange/Substitution.h"
 
 namespace lexmeld::cli {
@@ -27,7 +33,10 @@ struct Po2MsgRequest {
     bool fuzzy = false;
     bool substitute = false;
     bool forceEncoding = false;
+    bool verbose = false;
 };
+
+constexpr std::size_t kKeysShown = 10;
 
 constexpr const char* kHelp = TrNoop(
     "Writes the message file that a PO file gives, following ORIGINAL line by line: its comment,\n"
@@ -42,13 +51,87 @@ constexpr const char* kHelp = TrNoop(
 
 constexpr const char* kHelpEnd = TrNoop(
     "and notes how many of each it replaced. Entries whose key ORIGINAL no longer has are noted as\n"
-    "obsolete and not written.\n"
+    "obsolete and not written. A note counts the keys without a translation, and one names the keys\n"
+    "of a file replaced that the new file lacks; --verbose lists every such key.\n"
+    "An ORIGINAL with a line that preprocessing joins to the line above (one that starts with a blank\n"
+    "after CR LF) fails: run lexmeld-cli preprocess on it first.\n"
     "ORIGINAL and PO may be folders: ORIGINAL's a/b.msg is paired with PO/a/b.po and gives\n"
     "OUTPUT/a/b.msg; a file without its PO file is noted and left out.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli po2msg -t english.msg ru.po -o russian.msg\n"
     "  lexmeld-cli po2msg -t english po -o russian --encoding koi8r --substitute\n";
+
+/// The items: all of them, or the first kKeysShown and how many more.
+std::string ItemList(const std::vector<std::string>& items, bool all) {
+    const std::size_t shown = all ? items.size() : std::min(items.size(), kKeysShown);
+    std::string list;
+    for (std::size_t i = 0; i < shown; ++i) {
+        list += (i == 0 ? "" : ", ") + items[i];
+    }
+    return shown == items.size() ? list
+                                 : Fill(Tr("%1 and %2 more"), {list, std::to_string(items.size() - shown)});
+}
+
+/// How many keys got no translation, which of them have a fuzzy one, and with `verbose` their list.
+std::string UntranslatedNote(const MessagesFromPo& result, const Po2MsgRequest& request,
+                             const ExchangeJob& job) {
+    const std::size_t count = result.untranslated.size();
+    const bool skip = request.untranslated == "skip";
+    const char* text = nullptr;
+    if (count == 1) {
+        text = skip ? Tr("%1: 1 of %3 keys has no translation and is left out")
+                    : Tr("%1: 1 of %3 keys has no translation and keeps the text of %4");
+    } else {
+        text = skip ? Tr("%1: %2 of %3 keys have no translation and are left out")
+                    : Tr("%1: %2 of %3 keys have no translation and keep the text of %4");
+    }
+    std::string note =
+        Fill(text, {job.other.value_or(std::filesystem::path()).string(), std::to_string(count),
+                    std::to_string(result.keys), job.original.string()});
+    std::vector<std::string> keys;
+    std::size_t fuzzy = 0;
+    for (const UntranslatedKey& key : result.untranslated) {
+        keys.push_back(QuotedKey(key.key) + (key.fuzzy ? " (fuzzy)" : ""));
+        fuzzy += key.fuzzy ? 1 : 0;
+    }
+    if (fuzzy > 0) {
+        note += Fill(Tr(", %1 of them with a translation marked fuzzy, which --fuzzy uses"),
+                     {std::to_string(fuzzy)});
+    }
+    return note + (request.verbose ? ": " + ItemList(keys, true) : std::string(Tr("; --verbose lists them")));
+}
+
+/// The file `output` names when it is a regular file that the result will replace.
+std::optional<std::string> ReplacedBytes(const std::filesystem::path& output) {
+    std::error_code failed;
+    if (IsStandardOutputName(output) || !std::filesystem::is_regular_file(output, failed)) {
+        return std::nullopt;
+    }
+    try {
+        return ReadWholeFile<std::string>(output);
+    } catch (const std::exception&) {
+        // Only a note depends on it; the write itself tells what is wrong with the file.
+        return std::nullopt;
+    }
+}
+
+/// The keys of the file replaced that the new one lacks; nothing when there are none.
+std::optional<std::string> NotCarriedOverNote(const MessagesFromPo& result, const std::string& replaced,
+                                              const Po2MsgRequest& request, const ExchangeJob& job) {
+    std::vector<std::string> keys = KeysNotCarriedOver(replaced, result.bytes);
+    if (keys.empty()) {
+        return std::nullopt;
+    }
+    for (std::string& key : keys) {
+        key = QuotedKey(DecodeToUtf8(result.codePage, key));
+    }
+    const std::string output = job.output.string();
+    return keys.size() == 1 ? Fill(Tr("%1: 1 key of the file replaced is not in the new one: %2"),
+                                   {output, ItemList(keys, request.verbose)})
+                            : Fill(Tr("%1: %2 keys of the file replaced are not in the new one: %3"),
+                                   {output, std::to_string(keys.size()), ItemList(keys, request.verbose)});
+}
 
 std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& console) {
     const std::filesystem::path original(request.original);
@@ -104,6 +187,9 @@ public:
         command.add_flag("--fuzzy", m_request.fuzzy, Tr("use translations marked fuzzy"));
         command.add_flag("--substitute", m_request.substitute,
                          Tr("replace typographic characters the output code page lacks (see below)"));
+        command.add_flag("-v,--verbose", m_request.verbose,
+                         Tr("list every key without a translation, and every key of the file replaced "
+                            "that the new one lacks"));
         command.footer(CommandFooter(std::string(Tr(kHelp)) + SubstitutionTable() + Tr(kHelpEnd), kExamples));
         return command;
     }
@@ -137,8 +223,18 @@ public:
         options.substitute = m_request.substitute;
         return RunExchangeJobs(
             jobs,
-            [options](const ExchangeInput& original, const ExchangeInput* po, const ExchangeJob& /*job*/) {
-                return PoToMessages(original, *po, options);
+            [options, this](const ExchangeInput& original, const ExchangeInput* po, const ExchangeJob& job) {
+                MessagesFromPo result = PoToMessages(original, *po, options);
+                if (!result.untranslated.empty()) {
+                    result.notes.push_back(UntranslatedNote(result, m_request, job));
+                }
+                if (const std::optional<std::string> replaced = ReplacedBytes(job.output)) {
+                    if (std::optional<std::string> note =
+                            NotCarriedOverNote(result, *replaced, m_request, job)) {
+                        result.notes.push_back(std::move(*note));
+                    }
+                }
+                return ExchangeOutput{std::move(result.bytes), std::move(result.notes)};
             },
             console);
     }

@@ -221,4 +221,32 @@ std::string CharacterName(char32_t c) {
     return name;
 }
 
+namespace {
+
+/// Characters that show nothing, or nothing of their own, when written alone.
+bool Invisible(char32_t c) {
+    constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x0000, 0x0020}, {0x007F, 0x00A0}, {0x00AD, 0x00AD}, {0x0300, 0x036F}, {0x034F, 0x034F},
+        {0x061C, 0x061C}, {0x1680, 0x1680}, {0x180E, 0x180E}, {0x2000, 0x200F}, {0x2028, 0x202F},
+        {0x205F, 0x206F}, {0x3000, 0x3000}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+    };
+    for (const auto& [first, last] : kRanges) {
+        if (c >= first && c <= last) {
+            return true;
+        }
+    }
+    return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+}  // namespace
+
+std::string ShownCharacter(char32_t c) {
+    if (Invisible(c)) {
+        return CharacterName(c);
+    }
+    std::string shown;
+    AppendUtf8(shown, c);
+    return shown + " " + CharacterName(c);
+}
+
 }  // namespace lexmeld

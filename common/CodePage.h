@@ -187,4 +187,8 @@ Encoded EncodeUtf8(CodePage codePage, std::string_view utf8);
 /// "U+2014": the usual way to name a character in a message.
 std::string CharacterName(char32_t c);
 
+/// "— U+2014": a character as a message shows it, itself before its name; only the name for one that
+/// cannot be seen on its own (a blank, a control or format character, a combining mark).
+std::string ShownCharacter(char32_t c);
+
 }  // namespace lexmeld

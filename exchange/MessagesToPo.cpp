@@ -2,6 +2,7 @@
 
 #include "combine/KeyIndex.h"
 #include "combine/MessageKey.h"
+#include "exchange/CFormat.h"
 #include "exchange/MessageLine.h"
 #include "exchange/PoFile.h"
 #include "exchange/SourceText.h"
@@ -73,6 +74,7 @@ PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceTex
     if (entry.rawLine) {
         entry.comments.emplace_back(kRawLineComment);
     }
+    entry.cFormat = IsCFormat(entry.msgid);
     return entry;
 }
 

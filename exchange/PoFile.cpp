@@ -116,6 +116,9 @@ po_message_t MakeMessage(const PoEntry& entry) {
     if (!entry.referenceFile.empty()) {
         po_message_add_filepos(message, entry.referenceFile.c_str(), entry.referenceLine);
     }
+    if (entry.cFormat) {
+        po_message_set_format(message, "c-format", 1);
+    }
     return message;
 }
 
@@ -123,12 +126,13 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
     return text.compare(at, prefix.size(), prefix) == 0;
 }
 
-/// The library has no call for a flag of its own making, so the flag line goes in front of the
-/// msgctxt line of each marked entry: every entry written has exactly one line that starts with
-/// "msgctxt ", in the order of the entries.
+/// The library has no call for a flag of its own making, so the flag goes in front of the msgctxt
+/// line of each marked entry, joining the flags the library wrote on the line above: every entry
+/// written has exactly one line that starts with "msgctxt ", in the order of the entries.
 std::string AddRawLineFlags(const std::string& po, const std::vector<PoEntry>& entries) {
     const std::string flagLine = "#, " + std::string(kRawLineFlag) + "\n";
     std::string result;
+    std::size_t lineStart = 0;  // of the last line in `result`
     result.reserve(po.size());
     std::size_t entry = 0;
     std::size_t at = 0;
@@ -137,10 +141,15 @@ std::string AddRawLineFlags(const std::string& po, const std::vector<PoEntry>& e
         end = end == std::string::npos ? po.size() : end + 1;
         if (StartsWith(po, at, "msgctxt ")) {
             if (entry < entries.size() && entries[entry].rawLine) {
-                result += flagLine;
+                if (StartsWith(result, lineStart, "#, ")) {
+                    result.insert(result.size() - 1, ", " + std::string(kRawLineFlag));
+                } else {
+                    result += flagLine;
+                }
             }
             ++entry;
         }
+        lineStart = result.size();
         result.append(po, at, end - at);
         at = end;
     }

@@ -24,6 +24,8 @@ struct PoEntry {
     std::size_t referenceLine = 0;
     /// Written as the kRawLineFlag flag.
     bool rawLine = false;
+    /// Written as the c-format flag.
+    bool cFormat = false;
 };
 
 /// A PO file to write: the header's fields, in order (Content-Type, when missing, declares UTF-8

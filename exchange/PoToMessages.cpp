@@ -197,7 +197,7 @@ private:
         }
         std::string names;
         for (const char32_t c : characters) {
-            names += (names.empty() ? "" : " ") + CharacterName(c);
+            names += (names.empty() ? "" : ", ") + ShownCharacter(c);
         }
         m_problems.push_back(where + ": " + names + " not in " +
                              std::string(CanonicalName(m_encoder.codePage())));
@@ -214,16 +214,17 @@ private:
 
 }  // namespace
 
-ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& po,
+MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& po,
                             const PoToMessagesOptions& options) {
     const PoCatalog catalog = ReadPo(po.bytes, po.name);
     CheckCharset(catalog, po.name);
     const SourceText a(original.bytes, original.name, options.templateCodePage, "--template-encoding",
                        options.trustNamedCodePages);
-    OutputWriter writer(a, po.name, OutputCodePage(options, catalog, a, po.name), options.substitute);
+    MessagesFromPo output;
+    output.codePage = OutputCodePage(options, catalog, a, po.name);
+    OutputWriter writer(a, po.name, output.codePage, options.substitute);
     Translations translations(catalog);
 
-    ExchangeOutput output;
     output.notes = a.duplicateNotes();
     for (std::size_t i = 0; i < a.lines().count(); ++i) {
         const std::string_view line = a.lines().line(i);
@@ -235,7 +236,14 @@ ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& 
         const MessageLine parts = SplitMessageLine(line);
         const std::string key = a.decode(parts.key);
         const PoMessage* entry = translations.take(key);
-        const bool usable = entry != nullptr && !entry->msgstr.empty() && (!entry->fuzzy || options.useFuzzy);
+        const bool translated = entry != nullptr && !entry->msgstr.empty();
+        const bool usable = translated && (!entry->fuzzy || options.useFuzzy);
+        if (a.counts(i)) {
+            ++output.keys;
+            if (!usable) {
+                output.untranslated.push_back({key, translated});
+            }
+        }
         if (!usable || !a.counts(i)) {
             if (!options.skipUntranslated) {
                 writer.copy(line, i);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/CodePage.h"
 #include "exchange/ExchangeFile.h"
@@ -23,6 +26,23 @@ struct PoToMessagesOptions {
     bool substitute = false;
 };
 
+/// A key of ORIGINAL that got no usable translation.
+struct UntranslatedKey {
+    std::string key;  ///< UTF-8
+    /// The PO file has a translation for it, marked fuzzy, which was not used.
+    bool fuzzy = false;
+};
+
+/// The message file a PO file gave, its notes, and what it holds besides translations.
+struct MessagesFromPo : ExchangeOutput {
+    /// The code page the file is written in.
+    CodePage codePage = CodePage::Win1251;
+    /// How many keys ORIGINAL has.
+    std::size_t keys = 0;
+    /// The keys whose line kept ORIGINAL's text (or was left out), in ORIGINAL's order.
+    std::vector<UntranslatedKey> untranslated;
+};
+
 /// The message file that a PO file gives, line by line after ORIGINAL, with CR LF line ends.
 ///
 /// Comment, empty and unkeyed lines of ORIGINAL are kept, in the output code page. The line of
@@ -36,7 +56,7 @@ struct PoToMessagesOptions {
 /// cannot be told, or a character does not exist in the output code page, or a msgstr holds a line
 /// break (or, outside raw lines, a brace); CodePageMismatch when ORIGINAL reads as another code page
 /// than templateCodePage.
-ExchangeOutput PoToMessages(const ExchangeInput& original, const ExchangeInput& po,
+MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& po,
                             const PoToMessagesOptions& options);
 
 }  // namespace lexmeld

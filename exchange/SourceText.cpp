@@ -6,13 +6,29 @@
 #include "combine/MessageKey.h"
 #include "common/Error.h"
 #include "exchange/MessageLine.h"
+#include "exchange/NotPreprocessedError.h"
 #include "preprocess/CodePageDetect.h"
 #include "preprocess/CodePageMismatch.h"
+#include "preprocess/LineBreakRule.h"
 
 namespace lexmeld {
 namespace {
 
-LineBuffer LinesOf(std::string_view bytes) {
+/// The 1-based line that `offset` is on, lines ending as a LineBuffer ends them.
+std::size_t LineAt(std::string_view bytes, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+            ++line;
+        }
+    }
+    return line;
+}
+
+LineBuffer LinesOf(std::string_view bytes, const std::string& name) {
+    if (const std::size_t blank = NextJoinedLine(bytes, 0); blank != std::string_view::npos) {
+        throw NotPreprocessedError(name, LineAt(bytes, blank));
+    }
     LineBuffer lines;
     lines.setText(bytes);
     return lines;
@@ -66,7 +82,7 @@ std::string QuotedKey(std::string_view utf8Key) {
 
 SourceText::SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
                        std::string_view option, bool trustGiven)
-    : m_lines(LinesOf(bytes)),
+    : m_lines(LinesOf(bytes, name)),
       m_name(std::move(name)),
       m_codePage(ChooseCodePage(bytes, given, m_name, option, trustGiven)),
       m_index(m_lines) {}

@@ -28,7 +28,8 @@ std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes)
 class SourceText {
 public:
     /// Throws lexmeld::Error when detection is unsure, or the text reads as another code page than
-    /// `given` (see ChooseCodePage).
+    /// `given` (see ChooseCodePage), and NotPreprocessedError for a file with a line that the
+    /// preprocessing pass joins to the line above.
     SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
                std::string_view option, bool trustGiven = false);
     SourceText(const SourceText&) = delete;

@@ -25,8 +25,8 @@ std::string Utf8Of(std::u32string_view text) {
     return utf8;
 }
 
-/// "by \"...\"" (or in single quotes, when it holds a double one) for an ASCII substitute, "by U+00A0" for
-/// another, "removed" for none.
+/// "by \"...\"" (or in single quotes, when it holds a double one) for an ASCII substitute, "by ∙ U+2219"
+/// for another (see ShownCharacter), "removed" for none.
 std::string Described(std::u32string_view substitute) {
     if (substitute.empty()) {
         return "removed";
@@ -37,7 +37,7 @@ std::string Described(std::u32string_view substitute) {
     }
     std::string named = "by";
     for (const char32_t c : substitute) {
-        named += " " + CharacterName(c);
+        named += " " + ShownCharacter(c);
     }
     return named;
 }
@@ -75,7 +75,7 @@ std::string TextEncoder::substitutedText() const {
     std::string text;
     for (const auto& [character, count] : m_substituted) {
         const std::u32string_view substitute = SubstituteFor(m_codePage, character).value_or(U"");
-        text += (text.empty() ? "" : ", ") + CharacterName(character) + " " + Described(substitute) + " (" +
+        text += (text.empty() ? "" : ", ") + ShownCharacter(character) + " " + Described(substitute) + " (" +
                 (count == 1 ? std::string("once") : std::to_string(count) + " times") + ")";
     }
     return text;

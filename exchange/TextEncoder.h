@@ -23,7 +23,7 @@ public:
     CodePage codePage() const { return m_codePage; }
     /// How many times each character was replaced by its substitute.
     const std::map<char32_t, std::size_t>& substituted() const { return m_substituted; }
-    /// "U+2014 by \"-\" (3 times), U+2026 by \"...\" (once)"; empty when nothing was replaced.
+    /// "— U+2014 by \"-\" (3 times), … U+2026 by \"...\" (once)"; empty when nothing was replaced.
     std::string substitutedText() const;
 
 private:

@@ -13,44 +13,14 @@
 #include "common/ProgressMeter.h"
 #include "preprocess/ChainTable.h"
 #include "preprocess/ConversionGuard.h"
+#include "preprocess/LineBreakRule.h"
 #include "preprocess/SourceFile.h"
 
 namespace lexmeld {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-constexpr std::uint8_t kCR = 13;
-constexpr std::uint8_t kLF = 10;
-constexpr std::uint8_t kBlank = 32;
-
-/// The one rule for a CR read at the head of the loop. `next()` gives the byte after the last one
-/// taken, -1 at the end; `out` writes a byte; `convert` sends a byte through the chain. Returns false
-/// for a CR that is the last byte, which the pass refuses.
-///
-/// CR LF and a blank drop the break, so the line continues; CR LF at the end stays; any other CR
-/// becomes CR LF. The byte after the break goes through the chain and is never itself taken as the
-/// start of another break.
-template <typename Next, typename Out, typename Convert>
-inline bool LineBreakRule(Next&& next, Out&& out, Convert&& convert) {
-    const int n = next();
-    if (n < 0) {
-        return false;
-    }
-    int after = n;
-    if (n == kLF) {
-        after = next();
-        if (after == kBlank) {
-            out(kBlank);
-            return true;
-        }
-    }
-    out(kCR);
-    out(kLF);
-    if (after >= 0) {
-        out(convert(static_cast<std::uint8_t>(after)));
-    }
-    return true;
-}
+constexpr std::uint8_t kCR = kLineBreakCR;
 
 /// The bytes of the input streamed into the new file, block by block.
 class PassRun {

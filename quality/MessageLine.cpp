@@ -1,5 +1,7 @@
 #include "quality/MessageLine.h"
 
+#include "combine/MessageKey.h"
+
 namespace lexmeld::quality {
 
 MessageLine ParseMessageLine(std::string_view line) {
@@ -50,6 +52,19 @@ MessageLine ParseMessageLine(std::string_view line) {
     parts.text = line.substr(textStart + 1, textEnd - textStart - 1);
     parts.trailing = line.substr(textEnd + 1);
     return parts;
+}
+
+bool CarriesKey(std::string_view line) {
+    if (!IsMessageLine(line)) {
+        return false;
+    }
+    const std::size_t open = line.find_first_of("{}");
+    return open != std::string_view::npos && line[open] == '{' &&
+           line.find('}', open) != std::string_view::npos;
+}
+
+std::string_view KeyOf(std::string_view line) {
+    return CarriesKey(line) ? ExtractKeyView(line) : std::string_view();
 }
 
 }  // namespace lexmeld::quality

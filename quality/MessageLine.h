@@ -21,4 +21,11 @@ struct MessageLine {
 /// The parts of a line that is neither empty nor a comment. Views into `line`.
 MessageLine ParseMessageLine(std::string_view line);
 
+/// True for a message line whose key stands in braces: its first brace is a "{" that a "}" closes.
+/// A comment, a continuation line or stray text carries none, whatever a lookup makes of it.
+bool CarriesKey(std::string_view line);
+
+/// The key of a line that carries one (as a lookup takes it); empty for any other line.
+std::string_view KeyOf(std::string_view line);
+
 }  // namespace lexmeld::quality

@@ -20,6 +20,12 @@ public:
 
     std::vector<Finding> run() {
         ForEachKey(m_original.lines, m_translation.lines, [this](const KeyLines& key) {
+            // A lookup makes a key of any line; one not in braces is no message to translate, and its
+            // structure findings tell what it is.
+            if ((!key.first.empty() && !CarriesKey(m_original.lines.line(key.first.back()))) ||
+                (!key.second.empty() && !CarriesKey(m_translation.lines.line(key.second.back())))) {
+                return;
+            }
             if (key.second.empty()) {
                 if (m_checks.has(Check::Untranslated)) {
                     add(Check::Untranslated, Side::First, key.first.back(), key.key,

@@ -9,6 +9,7 @@
 #include "combine/KeyMerge.h"
 #include "combine/LargeAllocator.h"
 #include "combine/MessageKey.h"
+#include "preprocess/LineBreakRule.h"
 #include "quality/Characters.h"
 #include "quality/LineCodePage.h"
 #include "quality/MessageLine.h"
@@ -63,23 +64,15 @@ LargeVector<RawLine> SplitLines(std::string_view bytes) {
     return lines;
 }
 
-// Marks the lines that the preprocessing pass joins to the line above. The pass reads a CR, then the
-// byte after it, and after CR LF one more byte: a blank there is written alone, dropping the break.
-// Bytes read ahead are never taken for the start of a break, so a CR among them does not count.
+/// Marks the lines that the preprocessing pass joins to the line above.
 void MarkContinuations(std::string_view bytes, LargeVector<RawLine>& lines) {
     std::size_t line = 0;
-    for (std::size_t pos = Find(bytes, '\r', 0); pos < bytes.size(); pos = Find(bytes, '\r', pos)) {
-        if (pos + 2 < bytes.size() && bytes[pos + 1] == '\n') {
-            if (bytes[pos + 2] == ' ') {
-                while (lines[line].start < pos + 2) {
-                    ++line;
-                }
-                lines[line].continuation = true;
-            }
-            pos += 3;
-        } else {
-            pos += 2;
+    for (std::size_t blank = NextJoinedLine(bytes, 0); blank != std::string_view::npos;
+         blank = NextJoinedLine(bytes, blank + 1)) {
+        while (lines[line].start < blank) {
+            ++line;
         }
+        lines[line].continuation = true;
     }
 }
 
@@ -136,13 +129,12 @@ private:
         m_findings.push_back(std::move(finding));
     }
 
-    /// The key of the message line that line `i` belongs to; empty for other lines.
+    /// The key of the message line that line `i` belongs to; empty for a line that carries none.
     std::string_view keyOf(std::size_t i) const {
         while (m_lines[i].continuation) {
             --i;
         }
-        const std::string_view line = text(i);
-        return IsMessageLine(line) ? ExtractKeyView(line) : std::string_view();
+        return KeyOf(text(i));
     }
 
     void checkBytes(std::size_t i, std::string_view line) {
@@ -201,7 +193,7 @@ private:
         if (!IsMessageLine(line)) {
             return;
         }
-        const std::string_view key = ExtractKeyView(line);
+        const std::string_view key = KeyOf(line);
         const MessageLine parts = ParseMessageLine(line);
         if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
             add(Check::Shape, i, key, std::string(parts.problem));
@@ -243,7 +235,7 @@ private:
     void addDuplicates() {
         const LineSource lines{m_lines.size(), [this](std::size_t i) { return text(i); }};
         ForEachKey(lines, LineSource{}, [this](const KeyLines& key) {
-            if (key.first.size() > 1) {
+            if (key.first.size() > 1 && CarriesKey(text(key.first.back()))) {
                 addDuplicateGroup(key.key, key.first);
             }
         });

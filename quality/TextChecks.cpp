@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "quality/Characters.h"
@@ -30,6 +32,21 @@ std::u32string Lowered(std::u32string_view text) {
     std::u32string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), ToLower);
     return lower;
+}
+
+enum class Edge : std::uint8_t { Start, End };
+
+/// What the texts have at one edge: "the original ends in \".\", the translation in \"!\"", with
+/// "has no PART" for a text that has nothing there.
+std::string AtTheEdge(Edge edge, const char* part, std::u32string_view original,
+                      std::u32string_view translation) {
+    const std::string verb = edge == Edge::Start ? "starts with " : "ends in ";
+    const std::string none = std::string("has no ") + part;
+    if (original.empty()) {
+        return "the original " + none + ", the translation " + verb + QuoteText(translation);
+    }
+    return "the original " + verb + QuoteText(original) + ", the translation " +
+           (translation.empty() ? none : (edge == Edge::Start ? "with " : "in ") + QuoteText(translation));
 }
 
 Problem Unchanged(std::u32string_view original, std::u32string_view translation) {
@@ -95,7 +112,7 @@ Problem StartWhitespace(std::u32string_view original, std::u32string_view transl
     if (a == b) {
         return std::nullopt;
     }
-    return "the original starts with " + QuoteText(a) + ", the translation with " + QuoteText(b);
+    return AtTheEdge(Edge::Start, "blank at the start", a, b);
 }
 
 Problem EndWhitespace(std::u32string_view original, std::u32string_view translation) {
@@ -104,7 +121,7 @@ Problem EndWhitespace(std::u32string_view original, std::u32string_view translat
     if (a == b) {
         return std::nullopt;
     }
-    return "the original ends in " + QuoteText(a) + ", the translation in " + QuoteText(b);
+    return AtTheEdge(Edge::End, "blank at the end", a, b);
 }
 
 bool IsEndMark(char32_t c) {
@@ -129,7 +146,7 @@ Problem EndPunctuation(std::u32string_view original, std::u32string_view transla
     if (a == b) {
         return std::nullopt;
     }
-    return "the original ends in " + QuoteText(a) + ", the translation in " + QuoteText(b);
+    return AtTheEdge(Edge::End, "final punctuation", a, b);
 }
 
 // Words with an apostrophe inside ("don't") lose it before the start of a text is compared, so that
@@ -208,7 +225,7 @@ Problem StartPunctuation(std::u32string_view original, std::u32string_view trans
     if (a == b) {
         return std::nullopt;
     }
-    return "the original starts with " + QuoteText(a) + ", the translation with " + QuoteText(b);
+    return AtTheEdge(Edge::Start, "punctuation at the start", a, b);
 }
 
 Problem Brackets(std::u32string_view original, std::u32string_view translation) {

@@ -144,5 +144,29 @@ TEST_F(CheckCommandTest, MissingFileFailsAndTheJsonStaysValid) {
     EXPECT_TRUE(pairs.empty());
 }
 
+TEST_F(CheckCommandTest, SummarySaysHowManyFilesFailed) {
+    write("en.msg", "{1}{}{a}\r\n");
+    struct SummaryCase {
+        const char* name;
+        std::vector<std::string> args;
+        std::string summary;
+    };
+    const SummaryCase cases[] = {
+        {"a file that cannot be read", {path("missing.msg")}, "checked 0 files, 1 failed: no findings"},
+        {"a pair with a file missing",
+         {path("en.msg"), path("missing.msg")},
+         "checked 0 files, 1 failed: no findings"},
+        {"nothing failed", {path("en.msg")}, "checked 1 file: no findings"},
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"check"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun run = RunCliWith(args);
+        EXPECT_EQ(Lines(run.out).back(), c.summary);
+        EXPECT_EQ(run.status, c.summary.find("failed") == std::string::npos ? 0 : 1);
+    }
+}
+
 }  // namespace
 }  // namespace lexmeld

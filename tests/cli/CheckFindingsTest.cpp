@@ -43,17 +43,18 @@ TEST_F(CheckFindingsTest, OneFileIsCheckedForItsStructure) {
     const CliRun run = RunCliWith({"check", file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              file + ":2: duplicate: 100: the key is used on 2 lines: 2, 8; a lookup takes line 8\n" + file +
-                  ":3: shape: : stray text: no {KEY}{FIELD}{TEXT} groups\n" + file +
-                  ":5: continuation: 101: starts with a blank after CR LF: preprocessing joins it to line 4\n" +
-                  file + ":6: linebreak: 102: ends in a lone LF, not CR LF\n" + file +
-                  ":7: key: 10x: the key is not a decimal number\n" + file +
-                  ":8: duplicate: 100: the key is used on 2 lines: 2, 8; a lookup takes line 8\n" + file +
-                  ":9: control: 103: control byte 0x07 at column 13\n" + file +
-                  ":11: trailing: 104: 1 blank after the last \"}\"\n"
-                  "checked 1 file: 8 findings: shape 1, continuation 1, linebreak 1, key 1, duplicate 2, "
-                  "control 1, trailing 1\n");
+    EXPECT_EQ(
+        run.out,
+        file + ":2: duplicate: 100: the key is used on 2 lines: 2, 8; a lookup takes line 8\n" + file +
+            ":3: shape: stray text: no {KEY}{FIELD}{TEXT} groups\n" + file +
+            ":5: continuation: 101: starts with a blank after CR LF: preprocessing joins it to line 4\n" +
+            file + ":6: linebreak: 102: ends in a lone LF, not CR LF\n" + file +
+            ":7: key: 10x: the key is not a decimal number\n" + file +
+            ":8: duplicate: 100: the key is used on 2 lines: 2, 8; a lookup takes line 8\n" + file +
+            ":9: control: 103: control byte 0x07 at column 13\n" + file +
+            ":11: trailing: 104: 1 blank after the last \"}\"\n"
+            "checked 1 file: 8 findings: shape 1, continuation 1, linebreak 1, key 1, duplicate 2, "
+            "control 1, trailing 1\n");
     EXPECT_EQ(RunCliWith({"check", file, "--strict"}).status, 1);
 }
 
@@ -188,6 +189,42 @@ TEST_F(CheckFindingsTest, CodePagesDecideHowLettersRead) {
         const nlohmann::json report = ParseJson(run.out);
         EXPECT_EQ(report.at("findings").size(), c.findings);
         EXPECT_EQ(report.at("counts").at("startcaps").get<std::size_t>(), c.findings);
+    }
+}
+
+// A comment, a continuation line or stray text has no key of its own: its findings name the line only,
+// and the checks of a pair, which go by key, leave it out.
+TEST_F(CheckFindingsTest, LinesWithoutAKeyAreNamedByTheirLineOnly) {
+    write("en.msg",
+          Win1251("# Тексты стражника для первой главы игры, которые он говорит у ворот города\r\n") +
+              EncodeUtf8(CodePage::Koi8R, "# Этот комментарий записан в другой кодировке\r\n").bytes +
+              "{100}{}{Halt!}\r\n{101}{}{Welcome\r\n to the city.}\r\nstray text}\r\n"
+              "Who goes there?\r\n");
+    write("ru.msg", Win1251("{100}{}{Стой!}\r\n{101}{}{Добро пожаловать в город.}\r\nлишний текст}\r\n"));
+    const std::string first = path("en.msg");
+    const std::string second = path("ru.msg");
+
+    const CliRun run = RunCliWith({"check", first, second, "--checks",
+                                   "codepage,continuation,shape,untranslated,obsolete,endpunc", "--strict"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        Lines(run.out),
+        (std::vector<std::string>{
+            first + ":2: codepage: reads as KOI8-R, the rest of the file as WIN1251: \"# Этот "
+                    "комментарий записан в другой кодировке\"",
+            first +
+                ":5: continuation: 101: starts with a blank after CR LF: preprocessing joins it to line 4",
+            first + ":6: shape: stray text: no {KEY}{FIELD}{TEXT} groups",
+            first + ":7: shape: stray text: no {KEY}{FIELD}{TEXT} groups",
+            second + ":3: shape: stray text: no {KEY}{FIELD}{TEXT} groups",
+            "checked 2 files, 2 lines of the original paired: 5 findings: shape 3, continuation 1, codepage "
+            "1",
+        }));
+    const nlohmann::json report =
+        ParseJson(RunCliWith({"check", first, second, "--checks", "codepage,shape", "--format", "json"}).out);
+    for (const nlohmann::json& finding : report.at("findings")) {
+        EXPECT_EQ(finding.at("key"), "") << finding;
     }
 }
 

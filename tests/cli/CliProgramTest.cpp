@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cli/CliRun.h"
+#include "tests/cli/HelpLayout.h"
 #include "tests/cli/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -113,6 +114,25 @@ TEST(CliProgramTest, HelpIsInTheLanguageOfTheLocale) {
     }
 }
 
+TEST(CliProgramTest, RussianHelpKeepsEveryDescriptionInItsColumn) {
+    TempDir dir;
+    for (const std::string command : {"", "preprocess", "combine", "check", "detect", "msg2po", "po2msg"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args;
+        if (!command.empty()) {
+            args.push_back(command);
+        }
+        args.push_back("--help");
+        const CliRun run = RunProgram(dir, args, RussianSettings().front());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(testing::OptionLayoutProblems(run.out), std::vector<std::string>{}) << run.out;
+    }
+    const CliRun preprocess = RunProgram(dir, {"preprocess", "--help"}, RussianSettings().front());
+    EXPECT_NE(preprocess.out.find("сначала сохранить оригинал рядом как FILE.bak (не вместе с --output)"),
+              std::string::npos)
+        << preprocess.out;
+}
+
 TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
     TempDir dir;
     WriteBytes(dir / "a.msg", kDos);
@@ -130,6 +150,39 @@ TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
         EXPECT_EQ(note.err, "lexmeld-cli: примечание: в " + (dir / "empty").string() + " нет файлов *.msg\n");
     }
     EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
+}
+
+TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRussian) {
+    TempDir dir;
+    WriteBytes(dir / "en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n");
+    WriteBytes(
+        dir / "ru.po",
+        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\nX-Lexmeld-Code-Page: cp866\\n\"\n\n"
+        "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Привет\"\n");
+    WriteBytes(dir / "joined.msg", "{1}{}{One\r\n more}\r\n");
+    const std::string po = (dir / "ru.po").string();
+    for (const std::vector<std::string>& settings : RussianSettings()) {
+        SCOPED_TRACE(Shown(settings));
+        WriteBytes(dir / "out.msg", "{1}{}{x}\r\n{3}{}{y}\r\n");
+        const CliRun notes = RunProgram(
+            dir, {"po2msg", "-t", (dir / "en.msg").string(), po, "-o", (dir / "out.msg").string()}, settings);
+        EXPECT_EQ(notes.status, 0);
+        EXPECT_EQ(Lines(notes.err),
+                  (std::vector<std::string>{"lexmeld-cli: примечание: " + po +
+                                                ": без перевода 1 ключ из 2, у него оставлен текст из " +
+                                                (dir / "en.msg").string() + "; список выводит --verbose",
+                                            "lexmeld-cli: примечание: " + (dir / "out.msg").string() +
+                                                ": ключа заменённого файла нет в новом: \"3\""}));
+
+        const CliRun refused = RunProgram(
+            dir, {"msg2po", (dir / "joined.msg").string(), "-o", (dir / "joined.pot").string()}, settings);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err,
+                  "lexmeld-cli: " + (dir / "joined.msg").string() + ": " + (dir / "joined.msg").string() +
+                      ":2: строка начинается с пробела после CR LF, поэтому обработка присоединит её к "
+                      "строке 1; сначала обработайте файл: lexmeld-cli preprocess " +
+                      (dir / "joined.msg").string() + "\n");
+    }
 }
 
 // What scripts read (detect's lines, the findings of check, JSON) is the same in every language,

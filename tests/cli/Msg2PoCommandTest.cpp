@@ -90,5 +90,20 @@ TEST_F(Msg2PoCommandTest, FileDetectionIsUnsureAboutFailsAloneAndNamesTheOption)
     EXPECT_NE(read("b.po").find("msgstr \"аб\""), std::string::npos);
 }
 
+TEST_F(Msg2PoCommandTest, SourceThatIsNotPreprocessedFailsAndWritesNothing) {
+    write("en.msg", "{1}{}{One}\r\n{2}{}{Two lines\r\n in one}\r\n");
+    write("ru.msg", Win1251("{1}{}{Один}\r\n"));
+
+    const CliRun run = RunCliWith({"msg2po", "-t", path("en.msg"), path("ru.msg"), "-o", path("ru.po")});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "lexmeld-cli: " + path("ru.msg") + ": " + path("en.msg") +
+                  ":3: the line starts with a blank after CR LF, so preprocessing joins it to line 2; "
+                  "preprocess the file first: lexmeld-cli preprocess " +
+                  path("en.msg") + "\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "ru.po"));
+}
+
 }  // namespace
 }  // namespace lexmeld

@@ -34,10 +34,14 @@ TEST_F(Po2MsgCommandTest, TranslationComesBackThroughBothCommands) {
         {"po2msg", "-t", path("en.msg"), path("ru.po"), "-o", path("skipped.msg"), "--untranslated", "skip"});
 
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "lexmeld-cli: note: " + path("ru.po") +
+                           ": 1 of 3 keys has no translation and keeps the text of " + path("en.msg") +
+                           "; --verbose lists them\n");
     EXPECT_EQ(read("out.msg"),
               Koi8R("# Menu\r\n{1}{}{Начать новую игру}\r\n{2}{snd.wav}{Выйти из игры}\r\n{3}{}{Help}\r\n"));
     EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_EQ(skipped.err, "lexmeld-cli: note: " + path("ru.po") +
+                               ": 1 of 3 keys has no translation and is left out; --verbose lists them\n");
     EXPECT_EQ(read("skipped.msg"),
               Koi8R("# Menu\r\n{1}{}{Начать новую игру}\r\n{2}{snd.wav}{Выйти из игры}\r\n"));
 }
@@ -54,7 +58,7 @@ TEST_F(Po2MsgCommandTest, FailedFileWritesNothingAndLeavesTheOldOutput) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err,
               "lexmeld-cli: " + path("ru.po") + ": " + path("ru.po") +
-                  ":8: key \"1\": U+2014 not in koi8r; --substitute replaces typographic characters "
+                  ":8: key \"1\": — U+2014 not in koi8r; --substitute replaces typographic characters "
                   "(dashes, quotes, ellipsis, spaces)\n");
     EXPECT_EQ(read("out.msg"), "old\r\n");
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"en.msg", "out.msg", "ru.po"}));
@@ -67,7 +71,66 @@ TEST_F(Po2MsgCommandTest, FailedFileWritesNothingAndLeavesTheOldOutput) {
               (std::vector<std::string>{
                   "lexmeld-cli: note: " + path("ru.po") + ": 1 entry is obsolete (" + path("en.msg") +
                       " has no such key) and not written: \"5\" (line 12)",
-                  "lexmeld-cli: note: " + path("ru.po") + ": --substitute replaced U+2014 by \"-\" (once)"}));
+                  "lexmeld-cli: note: " + path("ru.po") + ": --substitute replaced — U+2014 by \"-\" (once)",
+                  "lexmeld-cli: note: " + path("ru.po") +
+                      ": 1 of 2 keys has no translation and keeps the text of " + path("en.msg") +
+                      "; --verbose lists them"}));
+}
+
+TEST_F(Po2MsgCommandTest, NotesTellWhichKeysKeepTheOriginalAndWhichTheReplacedFileLoses) {
+    std::string original;
+    std::string entries;
+    // Key 1 is translated, key 2 has a fuzzy translation, the other twelve none.
+    for (int key = 1; key <= 14; ++key) {
+        const std::string n = std::to_string(key);
+        original += "{" + n + "}{}{Text " + n + "}\r\n";
+        entries += std::string(key == 2 ? "#, fuzzy\n" : "") + "msgctxt \"" + n + "\"\nmsgid \"Text " + n +
+                   "\"\nmsgstr \"" + (key <= 2 ? "Текст" : "") + "\"\n\n";
+    }
+    write("en.msg", original);
+    write("ru.po", kPoHeader + entries);
+    const std::string old = Koi8R("{1}{}{Старый текст}\r\n{20}{}{Лишний}\r\n{21}{}{Ещё один}\r\n");
+
+    struct NoteCase {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> notes;
+    };
+    const std::string po = "lexmeld-cli: note: " + path("ru.po");
+    const std::string out = "lexmeld-cli: note: " + path("out.msg");
+    const NoteCase cases[] = {
+        {"counted",
+         {},
+         {po + ": 13 of 14 keys have no translation and keep the text of " + path("en.msg") +
+              ", 1 of them with a translation marked fuzzy, which --fuzzy uses; --verbose lists them",
+          out + ": 2 keys of the file replaced are not in the new one: \"20\", \"21\""}},
+        {"listed",
+         {"--verbose"},
+         {po + ": 13 of 14 keys have no translation and keep the text of " + path("en.msg") +
+              ", 1 of them with a translation marked fuzzy, which --fuzzy uses: \"2\" (fuzzy), \"3\", \"4\", "
+              "\"5\", "
+              "\"6\", \"7\", \"8\", \"9\", \"10\", \"11\", \"12\", \"13\", \"14\"",
+          out + ": 2 keys of the file replaced are not in the new one: \"20\", \"21\""}},
+        {"fuzzy used, the rest left out",
+         {"--fuzzy", "--untranslated", "skip"},
+         {po + ": 12 of 14 keys have no translation and are left out; --verbose lists them",
+          out + ": 2 keys of the file replaced are not in the new one: \"20\", \"21\""}},
+    };
+    for (const NoteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("out.msg", old);
+        std::vector<std::string> args = {"po2msg",      "-t", path("en.msg"),
+                                         path("ru.po"), "-o", path("out.msg")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+
+        const CliRun run = RunCliWith(args);
+
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(Lines(run.err), c.notes);
+    }
+    // Run again, the file replaced is the one written before: it loses nothing.
+    const CliRun again = RunCliWith({"po2msg", "-t", path("en.msg"), path("ru.po"), "-o", path("out.msg")});
+    EXPECT_EQ(Lines(again.err), std::vector<std::string>{cases[0].notes[0]});
 }
 
 TEST_F(Po2MsgCommandTest, FoldersArePairedByRelativePathAndAFileWithoutPoIsLeftOut) {

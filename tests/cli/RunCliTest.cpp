@@ -9,6 +9,7 @@
 #include "combine/LineBuffer.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/cli/CliRun.h"
+#include "tests/cli/HelpLayout.h"
 #include "tests/support/PassOptions.h"
 #include "tests/support/TempDir.h"
 
@@ -155,7 +156,13 @@ TEST_F(RunCliTest, EveryCommandHasHelpWithAnExample) {
         EXPECT_NE(run.out.find("Examples:\n  lexmeld-cli " + (command.empty() ? "preprocess" : command)),
                   std::string::npos)
             << run.out;
+        EXPECT_EQ(testing::OptionLayoutProblems(run.out), std::vector<std::string>{}) << run.out;
     }
+    // An option another excludes says so in its description, in words.
+    const std::string preprocess = RunCliWith({"preprocess", "--help"}).out;
+    EXPECT_NE(preprocess.find("keep the original beside it as FILE.bak first (not with --output)"),
+              std::string::npos)
+        << preprocess;
 }
 
 TEST_F(RunCliTest, VersionIsPrinted) {

@@ -195,6 +195,21 @@ TEST(CodePageTest, CharactersACodePageCannotHoldAreReportedNotDropped) {
     EXPECT_EQ(CharacterName(U'\U0001F600'), "U+1F600");
 }
 
+TEST(CodePageTest, ACharacterIsShownBesideItsCodePointWhenItCanBeSeen) {
+    const std::pair<char32_t, const char*> cases[] = {
+        {U'\u00AB', "« U+00AB"},      {U'\u2014', "— U+2014"}, {U'\u2116', "№ U+2116"},
+        {U'\U0001F600', "😀 U+1F600"}, {U'\uFFFD', "� U+FFFD"}, {U'\u00A0', "U+00A0"},
+        {U'\u2009', "U+2009"},        {U'\u3000', "U+3000"},   {U'\u00AD', "U+00AD"},
+        {U'\u200B', "U+200B"},        {U'\u202E', "U+202E"},   {U'\u2060', "U+2060"},
+        {U'\uFEFF', "U+FEFF"},        {U'\u0007', "U+0007"},   {U'\u0085', "U+0085"},
+        {U'\u0301', "U+0301"},        {U'\u2028', "U+2028"},
+    };
+    for (const auto& [character, shown] : cases) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(ShownCharacter(character), shown);
+    }
+}
+
 TEST(CodePageTest, NamesUsersTypeFindTheirCodePage) {
     const std::pair<const char*, std::optional<CodePage>> cases[] = {
         {"dos866", CodePage::Dos866},

@@ -77,7 +77,7 @@ inline ExchangeOutput MakePo(std::string_view original, const std::optional<std:
 }
 
 /// PoToMessages with names "en.msg" and "ru.po".
-inline ExchangeOutput MakeMessages(std::string_view original, std::string_view po,
+inline MessagesFromPo MakeMessages(std::string_view original, std::string_view po,
                                    const PoToMessagesOptions& options = {}) {
     return PoToMessages({original, "en.msg"}, {po, "ru.po"}, options);
 }

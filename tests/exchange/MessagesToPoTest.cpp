@@ -52,6 +52,7 @@ TEST(MessagesToPoTest, EntriesCarryKeyTextCommentsFieldAndReference) {
               "#. The keeper greets the player.\n"
               "#. Second line\n"
               "#: game/en.msg:5\n"
+              "#, c-format\n"
               "msgctxt \"100\"\n"
               "msgid \"Welcome, %s!\"\n"
               "msgstr \"Привет, %s!\"\n"
@@ -121,6 +122,20 @@ TEST(MessagesToPoTest, LinesThatDoNotShareTheUsualFrameCarryTheirWholeRest) {
     }
 }
 
+TEST(MessagesToPoTest, EntriesWhoseOriginalHoldsPlaceholdersAreMarkedCFormat) {
+    const std::string original =
+        "{1}{}{Welcome, %s!}\r\n"
+        "{2}{}{50% off}\r\n"
+        "{3}{}{Press {Enter} after %d s}\r\n"
+        "{4}{}{Done}\r\n";
+    const ExchangeOutput po = MakePo(original, "{1}{}{Privet, %s!}\r\n{3}{}{Nazhmite {Enter}}\r\n");
+    EXPECT_NE(po.bytes.find("#, c-format\nmsgctxt \"1\"\n"), std::string::npos) << po.bytes;
+    EXPECT_NE(po.bytes.find("#, c-format, lexmeld-raw-line\nmsgctxt \"3\"\n"), std::string::npos) << po.bytes;
+    EXPECT_EQ(po.bytes.find("c-format\nmsgctxt \"2\""), std::string::npos) << po.bytes;
+    EXPECT_EQ(po.bytes.find("c-format\nmsgctxt \"4\""), std::string::npos) << po.bytes;
+    EXPECT_EQ(ReadPo(po.bytes, "ru.po").messages.size(), 4u);
+}
+
 TEST(MessagesToPoTest, PairsThatCannotComeBackByteForByteAreNoted) {
     const ExchangeOutput po =
         MakePo("{1}{}{One}\r\n{2}{}{Two}\r\n", InCodePage(CodePage::Koi8R, " {1}{}{Один}\r\n{2}\r\n"));
@@ -184,6 +199,34 @@ TEST(MessagesToPoTest, KeyOnlyTheTranslationHasIsNamedOnceHoweverOftenItIsUsed) 
                             "ru.msg: key \"7\" is used on lines 1 and 3; the last counts",
                             "ru.msg: 1 key that en.msg does not have, left out: \"7\"",
                         }));
+}
+
+// A line the preprocessing pass would join to the one above would come back after the translation
+// of the line above; the file has to be preprocessed first.
+TEST(MessagesToPoTest, LinesPreprocessingWouldJoinFailTheFileNamingTheFirst) {
+    struct Case {
+        const char* name;
+        std::string_view original;
+        std::string_view translation;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"original", "{1}{}{One}\r\n{2}{}{A long\r\n line}\r\n{3}{}{Three}\r\n", "{1}{}{Odin}\r\n",
+         "en.msg:3: the line starts with a blank after CR LF, so preprocessing joins it to line 2; "
+         "preprocess the file first: lexmeld-cli preprocess en.msg"},
+        {"translation", "{1}{}{One}\r\n", "# Note\r\n{1}{}{Odin\r\n dva}\r\n",
+         "ru.msg:3: the line starts with a blank after CR LF, so preprocessing joins it to line 2; "
+         "preprocess the file first: lexmeld-cli preprocess ru.msg"},
+        {"the pass reads the byte after a break as text", "{1}{}{One}\r\r\n {2}{}{Two}\r\n", "", nullptr},
+        {"a blank after a lone LF", "{1}{}{One}\n {2}{}{Two}\r\n", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExchangeInput original{c.original, "en.msg"};
+        const ExchangeInput translation{c.translation, "ru.msg"};
+        const std::string error = ErrorOf([&] { MessagesToPo(original, &translation, {}); });
+        EXPECT_EQ(error, c.error != nullptr ? c.error : "no error");
+    }
 }
 
 TEST(MessagesToPoTest, NulByteFailsNamingTheLine) {

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "exchange/PoFile.h"
 #include "tests/exchange/ExchangeSamples.h"
 #include "tests/support/TempDir.h"
 
@@ -84,7 +86,7 @@ ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
     }
 
 std::string PackageOf(const std::string& program) {
-    return program == "msgfmt" ? "gettext" : "translate-toolkit";
+    return program == "msgfmt" || program == "msgunfmt" ? "gettext" : "translate-toolkit";
 }
 
 /// PO files of every kind msg2po writes: templates, translations in each code page (with raw lines,
@@ -124,6 +126,103 @@ TEST(PeerToolsTest, MsgfmtChecksEveryPoFileWrittenWithoutAComplaint) {
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
     }
+}
+
+TEST(PeerToolsTest, MsgfmtRejectsATranslationThatDropsAPlaceholder) {
+    REQUIRE_TOOL("msgfmt");
+    const TempDir dir;
+    std::string translation(kTranslation);
+    const std::string welcome = "Добро пожаловать на маяк, %s!";
+    translation.replace(translation.find(welcome), welcome.size(), "Добро пожаловать на маяк!");
+    const std::string po = MakePo(kOriginal, InCodePage(CodePage::Dos866, translation)).bytes;
+    WriteBytes(dir / "ru.po", po);
+
+    const ToolRun run =
+        RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", (dir / "ru.po").string()});
+
+    EXPECT_EQ(run.status, 1);
+    const std::size_t entry = po.find("msgstr \"Добро пожаловать на маяк!\"");
+    ASSERT_NE(entry, std::string::npos) << po;
+    const auto line = std::count(po.begin(), po.begin() + static_cast<std::ptrdiff_t>(entry), '\n') + 1;
+    EXPECT_NE(run.err.find((dir / "ru.po").string() + ":" + std::to_string(line) + ":"), std::string::npos)
+        << run.err;
+}
+
+/// Pairs of one-line texts of Russian catalogues of C programs installed on this system (UTF-8),
+/// read back with msgunfmt: real programs' texts and their real translations.
+std::vector<std::vector<std::pair<std::string, std::string>>> InstalledCatalogues(const TempDir& dir) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> catalogues;
+    for (const char* name : {"coreutils", "libc", "glib20", "bash", "git", "dpkg", "apt", "gettext-tools",
+                             "grep", "findutils", "diffutils", "make", "tar", "sed"}) {
+        const std::filesystem::path file = std::filesystem::path("/usr/share/locale/ru/LC_MESSAGES") / name;
+        if (!std::filesystem::exists(file.string() + ".mo")) {
+            continue;
+        }
+        const ToolRun run = RunTool(dir, {"msgunfmt", file.string() + ".mo"});
+        const std::optional<PoCatalog> catalog = [&run, &file]() -> std::optional<PoCatalog> {
+            try {
+                return ReadPo(run.out, file.string());
+            } catch (const Error&) {
+                return std::nullopt;
+            }
+        }();
+        if (run.status != 0 || !catalog ||
+            PoHeaderField(catalog->header, "Content-Type").value_or("").find("UTF-8") == std::string::npos) {
+            continue;
+        }
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const PoMessage& message : catalog->messages) {
+            const std::string both = message.msgid + message.msgstr;
+            if (!message.msgstr.empty() && both.find_first_of("{}\r\n") == std::string::npos) {
+                pairs.emplace_back(message.msgid, message.msgstr);
+            }
+        }
+        catalogues.push_back(std::move(pairs));
+    }
+    return catalogues;
+}
+
+TEST(PeerToolsTest, PoFilesOfRealTextPassMsgfmtCheckFormat) {
+    REQUIRE_TOOL("msgfmt");
+    REQUIRE_TOOL("msgunfmt");
+    const TempDir dir;
+    const auto catalogues = InstalledCatalogues(dir);
+    if (catalogues.empty()) {
+        GTEST_SKIP() << "no Russian catalogues are installed in /usr/share/locale/ru/LC_MESSAGES";
+    }
+    std::size_t marked = 0;
+    for (std::size_t n = 0; n < catalogues.size(); ++n) {
+        for (const CodePage codePage : kCodePages) {
+            std::string original;
+            std::string translation;
+            for (std::size_t i = 0; i < catalogues[n].size(); ++i) {
+                const auto& [english, russian] = catalogues[n][i];
+                const Encoded a = EncodeUtf8(codePage, english);
+                const Encoded b = EncodeUtf8(codePage, russian);
+                if (a.unencodable.empty() && b.unencodable.empty()) {
+                    const std::string head = "{" + std::to_string(i + 1) + "}{}{";
+                    original += head + a.bytes + "}\r\n";
+                    translation += head + b.bytes + "}\r\n";
+                }
+            }
+            MessagesToPoOptions options;
+            options.templateCodePage = codePage;
+            options.translationCodePage = codePage;
+            const std::string po = MakePo(original, translation, options).bytes;
+            const std::filesystem::path path = dir / ("catalogue-" + std::to_string(n) + ".po");
+            WriteBytes(path, po);
+            for (std::size_t at = po.find("#, c-format"); at != std::string::npos;
+                 at = po.find("#, c-format", at + 1)) {
+                ++marked;
+            }
+
+            const ToolRun run = RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", path.string()});
+
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+        }
+    }
+    EXPECT_GT(marked, 0u);
 }
 
 TEST(PeerToolsTest, PocountCountsTranslatedAndUntranslatedEntries) {

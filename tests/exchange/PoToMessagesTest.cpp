@@ -83,26 +83,41 @@ struct ChoiceCase {
     const char* name;
     bool useFuzzy;
     bool skip;
-    const char* expected;  ///< UTF-8
+    const char* expected;      ///< UTF-8
+    const char* untranslated;  ///< the keys without a usable translation, "(fuzzy)" after one that has it
 };
+
+std::string Listed(const std::vector<UntranslatedKey>& keys) {
+    std::string list;
+    for (const UntranslatedKey& key : keys) {
+        list += (list.empty() ? "" : ", ") + key.key + (key.fuzzy ? " (fuzzy)" : "");
+    }
+    return list;
+}
 
 TEST(PoToMessagesTest, FuzzyAndUntranslatedKeysKeepOriginalLinesUnlessLeftOut) {
     const ChoiceCase cases[] = {
         {"defaults", false, false,
          "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Two}  "
-         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
+         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n",
+         "2 (fuzzy), 3"},
         {"fuzzy used", true, false,
          "# Greeting\r\n{1}{}{Один}\r\n{2}{snd.wav}{Два}  "
-         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n"},
-        {"untranslated skipped", false, true, "# Greeting\r\n{1}{}{Один}\r\n\r\n{4}{}{Четыре}\r\n"},
+         "\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n\r\n{4}{}{Четыре}\r\n",
+         "3"},
+        {"untranslated skipped", false, true, "# Greeting\r\n{1}{}{Один}\r\n\r\n{4}{}{Четыре}\r\n",
+         "2 (fuzzy), 3"},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         PoToMessagesOptions options;
         options.useFuzzy = c.useFuzzy;
         options.skipUntranslated = c.skip;
-        const ExchangeOutput output = MakeMessages(kOriginalLines, PoText(kEntries, "win1251"), options);
+        const MessagesFromPo output = MakeMessages(kOriginalLines, PoText(kEntries, "win1251"), options);
         EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, c.expected));
+        EXPECT_EQ(output.codePage, CodePage::Win1251);
+        EXPECT_EQ(output.keys, 4u);
+        EXPECT_EQ(Listed(output.untranslated), c.untranslated);
         EXPECT_EQ(output.notes,
                   std::vector<std::string>{"en.msg: key \"4\" is used on lines 5 and 7; the last counts"});
     }
@@ -131,14 +146,15 @@ TEST(PoToMessagesTest, CharactersTheCodePageLacksFailNamingEachWithLineAndKey) {
 
     EXPECT_EQ(
         ErrorOf([&] { MakeMessages(original, po); }),
-        "ru.po:8: key \"1\": U+2014 U+2026 not in koi8r; ru.po:16: key \"3\": U+00AB U+00BB U+263A not in "
-        "koi8r; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)");
+        "ru.po:8: key \"1\": — U+2014, … U+2026 not in koi8r; ru.po:16: key \"3\": « U+00AB, » U+00BB, ☺ "
+        "U+263A "
+        "not in koi8r; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)");
 
     PoToMessagesOptions substitute;
     substitute.substitute = true;
     EXPECT_EQ(
         ErrorOf([&] { MakeMessages(original, po, substitute); }),
-        "ru.po:16: key \"3\": U+263A not in koi8r; --substitute replaces typographic characters (dashes, "
+        "ru.po:16: key \"3\": ☺ U+263A not in koi8r; --substitute replaces typographic characters (dashes, "
         "quotes, ellipsis, spaces)");
 
     const std::string fixed = PoText(
@@ -149,9 +165,9 @@ TEST(PoToMessagesTest, CharactersTheCodePageLacksFailNamingEachWithLineAndKey) {
     EXPECT_EQ(output.bytes,
               InCodePage(CodePage::Koi8R,
                          "# Dashes\r\n{1}{}{Один - первый...}\r\n{2}{}{Two}\r\n{3}{}{\"Три\"}\r\n"));
-    EXPECT_EQ(output.notes,
-              std::vector<std::string>{"ru.po: --substitute replaced U+00AB by '\"' (once), U+00BB by '\"' "
-                                       "(once), U+2014 by \"-\" (once), U+2026 by \"...\" (once)"});
+    EXPECT_EQ(output.notes, std::vector<std::string>{
+                                "ru.po: --substitute replaced « U+00AB by '\"' (once), » U+00BB by '\"' "
+                                "(once), — U+2014 by \"-\" (once), … U+2026 by \"...\" (once)"});
 }
 
 TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
@@ -161,7 +177,8 @@ TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
     options.outputCodePage = CodePage::Win1251;
     EXPECT_EQ(
         ErrorOf([&] { MakeMessages(original, PoText(""), options); }),
-        "en.msg:1: U+2554 U+2550 U+2550 U+2557 not in win1251; --substitute replaces typographic characters "
+        "en.msg:1: ╔ U+2554, ═ U+2550, ═ U+2550, ╗ U+2557 not in win1251; --substitute replaces typographic "
+        "characters "
         "(dashes, quotes, ellipsis, spaces)");
 }
 
@@ -270,6 +287,13 @@ TEST(PoToMessagesTest, OfEntriesWithTheSameContextTheLastCountsAndTheEarlierAreO
         EXPECT_EQ(output.overridden[i].line, expected[i][0]);
         EXPECT_EQ(output.overridden[i].laterLine, expected[i][1]);
     }
+}
+
+TEST(PoToMessagesTest, TemplatePreprocessingWouldChangeIsRefused) {
+    const std::string po = PoText("msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n", "win1251");
+    EXPECT_EQ(ErrorOf([&] { MakeMessages("{1}{}{One,\r\n two}\r\n", po); }),
+              "en.msg:2: the line starts with a blank after CR LF, so preprocessing joins it to line 1; "
+              "preprocess the file first: lexmeld-cli preprocess en.msg");
 }
 
 TEST(PoToMessagesTest, PoFileInAnotherCharsetIsRefused) {

@@ -80,7 +80,8 @@ for command in "${commands[@]}"; do
 done
 
 # The conversions offered are the ones the program lists for --convert.
-mapfile -t listed < <("$program" preprocess --help | grep -E -- '^  --convert' |
+mapfile -t listed < <("$program" preprocess --help |
+    awk '/^  --convert/ { on = 1; print; next } on && /^   / { print; next } { on = 0 }' |
     grep -oE '\b[a-z]+[0-9]+[a-z]*-[a-z]+[0-9]+[a-z]*\b')
 [ ${#listed[@]} -eq 6 ] || fail "the help lists ${#listed[@]} conversions, not 6"
 expect "lexmeld-cli preprocess --convert " "${listed[@]}"

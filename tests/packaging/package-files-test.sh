@@ -66,7 +66,7 @@ check_manuals() {
         local helps=("$("$program" --help)")
         while read -r command; do
             helps+=("$("$program" "$command" --help)")
-        done < <(awk '/^Subcommands:$/ { on = 1; next } on && /^  [^ ]/ { print $1; next } on { exit }' <<<"${helps[0]}")
+        done < <(awk '/^Subcommands:$/ { on = 1; next } on && /^  [^ ]/ { print $1; next } on && /^   / { next } on { exit }' <<<"${helps[0]}")
         [ "$name" != lexmeld-cli ] || [ ${#helps[@]} -ge 5 ] || fail "lexmeld-cli lists too few commands"
         local help option
         for help in "${helps[@]}"; do

@@ -143,6 +143,14 @@ TEST(TextChecksTest, MessagesNameWhatDiffers) {
         {U"Take 10", U"Возьми 10 из 10", "10 appears 1 time in the original, 2 in the translation"},
         {U"%s of %d", U"%2$s из %1$d", "changed printf variable %2$s"},
         {U"Name: ", U"Имя:\u00A0", "the original ends in \" \", the translation in \"\u00A0\""},
+        {U"Done.", U"Готово", "the original ends in \".\", the translation has no final punctuation"},
+        {U"Done", U"Готово!", "the original has no final punctuation, the translation ends in \"!\""},
+        {U"\u00BFQu\u00E9?", U"What?",
+         "the original starts with \"\u00BF\", the translation has no punctuation at the start"},
+        {U"...and more", U"и ещё",
+         "the original starts with \"...\", the translation has no punctuation at the start"},
+        {U"Name: ", U"Имя:", "the original ends in \" \", the translation has no blank at the end"},
+        {U"Name", U" Имя", "the original has no blank at the start, the translation starts with \" \""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
