@@ -170,7 +170,9 @@ public:
         command.add_option("PO", m_request.po, Tr("the PO file, or a folder of them"))
             ->required()
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, Tr("the message file (\"-\": the standard output), or the folder for them"))
+        command
+            .add_option("-o,--output", m_request.output,
+                        Tr("the message file (\"-\": the standard output), or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         TakesCodePage(
@@ -234,7 +236,8 @@ public:
                         result.notes.push_back(std::move(*note));
                     }
                 }
-                return ExchangeOutput{std::move(result.bytes), std::move(result.notes)};
+                return ExchangeOutput{std::move(result.bytes), std::move(result.notes),
+                                      std::move(result.overridden)};
             },
             console);
     }

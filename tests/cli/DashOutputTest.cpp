@@ -16,6 +16,8 @@ using testing::RunCliWith;
 
 // Code page 866, with a continuation line for preprocess to join.
 const std::string kEnglish = "# Menu\r\n{1}{}{Hello}\r\n{2}{}{Quit}\r\n more\r\n";
+// The same messages preprocessed, as msg2po and po2msg take them.
+const std::string kEnglishJoined = "# Menu\r\n{1}{}{Hello}\r\n{2}{}{Quit more}\r\n";
 const std::string kRussian = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n{2}{}{\x82\xEB\xE5\xAE\xA4}\r\n";
 
 // Runs in the test's own folder, where a file named "-" would show.
@@ -26,7 +28,9 @@ protected:
         std::filesystem::current_path(m_dir.path());
         write("en.msg", kEnglish);
         write("ru.msg", kRussian);
-        const CliRun po = RunCliWith({"msg2po", "-t", path("en.msg"), path("ru.msg"), "-o", path("ru.po")});
+        write("joined.msg", kEnglishJoined);
+        const CliRun po =
+            RunCliWith({"msg2po", "-t", path("joined.msg"), path("ru.msg"), "-o", path("ru.po")});
         ASSERT_EQ(po.status, 0) << po.err;
         m_po = read("ru.po");
     }
@@ -45,8 +49,8 @@ TEST_F(DashOutputTest, EveryCommandWritesToTheStandardOutputWhatItWritesToAFile)
     const Case cases[] = {
         {"preprocess", {"--convert", "dos866-win1251", path("en.msg")}},
         {"combine", {path("en.msg"), path("ru.msg")}},
-        {"msg2po", {"-t", path("en.msg"), path("ru.msg")}},
-        {"po2msg", {"-t", path("en.msg"), path("ru.po")}},
+        {"msg2po", {"-t", path("joined.msg"), path("ru.msg")}},
+        {"po2msg", {"-t", path("joined.msg"), path("ru.po")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -114,7 +114,7 @@ TEST_F(NamedCodePageTest, CheckReportsTheTextAndReadsItInItsOwnCodePage) {
     EXPECT_EQ(run.status, 0) << run.err;
     // At the first line with a letter.
     EXPECT_EQ(run.out, path("ru.msg") +
-                           ":1: codepage: : the file reads as WIN1251, not as DOS866 named for it: it is "
+                           ":1: codepage: the file reads as WIN1251, not as DOS866 named for it: it is "
                            "checked as WIN1251\n"
                            "checked 1 file: 1 finding: codepage 1\n");
     EXPECT_EQ(run.err, "lexmeld-cli: note: " + path("ru.msg") +
