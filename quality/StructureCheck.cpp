@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "combine/KeyMerge.h"
 #include "combine/LargeAllocator.h"
@@ -223,10 +224,11 @@ private:
             const std::string_view line = text(i);
             if (std::any_of(line.begin(), line.end(),
                             [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; })) {
-                const std::string readsAs(Caption(m_codePage.codePage));
-                add(Check::Codepage, i, keyOf(i),
-                    "the file reads as " + readsAs + ", not as " + std::string(Caption(named)) +
-                        " named for it: it is checked as " + readsAs);
+                const std::string_view readsAs = Caption(m_codePage.codePage);
+                std::string message = "the file reads as ";
+                message.append(readsAs).append(", not as ").append(Caption(named));
+                message.append(" named for it: it is checked as ").append(readsAs);
+                add(Check::Codepage, i, keyOf(i), std::move(message));
                 return;
             }
         }
