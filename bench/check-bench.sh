@@ -10,7 +10,7 @@
 #   --rounds N  runs of lexmeld-cli; the best elapsed time counts (default 3); pofilter runs once
 #   --dir DIR   where the temporary folder goes (default /dev/shm when present, else $TMPDIR or /tmp)
 #
-# Both programs run all their checks with their default settings (pofilter --language=ru) and write
+# Both programs run all their checks (lexmeld-cli with --checks all, pofilter --language=ru) and write
 # their reports to files. Afterwards the keys each flags for the fourteen checks both have are
 # compared, check by check; they must be the same. Time and peak memory come from /usr/bin/time -f '%e %M'; a figure that is
 # missing is an error, not a pass.
@@ -81,7 +81,7 @@ pair_bytes=$(($(stat -c %s "$work/en.msg") + $(stat -c %s "$work/ru.msg")))
 
 best='' rss=''
 for ((round = 1; round <= rounds; round++)); do
-    measure "$work/check.txt" "$cli" check --quiet "$work/en.msg" "$work/ru.msg"
+    measure "$work/check.txt" "$cli" check --quiet --checks all "$work/en.msg" "$work/ru.msg"
     if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
     if [ -z "$rss" ] || [ "$kib" -gt "$rss" ]; then rss=$kib; fi
 done
@@ -111,7 +111,7 @@ echo "pair: en.msg and ru.msg, $(mib $((pair_bytes / 1024))) MiB together, $keys
 echo "lexmeld-cli: best of $rounds runs; pofilter: one run"
 echo
 printf '%-44s %10s %12s\n' "command" "elapsed s" "peak MiB"
-printf '%-44s %10s %12s\n' "lexmeld-cli check en.msg ru.msg" "$best" "$(mib "$rss")"
+printf '%-44s %10s %12s\n' "lexmeld-cli check --checks all en.msg ru.msg" "$best" "$(mib "$rss")"
 printf '%-44s %10s %12s\n' "pofilter --language=ru pair.po" "$pofilter_seconds" "$(mib "$pofilter_rss")"
 echo
 printf '%-20s %10s %10s\n' "check" "lexmeld" "pofilter"

@@ -31,7 +31,7 @@ struct CheckRequest {
     std::string second;  // empty: FIRST is checked alone
     bool json = false;
     bool strict = false;
-    quality::CheckSet checks = quality::CheckSet::all();
+    quality::CheckSet checks = quality::CheckSet::errors();
     std::optional<CodePage> encoding;          // of SECOND, or of FIRST when it is alone
     std::optional<CodePage> templateEncoding;  // of FIRST when there is a SECOND
     bool forceEncoding = false;
@@ -208,22 +208,32 @@ constexpr const char* kHelp = TrNoop(
     "startwhitespace, endwhitespace, doublespacing, numbers, startcaps, escapes, long, short,\n"
     "xmltags. A key is taken at its last line, the line a lookup takes; a file only one folder has is\n"
     "checked against an empty file, and a note says so.\n"
+    "By default the errors are checked: what makes a text come out wrong in the program. They are\n"
+    "every check of a file's structure, untranslated, obsolete, field, printf, numbers, escapes,\n"
+    "xmltags, and brackets for a bracket that the translation leaves open or closes without its\n"
+    "opening one. The style checks, of how a text reads, where a good translation may well differ,\n"
+    "run on request: unchanged, brackets (a bracket more or fewer than in the original), endpunc,\n"
+    "startpunc, startwhitespace, endwhitespace, doublespacing, startcaps, long and short.\n"
+    "--checks takes names of checks and the groups errors, style and all (--checks errors,startcaps);\n"
+    "--exclude-checks runs all checks but the ones it names.\n"
     "Letters, capitals and punctuation are read in each file's code page: detected from the whole\n"
     "file, or named with --encoding (SECOND, or the one FILE) and --template-encoding (FIRST). When\n"
     "the text does not tell, win1251 is taken.\n"
-    "Text output is one line per finding, \"FILE:LINE: check: KEY: message\", sorted by file and line\n"
-    "(keys and messages in UTF-8), then a line of counts per check. JSON output is {\"pairs\": [{\n"
-    "\"first\", \"second\", \"paired\", \"untranslated\", \"obsolete\", \"duplicates\": [{\"source\",\n"
-    "\"key\", \"lines\", \"winner\"}]}], \"files\": [{\"path\", \"codePage\", \"codePageFrom\"}],\n"
-    "\"findings\": [{\"file\", \"line\", \"key\", \"check\", \"message\", and for the checks of texts\n"
-    "\"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a missing file is null. Paths\n"
-    "are UTF-8 text; a byte of a file name that is not valid UTF-8 is written as \\udc80 to \\udcff\n"
-    "(U+DC80 plus the byte, as Python's \"surrogateescape\" reads it). Keys are bytes: each byte\n"
-    "from 0x7F up is written as \\u007f to \\u00ff, so decoding a key as Latin-1 gives its bytes\n"
-    "back. Messages are text.\n");
+    "Text output is one line per finding, \"FILE:LINE: check: KEY: message\" (\"FILE:LINE: check:\n"
+    "message\" on a line without a key: a comment, a continuation line, stray text), sorted by file\n"
+    "and line (keys and messages in UTF-8), then a line of counts per check that also says how many\n"
+    "files failed. JSON output is {\"pairs\": [{\"first\", \"second\", \"paired\", \"untranslated\",\n"
+    "\"obsolete\", \"duplicates\": [{\"source\", \"key\", \"lines\", \"winner\"}]}], \"files\": [{\"path\",\n"
+    "\"codePage\", \"codePageFrom\"}], \"findings\": [{\"file\", \"line\", \"key\", \"check\", \"message\",\n"
+    "and for the checks of texts \"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a\n"
+    "missing file is null. Paths are UTF-8 text; a byte of a file name that is not valid UTF-8 is\n"
+    "written as \\udc80 to \\udcff (U+DC80 plus the byte, as Python's \"surrogateescape\" reads it).\n"
+    "Keys are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding a key as\n"
+    "Latin-1 gives its bytes back; a line without a key has the key \"\". Messages are text.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli check russian.msg\n"
+    "  lexmeld-cli check english.msg russian.msg --checks errors,endpunc,startcaps\n"
     "  lexmeld-cli check english.msg russian.msg --exclude-checks unchanged,long,short\n"
     "  lexmeld-cli check english russian --format json --strict > report.json\n";
 
@@ -252,11 +262,15 @@ public:
             ->type_name("FORMAT")
             ->check(CLI::IsMember({"text", "json"}));
         CLI::Option* only =
-            command.add_option("--checks", m_checkList, Tr("run only these checks (comma-separated)"))
+            command
+                .add_option("--checks", m_checkList,
+                            Tr("the checks to run, names and groups, comma-separated: errors (the default), "
+                               "style, all"))
                 ->type_name("LIST")
                 ->check(CLI::Validator(CheckCheckList, "", "LIST"));
         command
-            .add_option("--exclude-checks", m_excludeList, Tr("run all checks but these (comma-separated)"))
+            .add_option("--exclude-checks", m_excludeList,
+                        Tr("run all checks but these: names and groups, comma-separated"))
             ->type_name("LIST")
             ->check(CLI::Validator(CheckCheckList, "", "LIST"))
             ->excludes(only);
@@ -276,9 +290,8 @@ public:
             m_request.checks = quality::ParseCheckList(m_checkList);
         }
         if (!m_excludeList.empty()) {
-            for (const quality::Check excluded : quality::ParseCheckList(m_excludeList).list()) {
-                m_request.checks.remove(excluded);
-            }
+            m_request.checks = quality::CheckSet::all();
+            m_request.checks.remove(quality::ParseCheckList(m_excludeList));
         }
         m_request.encoding = CodePageOption(m_encoding);
         m_request.templateEncoding = CodePageOption(m_templateEncoding);

@@ -38,10 +38,51 @@ CheckSet CheckSet::all() {
     return set;
 }
 
+CheckSet CheckSet::errors() {
+    CheckSet set;
+    for (const Check check :
+         {Check::Shape, Check::Continuation, Check::Linebreak, Check::Key, Check::Duplicate, Check::Codepage,
+          Check::Control, Check::Trailing, Check::Untranslated, Check::Obsolete, Check::Field, Check::Printf,
+          Check::Numbers, Check::Escapes, Check::Xmltags}) {
+        set.add(check);
+    }
+    set.m_bits.set(static_cast<std::size_t>(Check::Brackets));
+    return set;
+}
+
+CheckSet CheckSet::style() {
+    CheckSet set;
+    for (const Check check :
+         {Check::Unchanged, Check::Endpunc, Check::Startpunc, Check::Startwhitespace, Check::Endwhitespace,
+          Check::Doublespacing, Check::Startcaps, Check::Long, Check::Short}) {
+        set.add(check);
+    }
+    set.m_bits.set(kBracketCounts);
+    return set;
+}
+
+bool CheckSet::has(Check check) const {
+    return m_bits.test(static_cast<std::size_t>(check)) || (check == Check::Brackets && countsBrackets());
+}
+
+void CheckSet::add(Check check) {
+    m_bits.set(static_cast<std::size_t>(check));
+    if (check == Check::Brackets) {
+        m_bits.set(kBracketCounts);
+    }
+}
+
+void CheckSet::remove(Check check) {
+    m_bits.reset(static_cast<std::size_t>(check));
+    if (check == Check::Brackets) {
+        m_bits.reset(kBracketCounts);
+    }
+}
+
 std::vector<Check> CheckSet::list() const {
     std::vector<Check> checks;
     for (std::size_t i = 0; i < kCheckCount; ++i) {
-        if (m_bits.test(i)) {
+        if (has(static_cast<Check>(i))) {
             checks.push_back(static_cast<Check>(i));
         }
     }
@@ -57,8 +98,15 @@ CheckSet ParseCheckList(std::string_view names) {
             names.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
         if (const std::optional<Check> check = CheckNamed(name)) {
             set.add(*check);
+        } else if (name == "errors") {
+            set.add(CheckSet::errors());
+        } else if (name == "style") {
+            set.add(CheckSet::style());
+        } else if (name == "all") {
+            set.add(CheckSet::all());
         } else {
-            throw Error("unknown check \"" + std::string(name) + "\"; the checks are " + CheckNameList());
+            throw Error("unknown check \"" + std::string(name) + "\"; the checks are " + CheckNameList() +
+                        ", and the groups errors, style and all");
         }
         if (comma == std::string_view::npos) {
             return set;

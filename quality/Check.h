@@ -51,23 +51,46 @@ std::optional<Check> CheckNamed(std::string_view name);
 bool IsPairCheck(Check check);
 
 /// A set of checks.
+///
+/// The brackets check comes in two parts: the errors part finds a bracket the translation leaves open
+/// or closes without an opening one, where the original does not; the style part finds any bracket
+/// that the translation has more or fewer times than the original, as pofilter does, which the
+/// errors part then needs no more. Naming the check takes both parts.
 class CheckSet {
 public:
     static CheckSet all();
     static CheckSet none() { return {}; }
+    /// The checks whose finding means the text will come out wrong in the program: the structure of
+    /// a file, its keys and code page, untranslated and obsolete keys, the FIELD, and the printf,
+    /// numbers, escapes and xmltags of a text and its unbalanced brackets. The default.
+    static CheckSet errors();
+    /// The checks of how a text reads, which a good translation may well differ in: unchanged, the
+    /// brackets counted, endpunc, startpunc, startwhitespace, endwhitespace, doublespacing,
+    /// startcaps, long and short.
+    static CheckSet style();
 
-    bool has(Check check) const { return m_bits.test(static_cast<std::size_t>(check)); }
-    void add(Check check) { m_bits.set(static_cast<std::size_t>(check)); }
-    void remove(Check check) { m_bits.reset(static_cast<std::size_t>(check)); }
+    /// True when the check runs, for brackets either part.
+    bool has(Check check) const;
+    /// True when brackets counts every bracket, as pofilter does.
+    bool countsBrackets() const { return m_bits.test(kBracketCounts); }
+    /// Adds the check, both parts of brackets.
+    void add(Check check);
+    /// Leaves the check out, both parts of brackets.
+    void remove(Check check);
+    void add(const CheckSet& checks) { m_bits |= checks.m_bits; }
+    void remove(const CheckSet& checks) { m_bits &= ~checks.m_bits; }
     bool empty() const { return m_bits.none(); }
     std::vector<Check> list() const;
 
 private:
-    std::bitset<kCheckCount> m_bits;
+    static constexpr std::size_t kBracketCounts = kCheckCount;
+
+    // One bit per check, the errors part of brackets at its place, and its style part last.
+    std::bitset<kCheckCount + 1> m_bits;
 };
 
-/// The set a comma-separated list of names gives ("printf,endpunc"); throws lexmeld::Error naming the
-/// first unknown name.
+/// The set a comma-separated list of check names and groups gives ("printf,endpunc", "errors,startcaps":
+/// the groups are errors, style and all); throws lexmeld::Error naming the first unknown name.
 CheckSet ParseCheckList(std::string_view names);
 
 /// "shape, continuation, ...": every name, for help texts and messages.

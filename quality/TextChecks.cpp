@@ -228,7 +228,42 @@ Problem StartPunctuation(std::u32string_view original, std::u32string_view trans
     return AtTheEdge(Edge::Start, "punctuation at the start", a, b);
 }
 
-Problem Brackets(std::u32string_view original, std::u32string_view translation) {
+/// The brackets the translation leaves open, or closes without an opening one, where the original
+/// does not: "\"(\" left open", "\")\" without its \"(\" (2 times)", or, where the original itself
+/// does, "\"(\" and \")\" do not pair up as in the original".
+std::string Unbalanced(std::u32string_view original, std::u32string_view translation) {
+    std::string unbalanced;
+    for (const std::u32string_view pair :
+         {std::u32string_view(U"()"), std::u32string_view(U"[]"), std::u32string_view(U"{}")}) {
+        auto balance = [&pair](std::u32string_view text) {
+            return std::count(text.begin(), text.end(), pair[0]) -
+                   std::count(text.begin(), text.end(), pair[1]);
+        };
+        const auto own = balance(translation);
+        if (own == balance(original)) {
+            continue;
+        }
+        const std::string open = "\"" + std::string(1, static_cast<char>(pair[0])) + "\"";
+        const std::string close = "\"" + std::string(1, static_cast<char>(pair[1])) + "\"";
+        std::string what;
+        if (balance(original) != 0) {
+            what = open + " and " + close + " do not pair up as in the original";
+        } else {
+            what = (own > 0 ? open + " left open" : close + " without its " + open) +
+                   (own > 1 || own < -1 ? " (" + std::to_string(own > 0 ? own : -own) + " times)" : "");
+        }
+        unbalanced += (unbalanced.empty() ? "" : ", ") + what;
+    }
+    return unbalanced;
+}
+
+/// With `counts`, every bracket the translation has more or fewer times than the original, as
+/// pofilter finds them; otherwise only the unbalanced ones.
+Problem Brackets(std::u32string_view original, std::u32string_view translation, bool counts) {
+    if (!counts) {
+        const std::string unbalanced = Unbalanced(original, translation);
+        return unbalanced.empty() ? Problem() : Problem("unbalanced: " + unbalanced);
+    }
     std::string missing;
     std::string added;
     for (const char32_t bracket : std::u32string_view(U"[]{}()")) {
@@ -394,7 +429,7 @@ using CheckFunction = Problem (*)(std::u32string_view, std::u32string_view);
 constexpr std::array<std::pair<Check, CheckFunction>, 14> kChecks = {{
     {Check::Unchanged, Unchanged},
     {Check::Printf, [](std::u32string_view a, std::u32string_view b) { return PrintfMismatch(a, b); }},
-    {Check::Brackets, Brackets},
+    {Check::Brackets, [](std::u32string_view a, std::u32string_view b) { return Brackets(a, b, true); }},
     {Check::Endpunc, EndPunctuation},
     {Check::Startpunc, StartPunctuation},
     {Check::Startwhitespace, StartWhitespace},
@@ -418,7 +453,10 @@ std::vector<TextFinding> CheckTexts(std::u32string_view original, std::u32string
         if (!checks.has(check) || skipped.has(check)) {
             continue;
         }
-        if (Problem problem = function(original, translation)) {
+        Problem problem = check == Check::Brackets && !checks.countsBrackets()
+                              ? Brackets(original, translation, false)
+                              : function(original, translation);
+        if (problem) {
             findings.push_back({check, std::move(*problem)});
         }
     }

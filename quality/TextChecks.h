@@ -20,7 +20,8 @@ struct TextFinding {
 /// means what pofilter's check of that name means with its default settings, the way it leaves out
 /// checks after another has failed included: an empty or blank translation is only untranslated,
 /// different blanks at an end hide different punctuation there, and a translation that is all
-/// punctuation where the original is not is not judged by its capitals. In check order.
+/// punctuation where the original is not is not judged by its capitals. Brackets without its style
+/// part (see CheckSet) finds only the brackets the translation leaves unbalanced. In check order.
 std::vector<TextFinding> CheckTexts(std::u32string_view original, std::u32string_view translation,
                                     const CheckSet& checks);
 

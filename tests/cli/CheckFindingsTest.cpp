@@ -80,10 +80,15 @@ TEST_F(CheckFindingsTest, ChecksCanBeChosenOrLeftOut) {
         std::string summary;
     };
     const Case cases[] = {
-        {{}, "5 findings: duplicate 2, obsolete 1, unchanged 1, endpunc 1"},
+        {{}, "3 findings: duplicate 2, obsolete 1"},
+        {{"--checks", "errors"}, "3 findings: duplicate 2, obsolete 1"},
+        {{"--checks", "style"}, "2 findings: unchanged 1, endpunc 1"},
+        {{"--checks", "all"}, "5 findings: duplicate 2, obsolete 1, unchanged 1, endpunc 1"},
+        {{"--checks", "errors,endpunc"}, "4 findings: duplicate 2, obsolete 1, endpunc 1"},
         {{"--checks", "endpunc,unchanged"}, "2 findings: unchanged 1, endpunc 1"},
         {{"--checks", "printf"}, "no findings"},
         {{"--exclude-checks", "duplicate,obsolete"}, "2 findings: unchanged 1, endpunc 1"},
+        {{"--exclude-checks", "style"}, "3 findings: duplicate 2, obsolete 1"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"check", path("en.msg"), path("ru.msg")};
@@ -181,7 +186,8 @@ TEST_F(CheckFindingsTest, CodePagesDecideHowLettersRead) {
         {{"--encoding", "win1251"}, 1},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"check", path("en.msg"), path("ru.msg"), "--format", "json"};
+        std::vector<std::string> args = {"check", path("en.msg"), path("ru.msg"), "--format",
+                                         "json",  "--checks",     "startcaps"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         SCOPED_TRACE(c.options.empty() ? "detected" : c.options[1]);
         const CliRun run = RunCliWith(args);

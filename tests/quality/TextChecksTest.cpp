@@ -125,6 +125,41 @@ TEST(TextChecksTest, ChecksLeftOutByAnotherStayLeftOutWhenChosenAlone) {
     EXPECT_EQ(Fired(U"Done. ", U"Готово"), std::vector<std::string>{"endwhitespace"});
 }
 
+TEST(TextChecksTest, WithoutItsStylePartBracketsFindsOnlyUnbalancedOnes) {
+    struct Case {
+        std::u32string original;
+        std::u32string translation;
+        const char* counted;     ///< the message with the style part; empty for none
+        const char* unbalanced;  ///< the message without it; empty for none
+    };
+    const Case cases[] = {
+        {U"(default)", U"по умолчанию", "missing \"(\", \")\"", ""},
+        {U"Save", U"Сохранить (F2)", "added \"(\", \")\"", ""},
+        {U"1) First", U"1) Первый", "", ""},
+        {U"Press (Y)", U"Нажмите (Y", "missing \")\"", "unbalanced: \"(\" left open"},
+        {U"[a] and {b}", U"a] и b}", "missing \"[\", \"{\"",
+         "unbalanced: \"]\" without its \"[\", \"}\" without its \"{\""},
+        {U"((a))", U"a))", "missing \"(\"", "unbalanced: \")\" without its \"(\" (2 times)"},
+        {U"1) First", U"Первый", "missing \")\"",
+         "unbalanced: \"(\" and \")\" do not pair up as in the original"},
+    };
+    CheckSet counted;
+    counted.add(Check::Brackets);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.original) + " | " + ToUtf8(c.translation));
+        for (const auto& [checks, expected] :
+             {std::pair(counted, c.counted), std::pair(CheckSet::errors(), c.unbalanced)}) {
+            std::string message;
+            for (const TextFinding& finding : CheckTexts(c.original, c.translation, checks)) {
+                if (finding.check == Check::Brackets) {
+                    message = finding.message;
+                }
+            }
+            EXPECT_EQ(message, expected);
+        }
+    }
+}
+
 TEST(TextChecksTest, MessagesNameWhatDiffers) {
     struct Case {
         std::u32string original;

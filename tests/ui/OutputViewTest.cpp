@@ -156,6 +156,22 @@ TEST_F(OutputViewTest, TheKeyReportIsMadeOffTheWindowsThreadAndShowsWhenDone) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(OutputViewTest, KeyReportRunsTheChecksCheckRunsByDefault) {
+    write("en.msg", "{1}{}{Done.}\r\n{2}{}{Press (Y) to go on}\r\n");
+    write("ru.msg",
+          EncodeUtf8(CodePage::Win1251, "{1}{}{Готово}\r\n{2}{}{Нажмите (Y, чтобы продолжить}\r\n").bytes);
+    setField("FilenameEdit1", pathOf("en.msg"));
+    setField("FilenameEdit2", pathOf("ru.msg"));
+
+    trigger("keyReport");
+    const QString text = form.findChild<ui::KeyReportWindow*>(QStringLiteral("KeyReport"))->text();
+
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("brackets: 1\n    {2} (second source, line 2): unbalanced: \"(\" left open\n")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("endpunc"))) << text.toStdString();
+}
+
 TEST_F(OutputViewTest, CopyFromTheMenuGivesTheTextAsShownWithLineBreaks) {
     trigger("selectAll");
     trigger("copy");

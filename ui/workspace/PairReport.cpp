@@ -75,8 +75,9 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     // The buffers are read as they are, every line with its CR LF: no copy of either is made.
     const std::string_view firstBytes = report->m_first->bytes();
     const std::string_view secondBytes = report->m_second->bytes();
-    // The duplicate group lists each key once with all its lines, from the key report.
-    quality::CheckSet checks = quality::CheckSet::all();
+    // The checks check runs by default; the duplicate group lists each key once with all its lines, from
+    // the key report.
+    quality::CheckSet checks = quality::CheckSet::errors();
     checks.remove(Check::Duplicate);
 
     // The pair of texts on a thread of its own, the rest here: the two take about as long.
@@ -153,7 +154,7 @@ void PairReport::arrange() {
                      });
     std::uint64_t row = 2;  // the summary and a blank row
     std::size_t next = 0;
-    for (const Check check : quality::CheckSet::all().list()) {
+    for (const Check check : quality::CheckSet::errors().list()) {
         ReportGroup group;
         group.check = check;
         group.firstRow = row;
