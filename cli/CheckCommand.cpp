@@ -238,12 +238,10 @@ constexpr const char* kExamples =
     "  lexmeld-cli check english russian --format json --strict > report.json\n";
 
 std::string CheckCheckList(const std::string& names) {
-    try {
-        quality::ParseCheckList(names);
-        return {};
-    } catch (const std::exception& error) {
-        return error.what();
-    }
+    const std::optional<std::string> unknown = quality::UnknownCheckName(names);
+    return unknown ? Fill(Tr("unknown check \"%1\"; the checks are %2, and the groups errors, style and all"),
+                          {*unknown, quality::CheckNameList()})
+                   : std::string();
 }
 
 class CheckCommand : public Command {

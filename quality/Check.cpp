@@ -1,5 +1,7 @@
 #include "quality/Check.h"
 
+#include <string>
+
 #include "common/Error.h"
 
 namespace lexmeld::quality {
@@ -89,30 +91,61 @@ std::vector<Check> CheckSet::list() const {
     return checks;
 }
 
-CheckSet ParseCheckList(std::string_view names) {
-    CheckSet set;
+namespace {
+
+/// Calls `visit` with each name of a comma-separated list.
+template <typename Visit>
+void ForEachName(std::string_view names, Visit&& visit) {
     std::size_t from = 0;
     for (;;) {
         const std::size_t comma = names.find(',', from);
-        const std::string_view name =
-            names.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
-        if (const std::optional<Check> check = CheckNamed(name)) {
-            set.add(*check);
-        } else if (name == "errors") {
-            set.add(CheckSet::errors());
-        } else if (name == "style") {
-            set.add(CheckSet::style());
-        } else if (name == "all") {
-            set.add(CheckSet::all());
-        } else {
-            throw Error("unknown check \"" + std::string(name) + "\"; the checks are " + CheckNameList() +
-                        ", and the groups errors, style and all");
-        }
+        visit(names.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
         if (comma == std::string_view::npos) {
-            return set;
+            return;
         }
         from = comma + 1;
     }
+}
+
+std::optional<CheckSet> GroupNamed(std::string_view name) {
+    if (name == "errors") {
+        return CheckSet::errors();
+    }
+    if (name == "style") {
+        return CheckSet::style();
+    }
+    if (name == "all") {
+        return CheckSet::all();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> UnknownCheckName(std::string_view names) {
+    std::optional<std::string> unknown;
+    ForEachName(names, [&unknown](std::string_view name) {
+        if (!unknown && !CheckNamed(name) && !GroupNamed(name)) {
+            unknown = std::string(name);
+        }
+    });
+    return unknown;
+}
+
+CheckSet ParseCheckList(std::string_view names) {
+    if (const std::optional<std::string> unknown = UnknownCheckName(names)) {
+        throw Error("unknown check \"" + *unknown + "\"; the checks are " + CheckNameList() +
+                    ", and the groups errors, style and all");
+    }
+    CheckSet set;
+    ForEachName(names, [&set](std::string_view name) {
+        if (const std::optional<Check> check = CheckNamed(name)) {
+            set.add(*check);
+        } else {
+            set.add(*GroupNamed(name));
+        }
+    });
+    return set;
 }
 
 std::string CheckNameList() {

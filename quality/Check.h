@@ -89,6 +89,10 @@ private:
     std::bitset<kCheckCount + 1> m_bits;
 };
 
+/// The first name of a comma-separated list that is neither a check nor a group of checks; nullopt when
+/// every name is known.
+std::optional<std::string> UnknownCheckName(std::string_view names);
+
 /// The set a comma-separated list of check names and groups gives ("printf,endpunc", "errors,startcaps":
 /// the groups are errors, style and all); throws lexmeld::Error naming the first unknown name.
 CheckSet ParseCheckList(std::string_view names);
