@@ -102,7 +102,8 @@ std::string UntranslatedNote(const MessagesFromPo& result, const Po2MsgRequest& 
     return note + (request.verbose ? ": " + ItemList(keys, true) : std::string(Tr("; --verbose lists them")));
 }
 
-/// The file `output` names when it is a regular file that the result will replace.
+/// The bytes of the file `output` names when it is a regular file the result will replace; nullopt
+/// otherwise.
 std::optional<std::string> ReplacedBytes(const std::filesystem::path& output) {
     std::error_code failed;
     if (IsStandardOutputName(output) || !std::filesystem::is_regular_file(output, failed)) {

@@ -245,14 +245,20 @@ std::string Unbalanced(std::u32string_view original, std::u32string_view transla
         }
         const std::string open = "\"" + std::string(1, static_cast<char>(pair[0])) + "\"";
         const std::string close = "\"" + std::string(1, static_cast<char>(pair[1])) + "\"";
-        std::string what;
-        if (balance(original) != 0) {
-            what = open + " and " + close + " do not pair up as in the original";
-        } else {
-            what = (own > 0 ? open + " left open" : close + " without its " + open) +
-                   (own > 1 || own < -1 ? " (" + std::to_string(own > 0 ? own : -own) + " times)" : "");
+        if (!unbalanced.empty()) {
+            unbalanced += ", ";
         }
-        unbalanced += (unbalanced.empty() ? "" : ", ") + what;
+        if (balance(original) != 0) {
+            unbalanced.append(open).append(" and ").append(close).append(
+                " do not pair up as in the original");
+        } else if (own > 0) {
+            unbalanced.append(open).append(" left open");
+        } else {
+            unbalanced.append(close).append(" without its ").append(open);
+        }
+        if (balance(original) == 0 && (own > 1 || own < -1)) {
+            unbalanced.append(" (").append(std::to_string(own > 0 ? own : -own)).append(" times)");
+        }
     }
     return unbalanced;
 }

@@ -7,6 +7,11 @@ extern "C" const char* __asan_default_options() {
     return "fast_unwind_on_malloc=0";
 }
 
+// A program's standard error stays its own: no list of the suppressions used is added to it.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libgettextpo_lex_start\n"
            "leak:libgettextpo_po_gram_lex\n"
