@@ -44,7 +44,7 @@ TEST(PairReportTest, HoldsWhatTheChecksOfTheTwoBuffersFindButTheDuplicateLines) 
 
     std::vector<Found> expected;
     for (const quality::Finding& finding :
-         quality::CheckBuffers(*first, *second, quality::CheckSet::all()).findings) {
+         quality::CheckBuffers(*first, *second, quality::CheckSet::errors()).findings) {
         if (finding.check != Check::Duplicate) {
             expected.emplace_back(finding.check, finding.side, finding.line, finding.key, finding.message,
                                   finding.otherLine);
@@ -59,7 +59,7 @@ TEST(PairReportTest, HoldsWhatTheChecksOfTheTwoBuffersFindButTheDuplicateLines) 
     // The report goes by check first; the checks' own order is by source and line.
     std::stable_sort(expected.begin(), expected.end(),
                      [](const Found& a, const Found& b) { return std::get<0>(a) < std::get<0>(b); });
-    ASSERT_GE(expected.size(), 8u);
+    ASSERT_GE(expected.size(), 7u);
     EXPECT_EQ(held, expected);
     EXPECT_EQ(report->paired(), 5u);
     ASSERT_EQ(report->duplicates().size(), 1u);
@@ -69,7 +69,7 @@ TEST(PairReportTest, HoldsWhatTheChecksOfTheTwoBuffersFindButTheDuplicateLines) 
 
 TEST(PairReportTest, RowsGoSummaryThenEachGroupUnderItsHeadingWithABlankRowAfterIt) {
     const std::shared_ptr<const PairReport> report = PairReport::Build(
-        Shared({"{1}{}{One}", "{2}{}{Two}", "{2}{}{Again}"}), Shared({"{1}{}{One}", "{3}{}{Tri}"}));
+        Shared({"{1}{}{%d items}", "{2}{}{Two}", "{2}{}{Again}"}), Shared({"{1}{}{Items}", "{3}{}{Tri}"}));
     struct Expected {
         Kind kind;
         Check check;  ///< of the row's group, for rows in one
@@ -90,11 +90,11 @@ TEST(PairReportTest, RowsGoSummaryThenEachGroupUnderItsHeadingWithABlankRowAfter
         {Kind::Finding, Check::Obsolete},
         {Kind::Line, Check::Obsolete},
         {Kind::Blank, Check::Obsolete},
-        {Kind::Heading, Check::Unchanged},
-        {Kind::Finding, Check::Unchanged},
-        {Kind::Original, Check::Unchanged},
-        {Kind::Translation, Check::Unchanged},
-        {Kind::Blank, Check::Unchanged},
+        {Kind::Heading, Check::Printf},
+        {Kind::Finding, Check::Printf},
+        {Kind::Original, Check::Printf},
+        {Kind::Translation, Check::Printf},
+        {Kind::Blank, Check::Printf},
     };
     ASSERT_EQ(report->rowCount(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
