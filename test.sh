@@ -6,13 +6,17 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Seconds of CPU (user + system) that this shell's finished children have used.
-cpu_seconds() {
-    times | awk 'NR == 2 {
+# Seconds of CPU (user + system) that this shell's finished children have used, in $cpu. The builtin
+# `times` runs in this shell, not in a subshell, so that it sees them.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+read_cpu() {
+    times > "$times_file"
+    cpu=$(awk 'NR == 2 {
         total = 0
         for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
         printf "%.0f", total
-    }'
+    }' "$times_file")
 }
 duration() {
     printf '%dm%02ds' $(($1 / 60)) $(($1 % 60))
@@ -22,12 +26,14 @@ stage() {
     [ -z "$stage_name" ] || stage_end
     stage_name=$1
     stage_wall=$SECONDS
-    stage_cpu=$(cpu_seconds)
+    read_cpu
+    stage_cpu=$cpu
     echo "== $stage_name =="
 }
 stage_end() {
-    local wall=$((SECONDS - stage_wall)) cpu=$(($(cpu_seconds) - stage_cpu))
-    echo "== $stage_name: $(duration "$wall") (CPU $(duration "$cpu") user+sys) =="
+    local wall=$((SECONDS - stage_wall))
+    read_cpu
+    echo "== $stage_name: $(duration "$wall") (CPU $(duration $((cpu - stage_cpu))) user+sys) =="
     stage_name=
 }
 
