@@ -41,12 +41,15 @@ stage "install dependencies"
 scripts/install-deps
 
 jobs=$(nproc)
+# The tests wait for processes, files and timers more than they compute: twice as many at once as
+# there are cores keeps the cores busy.
+test_jobs=$((jobs * 2))
 stage "release build"
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 
 stage "release tests"
-ctest --preset default -j "$jobs"
+ctest --preset default -j "$test_jobs"
 
 stage "static analysis"
 scripts/static-analysis build/default
@@ -56,7 +59,7 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 
 stage "sanitizer tests"
-ctest --preset asan -j "$jobs"
+ctest --preset asan -j "$test_jobs"
 
 stage "fuzz targets"
 scripts/fuzz --seconds "${LEXMELD_FUZZ_SECONDS:-10}"
