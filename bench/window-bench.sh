@@ -69,45 +69,36 @@ smaller() { awk -v a="$1" -v b="${2:-$1}" 'BEGIN { print (a + 0 < b + 0 ? a : b)
 "$build/bench/lexmeld-make-messages" "$work/second.msg" "$size" cp1251 1 >/dev/null
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-lib_time= lib_peak= win_time= win_peak=
+# Runs one measuring program (it prints its seconds and its peak KiB) and keeps the smaller of each
+# in the variables named ${1}_time and ${1}_peak. Usage: measure NAME WHAT ROUND PROGRAM ARGS...
+measure() {
+    local name=$1 what=$2 round=$3 out t m
+    shift 3
+    if ! out=$("$@"); then
+        echo "the $what did not finish (round $round)" >&2
+        exit 2
+    fi
+    read -r t m <<<"$out"
+    need "the $what's time in round $round" "${t:-}"
+    need "the $what's peak memory in round $round" "${m:-}"
+    local time_var=${name}_time peak_var=${name}_peak
+    printf -v "$time_var" '%s' "$(smaller "$t" "${!time_var}")"
+    printf -v "$peak_var" '%s' "$(smaller "$m" "${!peak_var}")"
+}
+
+lib_time= lib_peak= win_time= win_peak= rep_time= rep_peak=
 for ((run = 1; run <= runs; run++)); do
     rm -f "$work/library.msg" "$work/window.msg"
-    if ! out=$("$build/bench/lexmeld-combine-bench" --time "$work/first.msg" "$work/second.msg" "$work/library.msg"); then
-        echo "the library did not combine and save (round $run)" >&2
-        exit 2
-    fi
-    read -r t m <<<"$out"
-    need "the library's time in round $run" "${t:-}"
-    need "the library's peak memory in round $run" "${m:-}"
-    lib_time=$(smaller "$t" "$lib_time")
-    lib_peak=$(smaller "$m" "$lib_peak")
-
-    if ! out=$("$build/bench/lexmeld-window-bench" "$work/first.msg" "$work/second.msg" "$work/window.msg"); then
-        echo "the window did not combine and save (round $run)" >&2
-        exit 2
-    fi
-    read -r t m <<<"$out"
-    need "the window's time in round $run" "${t:-}"
-    need "the window's peak memory in round $run" "${m:-}"
-    win_time=$(smaller "$t" "$win_time")
-    win_peak=$(smaller "$m" "$win_peak")
+    measure lib "library's combine and save" "$run" \
+        "$build/bench/lexmeld-combine-bench" --time "$work/first.msg" "$work/second.msg" "$work/library.msg"
+    measure win "window's combine and save" "$run" \
+        "$build/bench/lexmeld-window-bench" "$work/first.msg" "$work/second.msg" "$work/window.msg"
     cmp -s "$work/library.msg" "$work/window.msg" || {
         echo "the window's output differs from the library's (round $run)" >&2
         exit 2
     }
-done
-
-rep_time= rep_peak=
-for ((run = 1; run <= runs; run++)); do
-    if ! out=$("$build/bench/lexmeld-window-bench" --key-report "$work/first.msg" "$work/second.msg"); then
-        echo "the window did not show the key report (round $run)" >&2
-        exit 2
-    fi
-    read -r t m <<<"$out"
-    need "the key report's time in round $run" "${t:-}"
-    need "the key report's peak memory in round $run" "${m:-}"
-    rep_time=$(smaller "$t" "$rep_time")
-    rep_peak=$(smaller "$m" "$rep_peak")
+    measure rep "window's key report" "$run" \
+        "$build/bench/lexmeld-window-bench" --key-report "$work/first.msg" "$work/second.msg"
 done
 
 lines=$(tr -cd '\n' < "$work/window.msg" | wc -c)
