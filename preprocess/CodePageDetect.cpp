@@ -1,5 +1,6 @@
 #include "preprocess/CodePageDetect.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -142,23 +143,53 @@ std::array<double, kLetterCount> LetterLogProbs() {
     return result;
 }
 
+// A byte above 0x7F as one code page reads it, with what the detector adds up for it.
+struct ScoredByte {
+    ByteKind kind = ByteKind::Other;
+    Sound sound = Sound::Consonant;
+    std::uint8_t letter = 0;
+    bool upper = false;
+    double logProb = kOtherLogProb;  ///< of the letter, or of the symbol or other byte
+};
+
+using ScoredBytes = std::array<ScoredByte, 128>;
+
+std::array<ScoredBytes, 3> ScoredCodePages() {
+    const std::array<double, kLetterCount> letterLogProbs = LetterLogProbs();
+    std::array<ScoredBytes, 3> tables{};
+    for (std::size_t page = 0; page < tables.size(); ++page) {
+        for (std::size_t i = 0; i < 128; ++i) {
+            const ByteClass& c = kCodePageBytes[page][i];
+            ScoredByte& scored = tables[page][i];
+            scored.kind = c.kind;
+            scored.sound = SoundOf(c.letter);
+            scored.letter = c.letter;
+            scored.upper = c.upper;
+            scored.logProb = c.kind == ByteKind::Letter ? letterLogProbs[c.letter]
+                             : c.kind == ByteKind::Symbol ? kSymbolLogProb
+                                                          : kOtherLogProb;
+        }
+    }
+    return tables;
+}
+
 // The log-likelihood of the bytes above 0x7F of a text, read in one code page.
 class Reading {
 public:
-    explicit Reading(const HighBytes& bytes) : m_bytes(bytes) {}
+    explicit Reading(const ScoredBytes& bytes) : m_bytes(bytes) {}
 
-    void add(std::uint8_t byte, const std::array<double, kLetterCount>& letterLogProbs) {
+    void add(std::uint8_t byte) {
         if (byte < 0x80) {
             endWord();
             return;
         }
-        const ByteClass& c = m_bytes[byte - 0x80u];
+        const ScoredByte& c = m_bytes[byte - 0x80u];
         if (c.kind != ByteKind::Letter) {
             endWord();
-            m_score += c.kind == ByteKind::Symbol ? kSymbolLogProb : kOtherLogProb;
+            m_score += c.logProb;
             return;
         }
-        m_score += letterLogProbs[c.letter] + pairLogProb(c.letter);
+        m_score += c.logProb + pairLogProb(c);
         if (m_letters == 0) {
             m_firstUpper = c.upper;
         } else if (c.upper && !m_previousUpper) {
@@ -166,7 +197,7 @@ public:
         }
         m_upperCount += c.upper ? 1 : 0;
         m_previousUpper = c.upper;
-        m_previousLetter = c.letter;
+        m_previousSound = c.sound;
         ++m_letters;
         ++m_totalLetters;
     }
@@ -189,16 +220,16 @@ public:
     int letters() const { return m_totalLetters; }
 
 private:
-    double pairLogProb(std::uint8_t letter) const {
-        const Sound sound = SoundOf(letter);
+    double pairLogProb(const ScoredByte& c) const {
+        const Sound sound = c.sound;
         if (m_letters == 0) {
-            return sound == Sound::Sign || letter == kYery ? kUnlikelyStartLogProb : 0.0;
+            return sound == Sound::Sign || c.letter == kYery ? kUnlikelyStartLogProb : 0.0;
         }
-        const Sound previous = SoundOf(m_previousLetter);
+        const Sound previous = m_previousSound;
         if (sound == Sound::Sign && previous != Sound::Consonant) {
             return kUnlikelyPairLogProb;
         }
-        if (letter == kYery && previous != Sound::Consonant) {
+        if (c.letter == kYery && previous != Sound::Consonant) {
             return kUnlikelyPairLogProb;
         }
         if (sound == Sound::ShortI && previous != Sound::Vowel) {
@@ -207,33 +238,32 @@ private:
         return 0.0;
     }
 
-    const HighBytes& m_bytes;
+    const ScoredBytes& m_bytes;
     double m_score = 0.0;
     int m_letters = 0;  // of the current word
     int m_totalLetters = 0;
     int m_upperCount = 0;
     bool m_firstUpper = false;
     bool m_previousUpper = false;
-    std::uint8_t m_previousLetter = 0;
+    Sound m_previousSound = Sound::Consonant;
 };
 
 }  // namespace
 
 CodePageGuess DetectCodePage(std::string_view bytes) {
-    static const std::array<double, kLetterCount> letterLogProbs = LetterLogProbs();
+    static const std::array<ScoredBytes, 3> scored = ScoredCodePages();
 
-    std::array<Reading, 3> readings = {Reading(kCodePageBytes[0]), Reading(kCodePageBytes[1]),
-                                       Reading(kCodePageBytes[2])};
-    bool anyHighByte = false;
-    for (const char ch : bytes) {
-        const auto byte = static_cast<std::uint8_t>(ch);
-        anyHighByte = anyHighByte || byte >= 0x80;
-        for (Reading& reading : readings) {
-            reading.add(byte, letterLogProbs);
-        }
-    }
+    const bool anyHighByte =
+        std::any_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<std::uint8_t>(ch) >= 0x80; });
     if (!anyHighByte) {
         return {std::nullopt, true, 1.0};
+    }
+    // One reading at a time over the whole text keeps each reading's state in registers.
+    std::array<Reading, 3> readings = {Reading(scored[0]), Reading(scored[1]), Reading(scored[2])};
+    for (Reading& reading : readings) {
+        for (const char ch : bytes) {
+            reading.add(static_cast<std::uint8_t>(ch));
+        }
     }
 
     std::size_t best = 0;

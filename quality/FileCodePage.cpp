@@ -20,7 +20,11 @@ FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> name
         }
         return {*named, FileCodePage::Origin::Named};
     }
-    const CodePageGuess guess = DetectCodePage(bytes);
+    // The sample settles nearly every file at once; only where it is unsure is the whole text read.
+    CodePageGuess guess = DetectSampled(bytes);
+    if (!guess.codePage) {
+        guess = DetectCodePage(bytes);
+    }
     if (guess.codePage) {
         return {*guess.codePage, FileCodePage::Origin::Detected};
     }
