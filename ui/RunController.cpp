@@ -61,7 +61,7 @@ bool RunController::start(Work work) {
         try {
             m_outcome = work([this](int percent) { emit progressed(percent); });
         } catch (const std::exception& error) {
-            m_outcome.messages.push_back({error.what(), {}});
+            m_outcome.messages.push_back({MessageKind::Failure, error.what()});
         }
     });
     connect(m_thread, &QThread::finished, this, &RunController::workReturned, Qt::QueuedConnection);

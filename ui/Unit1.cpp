@@ -45,22 +45,22 @@ QStringList msgFilters() {
     return QStringList{QStringLiteral("MSG (*.msg)")} + allFilesFilters();
 }
 
-// The workspace's own messages, in the window's language; any other text (a file system's reason)
-// is shown as it comes.
-QString shownMessage(const std::string& text) {
-    static const char* const kTranslated[] = {
-        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Please, select file!"),
-        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Some problems 8(("),
-        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1", "Something wrong! Check input files!"),
-        QT_TRANSLATE_NOOP("lexmeld::ui::TForm1",
-                          "The combined text has replaced a source file. What the file "
-                          "held before is kept in its backup:")};
-    for (const char* translated : kTranslated) {
-        if (text == translated) {
-            return TForm1::tr(translated);
-        }
+// The workspace's messages in the window's language.
+QString shownMessage(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::SelectFile:
+            return TForm1::tr("Please, select file!");
+        case MessageKind::PassFailed:
+            return TForm1::tr("Some problems 8((");
+        case MessageKind::CombineFailed:
+            return TForm1::tr("Something wrong! Check input files!");
+        case MessageKind::SourceReplaced:
+            return TForm1::tr("The combined text has replaced a source file. What the file held before is kept "
+                              "in its backup:");
+        case MessageKind::Failure:
+            break;
     }
-    return QString::fromLocal8Bit(text);
+    return {};
 }
 
 /// A field's text as a path, with the bytes the file system uses for it.
@@ -443,7 +443,11 @@ void TForm1::showOutcome(const ActionOutcome& outcome) {
         showReport(outcome.report);
     }
     for (const UserMessage& message : outcome.messages) {
-        m_dialogs.message(this, shownMessage(message.text), QString::fromLocal8Bit(message.detail));
+        if (message.kind == MessageKind::Failure) {
+            m_dialogs.message(this, QString::fromLocal8Bit(message.detail), {});
+        } else {
+            m_dialogs.message(this, shownMessage(message.kind), QString::fromLocal8Bit(message.detail));
+        }
     }
     if (outcome.question) {
         askToConvert(*outcome.question);

@@ -14,12 +14,6 @@ namespace lexmeld::ui {
 
 namespace {
 
-constexpr const char* kSelectFile = "Please, select file!";
-constexpr const char* kPassFailed = "Some problems 8((";
-constexpr const char* kCombineFailed = "Something wrong! Check input files!";
-constexpr const char* kSourceKept =
-    "The combined text has replaced a source file. What the file held before is kept in its backup:";
-
 constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
 
 bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
@@ -27,6 +21,23 @@ bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
 }
 
 }  // namespace
+
+std::string_view EnglishText(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::SelectFile:
+            return "Please, select file!";
+        case MessageKind::PassFailed:
+            return "Some problems 8((";
+        case MessageKind::CombineFailed:
+            return "Something wrong! Check input files!";
+        case MessageKind::SourceReplaced:
+            return "The combined text has replaced a source file. What the file held before is kept in its "
+                   "backup:";
+        case MessageKind::Failure:
+            break;
+    }
+    return {};
+}
 
 Workspace::Slot& Workspace::slotOf(SourceSlot slot) {
     return m_slots[slot == SourceSlot::First ? 0 : 1];
@@ -133,7 +144,7 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
     // Whatever load of this slot is still on its way is older than the reload below.
     const SlotRequest reload = nextRequest(slot, fileName);
     if (fileName.empty()) {
-        outcome.messages.push_back({kSelectFile, {}});
+        outcome.messages.push_back({MessageKind::SelectFile, {}});
         return outcome;
     }
     bool passed = true;
@@ -143,7 +154,7 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
         outcome.question =
             ConversionQuestion{slot, fileName, options, mismatch.readsAs(), mismatch.expected()};
     } catch (const std::exception& error) {
-        outcome.messages.push_back({kPassFailed, error.what()});
+        outcome.messages.push_back({MessageKind::PassFailed, error.what()});
         passed = false;
     }
     // The buffer follows the file on disk either way: a failed pass has left it as it was.
@@ -151,7 +162,7 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
     if (!adopt(load)) {
         // After a failed pass the file is unreadable for the reason already given.
         if (passed) {
-            outcome.messages.push_back({load.failure, {}});
+            outcome.messages.push_back({MessageKind::Failure, load.failure});
         }
         return outcome;
     }
@@ -187,7 +198,7 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
         }
         SlotLoad load = ReadSlot(reload);
         if (!adopt(load)) {
-            outcome.messages.push_back({kCombineFailed, load.failure});
+            outcome.messages.push_back({MessageKind::CombineFailed, load.failure});
             return outcome;
         }
         replacedFlag(outcome, slot) = true;
@@ -218,12 +229,12 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
         if (sourceAt(target)) {
             const std::filesystem::path backup =
                 ReplaceKeepingBackup(target, [this](OutputSink& sink) { sink.write(m_output.bytes()); });
-            outcome.messages.push_back({kSourceKept, backup.string()});
+            outcome.messages.push_back({MessageKind::SourceReplaced, backup.string()});
         } else {
             m_output.saveToFile(target);
         }
     } catch (const std::exception& error) {
-        outcome.messages.push_back({kCombineFailed, error.what()});
+        outcome.messages.push_back({MessageKind::CombineFailed, error.what()});
     }
     return outcome;
 }

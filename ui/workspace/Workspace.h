@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combine/CombineRun.h"
@@ -22,12 +23,26 @@ namespace lexmeld::ui {
 /// A source slot: a file-name field and the buffer kept in step with it.
 enum class SourceSlot { First, Second };
 
-/// A message for the user: `text`, with `detail` (empty when there is none) as its detailed text.
-/// Both are bytes in the local 8-bit encoding, as file names and failure reasons come.
+/// The messages the window shows for the workspace; the window gives each in its language.
+enum class MessageKind {
+    SelectFile,      ///< "Please, select file!"
+    PassFailed,      ///< "Some problems 8(("
+    CombineFailed,   ///< "Something wrong! Check input files!"
+    SourceReplaced,  ///< the combined text took a source's place; the detail names its backup
+    Failure,         ///< a reason the file layer or the system gave, in the detail, shown as it comes
+};
+
+/// The message's text in English, as the window shows it untranslated (empty for a Failure).
+std::string_view EnglishText(MessageKind kind);
+
+/// A message for the user: which one, with `detail` (empty when there is none) as its detailed
+/// text, bytes in the local 8-bit encoding, as file names and failure reasons come.
 struct UserMessage {
-    std::string text;
+    MessageKind kind = MessageKind::SelectFile;
     std::string detail;
 
+    /// The message's English text; a Failure's is its detail.
+    std::string_view text() const { return kind == MessageKind::Failure ? detail : EnglishText(kind); }
     bool operator==(const UserMessage&) const = default;
 };
 

@@ -84,7 +84,8 @@ TEST_F(WorkspaceTest, PreProcessWithoutAFileNameOnlyAsksForOne) {
     for (const SourceSlot slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const ActionOutcome outcome = workspace.preProcess(slot, {}, {}, recorder());
-        EXPECT_EQ(outcome.messages, (std::vector<UserMessage>{{"Please, select file!", ""}}));
+        EXPECT_EQ(outcome.messages, (std::vector<UserMessage>{{ui::MessageKind::SelectFile, ""}}));
+        EXPECT_EQ(outcome.messages[0].text(), "Please, select file!");
         EXPECT_FALSE(outcome.sourceReplaced(slot));
     }
     EXPECT_TRUE(positions.empty());
@@ -123,7 +124,7 @@ TEST_F(WorkspaceTest, AFailedPassIsReportedAndTheSlotReloadedFromTheUnchangedFil
         write("a.msg", "{1}{}{on disk}\r\n");
         const ActionOutcome outcome = workspace.preProcess(slot, file, options);
         ASSERT_EQ(outcome.messages.size(), 1u);
-        EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
+        EXPECT_EQ(outcome.messages[0].text(), "Some problems 8((");
         EXPECT_FALSE(outcome.messages[0].detail.empty());
         EXPECT_TRUE(outcome.sourceReplaced(slot));
         EXPECT_EQ(ReadBytes(file), "{1}{}{on disk}\r\n");
@@ -178,7 +179,7 @@ TEST_F(WorkspaceTest, APassOnAMissingFileOrAFolderFailsOnceWithItsReasonAndKeeps
         workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
         const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / c.name, {});
         ASSERT_EQ(outcome.messages.size(), 1u);
-        EXPECT_EQ(outcome.messages[0].text, "Some problems 8((");
+        EXPECT_EQ(outcome.messages[0].text(), "Some problems 8((");
         EXPECT_NE(outcome.messages[0].detail.find(c.reason), std::string::npos) << outcome.messages[0].detail;
         EXPECT_NE(outcome.messages[0].detail.find(c.name), std::string::npos) << outcome.messages[0].detail;
         EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
@@ -318,7 +319,7 @@ TEST_F(WorkspaceCombineTest, BothSourcesEmptyIsReportedAndKeepsThePreviousOutput
     workspace.refreshSlot(SourceSlot::Second, {});
     const ActionOutcome outcome = workspace.combineAndSave(dir / "second.msg", {}, recorder());
     ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+    EXPECT_EQ(outcome.messages[0].text(), "Something wrong! Check input files!");
     EXPECT_FALSE(outcome.messages[0].detail.empty());
     EXPECT_FALSE(outcome.outputReplaced);
     EXPECT_FALSE(outcome.firstSourceReplaced);
@@ -331,7 +332,7 @@ TEST_F(WorkspaceCombineTest, BothSourcesEmptyIsReportedAndKeepsThePreviousOutput
 TEST_F(WorkspaceCombineTest, AFailedSaveIsReportedAndTheOutputKeepsItsLines) {
     const ActionOutcome outcome = workspace.combineAndSave(dir / "no such folder" / "out.msg", {});
     ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+    EXPECT_EQ(outcome.messages[0].text(), "Something wrong! Check input files!");
     EXPECT_NE(outcome.messages[0].detail.find("out.msg"), std::string::npos) << outcome.messages[0].detail;
     EXPECT_TRUE(outcome.outputReplaced);
     EXPECT_EQ(LinesOf(workspace.output()),
@@ -378,7 +379,7 @@ TEST_F(WorkspaceCombineTest, CombinesTheNamedFilesAsTheyAreNow) {
             continue;
         }
         ASSERT_EQ(outcome.messages.size(), 1u);
-        EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+        EXPECT_EQ(outcome.messages[0].text(), "Something wrong! Check input files!");
         EXPECT_NE(outcome.messages[0].detail.find(c.failure), std::string::npos)
             << outcome.messages[0].detail;
         EXPECT_FALSE(outcome.outputReplaced);
@@ -418,7 +419,7 @@ TEST_F(WorkspaceCombineTest, SavingOverASourceKeepsItAsABackupBesideTheNameChose
         const ActionOutcome outcome = workspace.combineAndSave(target, {});
 
         ASSERT_EQ(outcome.messages.size(), 1u);
-        EXPECT_EQ(outcome.messages[0].text,
+        EXPECT_EQ(outcome.messages[0].text(),
                   "The combined text has replaced a source file. What the file held before is kept in "
                   "its backup:");
         EXPECT_EQ(outcome.messages[0].detail, BackupName(target).string());
@@ -443,7 +444,7 @@ TEST_F(WorkspaceCombineTest, AnExistingBackupFailsTheSaveAndLeavesTheSourceAndTh
     write("ru.msg.bak", "{101}{}{Older}\r\n");
     const ActionOutcome outcome = workspace.combineAndSave(dir / "ru.msg", {});
     ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_EQ(outcome.messages[0].text, "Something wrong! Check input files!");
+    EXPECT_EQ(outcome.messages[0].text(), "Something wrong! Check input files!");
     EXPECT_NE(outcome.messages[0].detail.find("ru.msg.bak\" already exists"), std::string::npos)
         << outcome.messages[0].detail;
     EXPECT_EQ(ReadBytes(dir / "ru.msg"), translation);
