@@ -229,6 +229,12 @@ fastest() {
     done
 }
 
+# best NAME WHAT: prints NAME_seconds or NAME_kib (WHAT is seconds or kib), kept by keep_best.
+best() {
+    local var=${1}_$2
+    echo "${!var}"
+}
+
 # holds CONDITION NAME=NUMBER...: whether the awk CONDITION holds for the numbers, as an exit status.
 holds() {
     local condition=$1 pair
@@ -269,4 +275,12 @@ judge() {
 goal() {
     judge "$1"
     echo "$2: $verdict"
+}
+
+# goal_row FORMAT TEXT FIGURE MET: judges MET and prints a line of a goals' table, FORMAT filled with
+# TEXT, FIGURE and the verdict.
+goal_row() {
+    judge "$4"
+    # shellcheck disable=SC2059 # the format is the caller's table layout
+    printf "$1" "$2" "$3" "$verdict"
 }

@@ -83,29 +83,23 @@ for s in $sizes; do
     rm -f "$work/out-lexmeld-$s.msg" "$work/out-peer-$s.msg"
 done
 
-# figure KIND SIZE WHAT: the best seconds or kib of ours or peer at SIZE.
-figure() {
-    local name=${1}_${2}_$3
-    echo "${!name}"
-}
-
 echo
 echo "fastest of $runs runs (elapsed time by the shell's clock); most peak memory of them (/usr/bin/time %M)"
 printf '%-9s %-10s %-24s %-24s %s\n' "each file" "lines" "lexmeld-combine-bench" "$peer_awk $(basename "$peer")" "ratio"
 for s in $sizes; do
-    t=$(figure ours "$s" seconds)
-    pt=$(figure peer "$s" seconds)
-    printf '%-9s %-10s %-24s %-24s %s\n' "$s MiB" "${linesOf[$s]}" "$t s $(figure ours "$s" kib) KiB" \
-        "$pt s $(figure peer "$s" kib) KiB" "$(ratio "$t" "$pt" 3)"
+    t=$(best "ours_$s" seconds)
+    pt=$(best "peer_$s" seconds)
+    printf '%-9s %-10s %-24s %-24s %s\n' "$s MiB" "${linesOf[$s]}" "$t s $(best "ours_$s" kib) KiB" \
+        "$pt s $(best "peer_$s" kib) KiB" "$(ratio "$t" "$pt" 3)"
 done
 
 echo
-small=$(figure ours "$size" seconds)
-large=$(figure ours $((size * 2)) seconds)
+small=$(best "ours_$size" seconds)
+large=$(best "ours_$((size * 2))" seconds)
 growth=$(ratio "$large" "$small")
 goal "$(met 'g <= 2.2' g="$growth")" "goal: doubling both files at most doubles the time (10% noise allowed): x$growth"
 for s in $sizes; do
-    goal "$(met 'a * 5 <= b' a="$(figure ours "$s" seconds)" b="$(figure peer "$s" seconds)")" \
+    goal "$(met 'a * 5 <= b' a="$(best "ours_$s" seconds)" b="$(best "peer_$s" seconds)")" \
         "goal: at most 1/5 of the peer's time at $s MiB"
 done
 exit "$status"
