@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # What the timing scripts in bench/ share: their common options, the work folder and its removal, the
 # measurement of a command under /usr/bin/time, the best figure over runs, MiB and ratios, and the goal
-# verdicts. A script sets its defaults (size, runs) and its own options, sources this file and calls
-# parse_options "$@", then make_work_folder NAME.
+# verdicts. A script sources this file, sets its defaults (size, runs), declares its own options
+# (own_flag, own_value) and calls parse_options "$@", then make_work_folder NAME.
 #
 # Variables a script reads or sets:
 #   build           the build folder, absolute after parse_options (default: this checkout's build/default)
@@ -17,6 +17,8 @@
 # Exit status of a script: 0 when every goal is met, 1 when one is missed, 2 on a usage or set-up error
 # or a figure that could not be measured.
 
+# Figures are read and written with a decimal point, whatever the user's locale.
+export LC_ALL=C
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build/default
 script=$(basename "$0")
@@ -45,17 +47,20 @@ own_value() { own_values[$1]=$2; }
 # The lines of the usage text about the options every script takes.
 common_usage() {
     cat <<'HELP'
-  --dir FOLDER   make the work folder inside FOLDER and remove it at the end (default: $TMPDIR when
-                 set, else /dev/shm when writable, else /tmp)
+  --dir FOLDER   make the work folder inside FOLDER and remove it at the end; by default it goes
+                 into $TMPDIR when that is set (e.g. a disk to measure), else into /dev/shm when
+                 writable (memory: the figures are then about the work, not about the disk), else
+                 into /tmp
   --keep FOLDER  work in FOLDER itself (made when missing) and keep the generated files there
-  --rounds N     the same as --runs N (both spellings are taken by every bench script)
+  --rounds N     the older spelling of --runs N; every bench script takes both
+Relative paths are taken from the current folder; BUILD_DIR defaults to this checkout's build/default.
 HELP
 }
 
 # parse_options "$@": the options every script takes, those the script declared with own_flag and
 # own_value, and one BUILD_DIR; exits 2 with a message on anything else.
 parse_options() {
-    local builds=0
+    local builds=0 runs_option=--runs
     while [ $# -gt 0 ]; do
         case $1 in
             -h | --help)
@@ -63,10 +68,10 @@ parse_options() {
                 exit 0
                 ;;
             --size | --runs | --rounds | --dir | --keep)
-                [ $# -ge 2 ] || fail "$1 needs a value"
+                [ -n "${2:-}" ] || fail "$1 needs a value"
                 case $1 in
                     --size) size=$2 ;;
-                    --runs | --rounds) runs=$2 ;;
+                    --runs | --rounds) runs=$2 runs_option=$1 ;;
                     --dir) dir=$2 ;;
                     --keep) keep=$2 ;;
                 esac
@@ -77,7 +82,7 @@ parse_options() {
                     printf -v "${own_flags[$1]}" '%s' 1
                     shift
                 elif [ -n "${own_values[$1]:-}" ]; then
-                    [ $# -ge 2 ] || fail "$1 needs a value"
+                    [ -n "${2:-}" ] || fail "$1 needs a value"
                     printf -v "${own_values[$1]}" '%s' "$2"
                     shift 2
                 else
@@ -94,12 +99,16 @@ parse_options() {
                 ;;
         esac
     done
-    case $runs in '' | *[!0-9]* | 0*) fail "--runs needs a whole number above 0 (got \"$runs\")" ;; esac
+    case $runs in
+        '' | *[!0-9]* | 0*) fail "$runs_option needs a whole number above 0 (got \"$runs\")" ;;
+    esac
     if [ "$fractional_size" = 1 ]; then
         awk -v s="$size" 'BEGIN { exit !(s ~ /^[0-9]*\.?[0-9]+$/ && s + 0 > 0) }' ||
             fail "--size needs a number of MiB above 0 (got \"$size\")"
     else
-        case $size in '' | *[!0-9]* | 0*) fail "--size needs a whole number of MiB above 0 (got \"$size\")" ;; esac
+        case $size in
+            '' | *[!0-9]* | 0*) fail "--size needs a whole number of MiB above 0 (got \"$size\")" ;;
+        esac
     fi
     [ -z "$dir" ] || [ -z "$keep" ] || fail "--dir and --keep both say where to work: give one of them"
 }
@@ -115,6 +124,7 @@ absolute() {
 # need_built FILE...: each FILE in the build folder (e.g. bench/lexmeld-make-messages) is a program.
 need_built() {
     local file missing=() targets=()
+    [ -d "$build" ] || fail "no build folder $build (configure and build one first: see README.md)"
     for file in "$@"; do
         targets+=("$(basename "$file")")
         [ -x "$build/$file" ] || missing+=("$build/$file")
@@ -131,7 +141,8 @@ need_tools() {
         command -v "$tool" >/dev/null && continue
         case $tool in
             /usr/bin/time) fail "no /usr/bin/time: install the Debian package time (scripts/install-deps)" ;;
-            pofilter) fail "no pofilter: install the Debian package translate-toolkit (scripts/install-deps)" ;;
+            pofilter)
+                fail "no pofilter: install the Debian package translate-toolkit (scripts/install-deps)" ;;
             msgcat) fail "no msgcat: install the Debian package gettext (scripts/install-deps)" ;;
             *) fail "missing $tool" ;;
         esac

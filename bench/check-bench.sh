@@ -37,10 +37,10 @@ python=/usr/bin/python3
 [ -x "$python" ] || python=$(command -v python3) || fail "missing python3"
 need_tools /usr/bin/time pofilter awk
 make_work_folder check
-export LC_ALL=C
 
 echo "Generating a $size MiB English/Russian pair and its PO file in $work ..."
-keys=$("$python" "$root/bench/make-pair.py" "$work/en.msg" "$work/ru.msg" "$work/pair.po" "$size" | awk '{ print $1 }')
+keys=$("$python" "$root/bench/make-pair.py" "$work/en.msg" "$work/ru.msg" "$work/pair.po" "$size" |
+    awk '{ print $1 }')
 pair_bytes=$(($(stat -c %s "$work/en.msg") + $(stat -c %s "$work/ru.msg")))
 
 fastest check "$work/check.txt" "$cli" check --quiet --checks all "$work/en.msg" "$work/ru.msg"
@@ -62,7 +62,11 @@ checks=$checks,numbers,startcaps,escapes,long,short,xmltags
     awk -F': ' 'NF >= 4 { print $2, $3 }' | sort >"$work/ours.keys"
 awk -v list="$checks" 'BEGIN { split(list, names, ","); for (i in names) wanted[names[i]] = 1 }
     /^# \(pofilter\) / { name = $3; sub(/:$/, "", name); if (name in wanted) found[++n] = name }
-    /^msgctxt "/ { key = substr($0, 10, length($0) - 10); for (i = 1; i <= n; i++) print found[i], key; n = 0 }
+    /^msgctxt "/ {
+        key = substr($0, 10, length($0) - 10)
+        for (i = 1; i <= n; i++) print found[i], key
+        n = 0
+    }
     ' "$work/pofilter.po" | sort >"$work/theirs.keys"
 for side in ours theirs; do
     awk '{ n[$1]++ } END { for (c in n) print c, n[c] }' "$work/$side.keys" | sort >"$work/$side.counts"
@@ -70,7 +74,8 @@ done
 
 lines=$(grep -c . "$work/en.msg")
 echo
-echo "pair: en.msg and ru.msg, $(mib $((pair_bytes / 1024))) MiB together, $keys keys ($lines lines in en.msg)"
+echo "pair: en.msg and ru.msg, $(mib $((pair_bytes / 1024))) MiB together," \
+    "$keys keys ($lines lines in en.msg)"
 echo "lexmeld-cli: best of $runs runs; pofilter: one run"
 echo
 printf '%-44s %10s %12s\n' "command" "elapsed s" "peak MiB"

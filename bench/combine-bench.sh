@@ -49,7 +49,6 @@ else
     echo "mawk is not installed: the peer program runs under $(readlink -f "$(command -v awk)")"
 fi
 make_work_folder combine
-export LC_ALL=C
 
 # Writes FIRST (CP866) and SECOND (CP1251, the same keys shuffled) of SIZE MiB each; prints the
 # number of lines of FIRST.
@@ -85,7 +84,8 @@ done
 
 echo
 echo "fastest of $runs runs (elapsed time by the shell's clock); most peak memory of them (/usr/bin/time %M)"
-printf '%-9s %-10s %-24s %-24s %s\n' "each file" "lines" "lexmeld-combine-bench" "$peer_awk $(basename "$peer")" "ratio"
+printf '%-9s %-10s %-24s %-24s %s\n' "each file" "lines" "lexmeld-combine-bench" \
+    "$peer_awk $(basename "$peer")" "ratio"
 for s in $sizes; do
     t=$(best "ours_$s" seconds)
     pt=$(best "peer_$s" seconds)
@@ -97,7 +97,8 @@ echo
 small=$(best "ours_$size" seconds)
 large=$(best "ours_$((size * 2))" seconds)
 growth=$(ratio "$large" "$small")
-goal "$(met 'g <= 2.2' g="$growth")" "goal: doubling both files at most doubles the time (10% noise allowed): x$growth"
+goal "$(met 'g <= 2.2' g="$growth")" \
+    "goal: doubling both files at most doubles the time (10% noise allowed): x$growth"
 for s in $sizes; do
     goal "$(met 'a * 5 <= b' a="$(best "ours_$s" seconds)" b="$(best "peer_$s" seconds)")" \
         "goal: at most 1/5 of the peer's time at $s MiB"

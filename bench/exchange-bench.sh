@@ -66,7 +66,7 @@ for name in msg2po po2msg msgcat; do
     if [ "$name" != msgcat ]; then
         judge "$(met 'a <= 2 * b' a="$seconds" b="$catSeconds")"
     fi
-    printf '%-8s %10s %12s %14s  %s\n' "$name" "$seconds" "$(best "$name" kib)" "$(ratio "$seconds" "$catSeconds")" \
-        "$verdict"
+    printf '%-8s %10s %12s %14s  %s\n' "$name" "$seconds" "$(best "$name" kib)" \
+        "$(ratio "$seconds" "$catSeconds")" "$verdict"
 done
 exit "$status"

@@ -19,9 +19,9 @@ HELP
 Goals: the pass at least 3 times faster than iconv, within 3 times of cat, and under 16 MiB of peak
 memory whatever the file size.
 
-The default folder is in memory so that the three commands are timed on their own work. On a disk
-the pass also waits for its new file to reach the disk (it flushes it before putting it in place of
-the source), which cat and iconv do not do.
+The work folder is best in memory (/dev/shm, the default when $TMPDIR is not set) so that the three
+commands are timed on their own work. On a disk the pass also waits for its new file to reach the
+disk (it flushes it before putting it in place of the source), which cat and iconv do not do.
 
 Elapsed times are taken around /usr/bin/time (Debian package "time") with the shell's microsecond
 clock, because /usr/bin/time -f %e counts in hundredths of a second; peak memory is its %M.
@@ -43,7 +43,6 @@ make_messages=$build/bench/lexmeld-make-messages
 pass=$build/bench/lexmeld-preprocess-bench
 need_tools /usr/bin/time iconv cat awk
 make_work_folder preprocess
-export LC_ALL=C
 
 messages=$work/messages.cp866
 echo "Generating a $size MiB CP866 message file in $work ..."

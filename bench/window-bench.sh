@@ -38,7 +38,6 @@ parse_options "$@"
 need_built bench/lexmeld-make-messages bench/lexmeld-combine-bench bench/lexmeld-window-bench
 need_tools awk cmp tr
 make_work_folder window
-export LC_ALL=C
 
 "$build/bench/lexmeld-make-messages" "$work/first.msg" "$size" cp866 1 >/dev/null
 "$build/bench/lexmeld-make-messages" "$work/second.msg" "$size" cp1251 1 >/dev/null
@@ -74,9 +73,10 @@ rep_seconds=$(best rep seconds) rep_kib=$(best rep kib)
 lines=$(tr -cd '\n' < "$work/window.msg" | wc -c)
 printf 'two %s MiB sources, %s output lines; best of %s rounds\n' "$size" "$lines" "$runs"
 printf '%-44s %10s %12s\n' "" "time" "peak memory"
-printf '%-44s %8s s %8s MiB\n' "library: combine and save" "$lib_seconds" "$(mib "$lib_kib" 0)"
-printf '%-44s %8s s %8s MiB\n' "window: press Combine, view filled, saved" "$win_seconds" "$(mib "$win_kib" 0)"
-printf '%-44s %8s s %8s MiB\n' "window: Key report..., rows drawn" "$rep_seconds" "$(mib "$rep_kib" 0)"
+printf '%-44s %8s s %8s MiB\n' \
+    "library: combine and save" "$lib_seconds" "$(mib "$lib_kib" 0)" \
+    "window: press Combine, view filled, saved" "$win_seconds" "$(mib "$win_kib" 0)" \
+    "window: Key report..., rows drawn" "$rep_seconds" "$(mib "$rep_kib" 0)"
 
 # at_most TEXT RATIO GOAL: the verdict line of a ratio held to at most GOAL.
 at_most() {
