@@ -103,7 +103,7 @@ parse_options() {
         '' | *[!0-9]* | 0*) fail "$runs_option needs a whole number above 0 (got \"$runs\")" ;;
     esac
     if [ "$fractional_size" = 1 ]; then
-        awk -v s="$size" 'BEGIN { exit !(s ~ /^[0-9]*\.?[0-9]+$/ && s + 0 > 0) }' ||
+        awk -v s="$size" 'BEGIN { exit !(s ~ /^([0-9]+\.?[0-9]*|\.[0-9]+)$/ && s + 0 > 0) }' ||
             fail "--size needs a number of MiB above 0 (got \"$size\")"
     else
         case $size in
