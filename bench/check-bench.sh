@@ -44,12 +44,12 @@ keys=$("$python" "$root/bench/make-pair.py" "$work/en.msg" "$work/ru.msg" "$work
 pair_bytes=$(($(stat -c %s "$work/en.msg") + $(stat -c %s "$work/ru.msg")))
 
 fastest check "$work/check.txt" "$cli" check --quiet --checks all "$work/en.msg" "$work/ru.msg"
-best=$(best check seconds)
-rss=$(best check kib)
+check_seconds=$(best check seconds)
+check_kib=$(best check kib)
 echo "pofilter runs once; it takes a while ..."
 measure "$work/pofilter.log" pofilter --language=ru "$work/pair.po" "$work/pofilter.po"
 pofilter_seconds=$seconds
-pofilter_rss=$kib
+pofilter_kib=$kib
 if [ ! -s "$work/pofilter.po" ]; then
     cat "$work/stderr.txt" >&2
     fail "pofilter wrote no report"
@@ -79,8 +79,8 @@ echo "pair: en.msg and ru.msg, $(mib $((pair_bytes / 1024))) MiB together," \
 echo "lexmeld-cli: best of $runs runs; pofilter: one run"
 echo
 printf '%-44s %10s %12s\n' "command" "elapsed s" "peak MiB"
-printf '%-44s %10s %12s\n' "lexmeld-cli check --checks all en.msg ru.msg" "$best" "$(mib "$rss")"
-printf '%-44s %10s %12s\n' "pofilter --language=ru pair.po" "$pofilter_seconds" "$(mib "$pofilter_rss")"
+printf '%-44s %10s %12s\n' "lexmeld-cli check --checks all en.msg ru.msg" "$check_seconds" "$(mib "$check_kib")"
+printf '%-44s %10s %12s\n' "pofilter --language=ru pair.po" "$pofilter_seconds" "$(mib "$pofilter_kib")"
 echo
 printf '%-20s %10s %10s\n' "check" "lexmeld" "pofilter"
 join -a 1 -a 2 -e 0 -o 0,1.2,2.2 "$work/ours.counts" "$work/theirs.counts" |
@@ -89,10 +89,10 @@ join -a 1 -a 2 -e 0 -o 0,1.2,2.2 "$work/ours.counts" "$work/theirs.counts" |
 echo
 printf '%-44s %12s %8s\n' "goal" "figure" "result"
 format='%-44s %12s %8s\n'
-goal_row "$format" "at most 1/10 of pofilter's time" "1/$(ratio "$pofilter_seconds" "$best" 0)" \
-    "$(met 'a * 10 <= b' a="$best" b="$pofilter_seconds")"
-goal_row "$format" "peak memory below 3x the pair's size" "$(ratio $((rss * 1024)) "$pair_bytes")x" \
-    "$(met 'k * 1024 < 3 * b' k="$rss" b="$pair_bytes")"
+goal_row "$format" "at most 1/10 of pofilter's time" "1/$(ratio "$pofilter_seconds" "$check_seconds" 0)" \
+    "$(met 'a * 10 <= b' a="$check_seconds" b="$pofilter_seconds")"
+goal_row "$format" "peak memory below 3x the pair's size" "$(ratio $((check_kib * 1024)) "$pair_bytes")x" \
+    "$(met 'k * 1024 < 3 * b' k="$check_kib" b="$pair_bytes")"
 goal_row "$format" "the same keys flagged, check by check" "$(wc -l <"$work/ours.keys") keys" \
     "$(cmp -s "$work/ours.keys" "$work/theirs.keys" && echo 1 || echo 0)"
 exit "$status"
