@@ -37,8 +37,9 @@ own_value --peer peer
 parse_options "$@"
 peer=$(absolute "$peer")
 
-need_built bench/lexmeld-combine-bench bench/lexmeld-make-messages
+need_built bench/lexmeld-combine-bench bench/lexmeld-make-messages cli/lexmeld-cli
 driver=$build/bench/lexmeld-combine-bench
+cli=$build/cli/lexmeld-cli
 maker=$build/bench/lexmeld-make-messages
 [ -f "$peer" ] || fail "no peer program at $peer"
 need_tools /usr/bin/time awk shuf cmp
@@ -72,25 +73,31 @@ for s in $sizes; do
     cat "$first" "$second" > /dev/null
 
     fastest "ours_$s" - "$driver" "$first" "$second" "$work/out-lexmeld-$s.msg"
+    fastest "cli_$s" - "$cli" combine --quiet "$first" "$second" -o "$work/out-cli-$s.msg"
     fastest "peer_$s" "$work/out-peer-$s.msg" "$peer_awk" -f "$peer" "$first" "$second"
+    if ! cmp -s "$work/out-cli-$s.msg" "$work/out-lexmeld-$s.msg"; then
+        echo "$s MiB: LEXMELD-CLI'S OUTPUT DIFFERS FROM THE LIBRARY'S"
+        status=1
+    fi
     if cmp -s "$work/out-lexmeld-$s.msg" "$work/out-peer-$s.msg"; then
         echo "$s MiB: outputs are equal byte for byte ($(wc -c < "$work/out-lexmeld-$s.msg") bytes)"
     else
         echo "$s MiB: OUTPUTS DIFFER: $(cmp "$work/out-lexmeld-$s.msg" "$work/out-peer-$s.msg" || true)"
         status=1
     fi
-    rm -f "$work/out-lexmeld-$s.msg" "$work/out-peer-$s.msg"
+    rm -f "$work/out-lexmeld-$s.msg" "$work/out-cli-$s.msg" "$work/out-peer-$s.msg"
 done
 
 echo
 echo "fastest of $runs runs (elapsed time by the shell's clock); most peak memory of them (/usr/bin/time %M)"
-printf '%-9s %-10s %-24s %-24s %s\n' "each file" "lines" "lexmeld-combine-bench" \
+printf '%-9s %-10s %-24s %-24s %-24s %s\n' "each file" "lines" "lexmeld-combine-bench" "lexmeld-cli combine" \
     "$peer_awk $(basename "$peer")" "ratio"
 for s in $sizes; do
     t=$(best "ours_$s" seconds)
     pt=$(best "peer_$s" seconds)
-    printf '%-9s %-10s %-24s %-24s %s\n' "$s MiB" "${linesOf[$s]}" "$t s $(best "ours_$s" kib) KiB" \
-        "$pt s $(best "peer_$s" kib) KiB" "$(ratio "$t" "$pt" 3)"
+    printf '%-9s %-10s %-24s %-24s %-24s %s\n' "$s MiB" "${linesOf[$s]}" "$t s $(best "ours_$s" kib) KiB" \
+        "$(best "cli_$s" seconds) s $(best "cli_$s" kib) KiB" "$pt s $(best "peer_$s" kib) KiB" \
+        "$(ratio "$t" "$pt" 3)"
 done
 
 echo
@@ -102,5 +109,8 @@ goal "$(met 'g <= 2.2' g="$growth")" \
 for s in $sizes; do
     goal "$(met 'a * 5 <= b' a="$(best "ours_$s" seconds)" b="$(best "peer_$s" seconds)")" \
         "goal: at most 1/5 of the peer's time at $s MiB"
+    memory=$(ratio "$(best "cli_$s" kib)" "$(best "peer_$s" kib)")
+    goal "$(met 'm <= 1.2' m="$memory")" \
+        "goal: lexmeld-cli combine's peak memory at most 1.2x the peer's at $s MiB: x$memory"
 done
 exit "$status"

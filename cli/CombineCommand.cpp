@@ -12,9 +12,9 @@
 #include "cli/Messages.h"
 #include "cli/ResultOutput.h"
 #include "cli/UsageError.h"
-#include "common/Error.h"
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
+#include "common/Error.h"
 
 namespace lexmeld::cli {
 namespace {
@@ -25,20 +25,23 @@ struct CombineJob {
     std::filesystem::path output;
 };
 
-void Combine(const CombineJob& job, const CombineOptions& options, const Progress& progress, Console& console) {
+void Combine(const CombineJob& job, const CombineOptions& options, const Progress& progress,
+             Console& console) {
     if (const std::optional<std::string> refusal =
             OutputIsASource(job.output, {job.first, job.second.value_or(std::filesystem::path())})) {
         throw Error(*refusal);
     }
     LineBuffer first;
     LineBuffer second;
-    LineBuffer output;
     first.loadFromFile(job.first);
     if (job.second) {
         second.loadFromFile(*job.second);
     }
-    CombineBuffers(first, second, output, options, progress);
-    WriteResult(job.output, output.bytes(), console);
+    RequireASource(first, second);  // before any output is opened
+    // The result goes to its file as it is made: it is never held whole beside the two sources.
+    WriteResult(
+        job.output, [&](OutputSink& sink) { CombineToSink(first, second, sink, options, progress); },
+        console);
 }
 
 /// What combine was asked to do.
@@ -95,7 +98,9 @@ public:
             ->type_name("");
         command.add_option("SECOND", m_request.second, Tr("the second source (default: FIRST again)"))
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, Tr("the combined file (\"-\": the standard output), or the folder for them"))
+        command
+            .add_option("-o,--output", m_request.output,
+                        Tr("the combined file (\"-\": the standard output), or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         command.add_flag("--no-combine", m_noCombine,

@@ -59,6 +59,12 @@ std::unique_ptr<OutputSink> OpenResult(const std::filesystem::path& output, Cons
 }
 
 void WriteResult(const std::filesystem::path& output, std::string_view bytes, Console& console) {
+    WriteResult(
+        output, [bytes](OutputSink& sink) { sink.write(bytes); }, console);
+}
+
+void WriteResult(const std::filesystem::path& output, const std::function<void(OutputSink&)>& write,
+                 Console& console) {
     const std::uintmax_t names = NamesOf(output);
     std::vector<std::filesystem::path> created;
     try {
@@ -66,7 +72,7 @@ void WriteResult(const std::filesystem::path& output, std::string_view bytes, Co
             created = CreateFoldersFor(output);
         }
         const std::unique_ptr<OutputSink> sink = OpenResult(output, console);
-        sink->write(bytes);
+        write(*sink);
         sink->commit();
     } catch (...) {
         RemoveEmptyFolders(created);
@@ -82,8 +88,9 @@ std::optional<std::string> OutputIsASource(const std::filesystem::path& output,
     }
     for (const std::filesystem::path& source : sources) {
         if (!source.empty() && SameFile(output, source)) {
-            return Fill(Tr("the output %1 is the source %2: the result would replace it; name another output"),
-                        {Quoted(output), Quoted(source)});
+            return Fill(
+                Tr("the output %1 is the source %2: the result would replace it; name another output"),
+                {Quoted(output), Quoted(source)});
         }
     }
     return std::nullopt;

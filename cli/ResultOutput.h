@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ std::unique_ptr<OutputSink> OpenResult(const std::filesystem::path& output, Cons
 /// above a file (and removing them again when the write fails). Notes when the file replaced has other
 /// names (see NoteOtherNames). Throws lexmeld::Error or std::filesystem::filesystem_error.
 void WriteResult(const std::filesystem::path& output, std::string_view bytes, Console& console);
+
+/// As WriteResult, with the bytes written by `write` into the open sink as they are made; the result
+/// is committed once `write` returns, and left out whole when it throws.
+void WriteResult(const std::filesystem::path& output, const std::function<void(OutputSink&)>& write,
+                 Console& console);
 
 /// The message that refuses `output` when it is one of `sources` (the same file by device and inode,
 /// whatever the spelling or link), naming both; nullopt when it is none of them. An empty source

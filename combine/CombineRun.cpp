@@ -33,26 +33,11 @@ std::size_t ExpectedBytes(const LineBuffer& first, const LineBuffer& second, con
     return bytes;
 }
 
-}  // namespace
-
-void CombineBuffers(LineBuffer& first, LineBuffer& second, LineBuffer& output, const CombineOptions& options,
-                    const Progress& progress) {
-    if (first.empty() && second.empty()) {
-        throw Error("cannot combine: both sources are empty");
-    }
-    if (first.empty()) {
-        first = second;
-    } else if (second.empty()) {
-        second = first;
-    }
-
+// Appends the lines of a combine run to `emit`: emit(a, b, c) for the line a + b + c and its CR LF.
+template <class Emit>
+void CombineLines(const LineBuffer& first, const LineBuffer& second, const CombineOptions& options,
+                  const Progress& progress, Emit&& emit) {
     const std::size_t n = first.count();
-    // Built aside and moved in at the end, so that `output` may also be one of the sources.
-    LineBuffer result;
-    LineBufferWriter writer(result);
-    const std::size_t linesPerMessage =
-        1 + (options.combineFiles ? 1 : 0) + (options.addTemplate ? 1 : 0) + (options.addEmptyLine ? 1 : 0);
-    writer.reserve(ExpectedBytes(first, second, options), n * linesPerMessage);
     ProgressMeter meter(progress, n);
     meter.start();
 
@@ -88,26 +73,74 @@ void CombineBuffers(LineBuffer& first, LineBuffer& second, LineBuffer& output, c
                 continue;
             }
             if (!IsMessageLine(line)) {
-                writer.add(line);
+                emit(line, {}, {});
                 continue;
             }
             const std::string_view key = keys[m];
-            writer.add(comment, line);
+            emit(comment, line, {});
             if (index) {
-                writer.add(partnerPrefix, partners[m].line);
+                emit(partnerPrefix, partners[m].line, {});
             }
             if (options.addTemplate) {
-                writer.add("{", key, "}{}{}");
+                emit("{", key, "}{}{}");
             }
             if (options.addEmptyLine) {
-                writer.add({});
+                emit({}, {}, {});
             }
             ++m;
         }
     }
-
     meter.finish();
+}
+
+// Lines gathered into pieces of this size before they go to a sink.
+constexpr std::size_t kSinkPiece = std::size_t{1} << 20;
+
+}  // namespace
+
+void RequireASource(const LineBuffer& first, const LineBuffer& second) {
+    if (first.empty() && second.empty()) {
+        throw Error("cannot combine: both sources are empty");
+    }
+}
+
+void CombineBuffers(LineBuffer& first, LineBuffer& second, LineBuffer& output, const CombineOptions& options,
+                    const Progress& progress) {
+    RequireASource(first, second);
+    if (first.empty()) {
+        first = second;
+    } else if (second.empty()) {
+        second = first;
+    }
+
+    // Built aside and moved in at the end, so that `output` may also be one of the sources.
+    LineBuffer result;
+    LineBufferWriter writer(result);
+    const std::size_t linesPerMessage =
+        1 + (options.combineFiles ? 1 : 0) + (options.addTemplate ? 1 : 0) + (options.addEmptyLine ? 1 : 0);
+    writer.reserve(ExpectedBytes(first, second, options), first.count() * linesPerMessage);
+    CombineLines(
+        first, second, options, progress,
+        [&writer](std::string_view a, std::string_view b, std::string_view c) { writer.add(a, b, c); });
     output = std::move(result);
+}
+
+void CombineToSink(const LineBuffer& first, const LineBuffer& second, OutputSink& sink,
+                   const CombineOptions& options, const Progress& progress) {
+    RequireASource(first, second);
+    const LineBuffer& original = first.empty() ? second : first;
+    const LineBuffer& translation = second.empty() ? first : second;
+    std::string piece;
+    piece.reserve(kSinkPiece + 4096);
+    CombineLines(original, translation, options, progress,
+                 [&piece, &sink](std::string_view a, std::string_view b, std::string_view c) {
+                     piece.append(a).append(b).append(c).append("\r\n", 2);
+                     if (piece.size() >= kSinkPiece) {
+                         sink.write(piece);
+                         piece.clear();
+                     }
+                 });
+    sink.write(piece);
 }
 
 }  // namespace lexmeld

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Error.h"
+#include "common/OutputSink.h"
 #include "tests/support/BufferLines.h"
 
 namespace lexmeld {
@@ -138,8 +141,61 @@ TEST_P(CombineTable, WritesTheExpectedLines) {
     EXPECT_EQ(LinesOf(output), GetParam().output);
 }
 
+// Collects what a run writes, piece by piece.
+class CollectingSink : public OutputSink {
+public:
+    void write(std::string_view bytes) override {
+        m_bytes.append(bytes);
+        ++m_pieces;
+    }
+    void copyFrom(FileReader& /*input*/) override { ADD_FAILURE() << "a combine run copies no file"; }
+    void commit() override { ADD_FAILURE() << "the caller commits, not the run"; }
+
+    const std::string& bytes() const { return m_bytes; }
+    int pieces() const { return m_pieces; }
+
+private:
+    std::string m_bytes;
+    int m_pieces = 0;
+};
+
+TEST_P(CombineTable, StreamedToASinkGivesTheSameBytesAndLeavesTheSources) {
+    const LineBuffer first = MakeBuffer(GetParam().first);
+    const LineBuffer second = MakeBuffer(GetParam().second);
+    CollectingSink sink;
+    CombineToSink(first, second, sink, GetParam().options);
+    EXPECT_EQ(sink.bytes(), MakeBuffer(GetParam().output).bytes());
+    EXPECT_EQ(LinesOf(first), GetParam().first);
+    EXPECT_EQ(LinesOf(second), GetParam().second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, CombineTable, ::testing::ValuesIn(kCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(CombineToSink, ALargeResultGoesOutInPiecesThatMakeTheSameBytes) {
+    Lines first;
+    Lines second;
+    for (int i = 0; i < 60000; ++i) {
+        first.push_back("{" + std::to_string(i) + "}{}{An original line of some length, number " +
+                        std::to_string(i) + "}");
+        second.push_back("{" + std::to_string(i) + "}{}{A translated line of some length, number " +
+                         std::to_string(i) + "}");
+    }
+    LineBuffer firstBuffer = MakeBuffer(first);
+    LineBuffer secondBuffer = MakeBuffer(second);
+    LineBuffer output;
+    CombineBuffers(firstBuffer, secondBuffer, output, kAllOn);
+    CollectingSink sink;
+    CombineToSink(firstBuffer, secondBuffer, sink, kAllOn);
+    EXPECT_GT(sink.pieces(), 2);
+    EXPECT_EQ(sink.bytes(), output.bytes());
+}
+
+TEST(CombineToSink, BothEmptyFailsBeforeWritingAnything) {
+    CollectingSink sink;
+    EXPECT_THROW(CombineToSink(LineBuffer(), LineBuffer(), sink, kDefaults), Error);
+    EXPECT_EQ(sink.pieces(), 0);
+}
 
 TEST(CombineBuffers, CopyOfTheLoadedSourceStays) {
     const Lines loaded = {"{1}{}{a}", "", "#c"};
