@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "preprocess/CodePageMismatch.h"
 #include "common/Backup.h"
 #include "common/FileStatus.h"
 #include "common/OutputSink.h"
+#include "preprocess/CodePageMismatch.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::ui {
@@ -15,6 +15,15 @@ namespace lexmeld::ui {
 namespace {
 
 constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
+
+// The file at `path` as the system describes it now; nothing when it cannot be told.
+std::optional<FileStatus> StatusNow(const std::filesystem::path& path) {
+    try {
+        return RegularFileStatus(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
     return slot == SourceSlot::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
@@ -97,7 +106,7 @@ SlotLoad Workspace::ReadSlot(const SlotRequest& request) {
     }
     try {
         // Taken before reading: a change made while the file is read shows as a change later.
-        load.version = CurrentVersion(request.fileName);
+        load.version = StatusNow(request.fileName);
         LineBuffer lines;
         lines.loadFromFile(request.fileName);
         load.codePage = DetectSampled(lines.bytes());
@@ -172,8 +181,11 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
 
 bool Workspace::isCurrent(SourceSlot slot) const {
     const Slot& source = slotOf(slot);
-    return source.failure.empty() && source.loadedName == source.requested && source.loadedVersion &&
-           CurrentVersion(source.requested) == source.loadedVersion;
+    if (!source.failure.empty() || source.loadedName != source.requested || !source.loadedVersion) {
+        return false;
+    }
+    const std::optional<FileStatus> now = StatusNow(source.requested);
+    return now && now->sameVersionAs(*source.loadedVersion);
 }
 
 std::optional<SourceSlot> Workspace::sourceAt(const std::filesystem::path& file) const {

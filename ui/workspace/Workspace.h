@@ -12,10 +12,10 @@
 #include "combine/CombineRun.h"
 #include "combine/LineBuffer.h"
 #include "common/CodePage.h"
+#include "common/FileStatus.h"
 #include "common/Progress.h"
 #include "preprocess/ByteConversion.h"
 #include "preprocess/CodePageDetect.h"
-#include "ui/workspace/FileVersion.h"
 #include "ui/workspace/PairReport.h"
 
 namespace lexmeld::ui {
@@ -86,7 +86,7 @@ struct SlotLoad {
     SlotRequest request;
     std::optional<LineBuffer> lines;
     /// The file as it was when reading began; nothing when that could not be told.
-    std::optional<FileVersion> version;
+    std::optional<FileStatus> version;
     CodePageGuess codePage;
     std::string failure;
 };
@@ -168,7 +168,7 @@ private:
         std::uint64_t latest = 0;
         // The file the lines were loaded from and its version then (empty when they are not a file's).
         std::filesystem::path loadedName;
-        std::optional<FileVersion> loadedVersion;
+        std::optional<FileStatus> loadedVersion;
         std::string failure;
     };
 

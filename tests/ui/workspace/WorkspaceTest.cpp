@@ -353,6 +353,17 @@ TEST_F(WorkspaceCombineTest, CombinesTheNamedFilesAsTheyAreNow) {
          [this] { write("ru.msg", "{100}{}{Zdravstvuy}\r\n"); },
          "",
          {"#{100}{}{Hello}", "{100}{}{Zdravstvuy}", "#note", "#{101}{}{Bye}", ""}},
+        // Same size and modification time: only the file layer's own version test tells it apart.
+        {"the second file was replaced by one of the same size and time",
+         [this] {
+             const std::filesystem::path file = dir / "ru.msg";
+             const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file);
+             const std::filesystem::path other = write("other.msg", "{101}{}{Ciao}\r\n{100}{}{Salute}\r\n");
+             std::filesystem::last_write_time(other, modified);
+             std::filesystem::rename(other, file);
+         },
+         "",
+         {"#{100}{}{Hello}", "{100}{}{Salute}", "#note", "#{101}{}{Bye}", "{101}{}{Ciao}"}},
         {"the second slot names a file that did not load",
          [this] { workspace.refreshSlot(SourceSlot::Second, dir / "missing.msg"); },
          "missing.msg",
