@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <functional>
 #include <string>
 
@@ -41,10 +40,9 @@ KeyIndex::KeyIndex(const LineBuffer& buffer) {
     if (lines > std::numeric_limits<std::uint32_t>::max()) {
         throw Error("cannot index " + std::to_string(lines) + " lines: at most 4294967295 can be");
     }
-    // At most two thirds full, so probe runs stay short.
-    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(lines + lines / 2, 16));
-    m_slots.assign(slots, Slot{});
-    m_mask = slots - 1;
+    // At most two thirds full, so probe runs stay short; no more slots than that, as the table is
+    // most of what combine holds beside the two files.
+    m_slots.assign(std::max<std::size_t>(lines + lines / 2, 16), Slot{});
 
     struct Pending {
         std::string_view key;
@@ -78,7 +76,7 @@ KeyIndex::KeyIndex(const LineBuffer& buffer) {
 
 std::size_t KeyIndex::position(std::string_view key, std::size_t hash) const {
     const std::uint32_t tag = TagOf(hash);
-    for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+    for (std::size_t at = homeOf(hash);; at = at + 1 == m_slots.size() ? 0 : at + 1) {
         const Slot& slot = m_slots[at];
         if (slot.line == nullptr ||
             (slot.tag == tag && ExtractKeyView(std::string_view(slot.line, slot.length)) == key)) {

@@ -45,10 +45,16 @@ private:
     /// The position of the slot holding `key`, or of the free slot where it would go.
     std::size_t position(std::string_view key, std::size_t hash) const;
     void insert(std::string_view key, std::size_t hash, std::string_view line, std::size_t index);
-    const Slot& home(std::size_t hash) const { return m_slots[hash & m_mask]; }
+    /// The first slot a key of this hash may be in: the low half of the hash scaled to the table (the
+    /// high half is the tag, so that keys that meet in one run of slots still differ there).
+    std::size_t homeOf(std::size_t hash) const {
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(hash)) *
+                                         static_cast<std::uint64_t>(m_slots.size())) >>
+                                        32);
+    }
+    const Slot& home(std::size_t hash) const { return m_slots[homeOf(hash)]; }
 
     LargeVector<Slot> m_slots;
-    std::size_t m_mask = 0;
     std::size_t m_size = 0;
 };
 
