@@ -1,0 +1,114 @@
+#include "translate/Alignment.h"
+
+#include <string>
+#include <unordered_set>
+
+#include "exchange/MessageLine.h"
+
+namespace lexmeld::translate {
+namespace {
+
+/// "3, 7 and 10": 1-based line numbers of 0-based indexes.
+std::string LineList(const std::vector<std::size_t>& indexes) {
+    std::string list;
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == indexes.size() ? " and " : ", ") + std::to_string(indexes[i] + 1);
+    }
+    return list;
+}
+
+std::vector<std::string> CommentsAbove(const MessageFile& file, std::size_t index) {
+    std::size_t first = index;
+    while (first > 0 && !file.lines()[first - 1].bytes.empty() &&
+           file.lines()[first - 1].bytes.front() == '#') {
+        --first;
+    }
+    std::vector<std::string> comments;
+    for (std::size_t i = first; i < index; ++i) {
+        comments.push_back(file.decode(file.lines()[i].bytes));
+    }
+    return comments;
+}
+
+/// The findings of the line that counts for an entry in one file.
+void AddLineFindings(const MessageFile& file, std::size_t index, Entry& entry) {
+    if (index == Entry::npos) {
+        return;
+    }
+    const std::vector<std::size_t>& lines = file.linesWithKeyOf(index);
+    if (lines.size() > 1) {
+        entry.findings.push_back(
+            {EntryFinding::Kind::DuplicateKey,
+             file.name() + ": the key is used on lines " + LineList(lines) + "; the last counts", 0, 0});
+    }
+    if (file.lines()[index].continued) {
+        const std::string where = file.name() + ":" + std::to_string(index + 2);
+        entry.findings.push_back({EntryFinding::Kind::ContinuedLine,
+                                  where + ": the line continues the message line above; the file is not "
+                                          "preprocessed",
+                                  0, 0});
+        entry.locked = "the message line of key \"" + entry.key + "\" continues on line " +
+                       std::to_string(index + 2) + " of " + file.name() + "; preprocess " + file.name() +
+                       " before editing it";
+    }
+}
+
+void SetTranslation(const MessageFile& translation, Entry& entry) {
+    const MessageLine line = SplitMessageLine(translation.lines()[entry.translationLine].bytes);
+    entry.raw = entry.raw || !line.usual;
+    entry.saved = translation.decode(entry.raw ? line.rest : line.text);
+    if (entry.field.empty() && line.usual) {
+        entry.field = translation.decode(line.field);
+    }
+}
+
+}  // namespace
+
+std::vector<Entry> AlignEntries(const MessageFile& original, const MessageFile& translation) {
+    std::vector<Entry> entries;
+    std::unordered_set<std::string> keys;
+    for (std::size_t i = 0; i < original.lines().count(); ++i) {
+        if (!original.keyed(i) || original.lineOf(original.keyOf(i)) != i) {
+            continue;
+        }
+        Entry entry;
+        entry.key = original.keyOf(i);
+        entry.originalLine = i;
+        const MessageLine line = SplitMessageLine(original.lines()[i].bytes);
+        entry.raw = !line.usual;
+        entry.field = original.decode(line.field);
+        entry.comments = CommentsAbove(original, i);
+        entry.translationLine = translation.lineOf(entry.key);
+        if (entry.translationLine != Entry::npos) {
+            SetTranslation(translation, entry);
+        }
+        // Both texts are all after the key when either line has another shape.
+        entry.original = original.decode(entry.raw ? line.rest : line.text);
+        AddLineFindings(original, i, entry);
+        AddLineFindings(translation, entry.translationLine, entry);
+        keys.insert(entry.key);
+        entries.push_back(std::move(entry));
+    }
+    for (std::size_t i = 0; i < translation.lines().count(); ++i) {
+        if (!translation.keyed(i) || keys.contains(translation.keyOf(i)) ||
+            translation.lineOf(translation.keyOf(i)) != i) {
+            continue;
+        }
+        Entry entry;
+        entry.key = translation.keyOf(i);
+        entry.translationLine = i;
+        entry.state = EntryState::Obsolete;
+        SetTranslation(translation, entry);
+        AddLineFindings(translation, i, entry);
+        entries.push_back(std::move(entry));
+    }
+    for (Entry& entry : entries) {
+        entry.translation = entry.saved;
+        if (entry.state != EntryState::Obsolete) {
+            entry.state = entry.saved.empty() ? EntryState::Untranslated : EntryState::Translated;
+        }
+    }
+    return entries;
+}
+
+}  // namespace lexmeld::translate

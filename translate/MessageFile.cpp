@@ -1,0 +1,97 @@
+#include "translate/MessageFile.h"
+
+#include "common/Error.h"
+#include "common/FileError.h"
+#include "common/FileReader.h"
+#include "exchange/MessageLine.h"
+#include "exchange/SourceText.h"
+#include "preprocess/CodePageDetect.h"
+
+namespace lexmeld::translate {
+namespace {
+
+struct FileRead {
+    std::string bytes;
+    FileStatus status;
+};
+
+FileRead ReadAll(const std::filesystem::path& path) {
+    FileReader reader(path);
+    FileRead read;
+    read.bytes.resize(static_cast<std::size_t>(reader.size()) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == read.bytes.size()) {
+            read.bytes.resize(read.bytes.size() * 2);
+        }
+        const std::size_t got = reader.read(read.bytes.data() + used, read.bytes.size() - used);
+        if (got == 0) {
+            break;
+        }
+        used += got;
+    }
+    read.bytes.resize(used);
+    reader.requireUnchanged();
+    read.status = reader.status();
+    return read;
+}
+
+std::optional<CodePage> DetectedCodePage(std::string_view bytes, const std::filesystem::path& path) {
+    const CodePageGuess guess = DetectSampled(bytes);
+    if (guess.ascii) {
+        return std::nullopt;
+    }
+    if (!guess.codePage) {
+        throw Error("cannot tell which code page " + Quoted(path) +
+                    " is written in; choose dos866, win1251 or koi8r");
+    }
+    return guess.codePage;
+}
+
+}  // namespace
+
+MessageFile::MessageFile(std::filesystem::path path, std::string_view bytes, std::optional<CodePage> codePage)
+    : m_path(std::move(path)), m_codePage(codePage), m_lines(bytes) {
+    for (std::size_t i = 0; i < m_lines.count(); ++i) {
+        if (keyed(i)) {
+            m_keyLines[keyOf(i)].push_back(i);
+        }
+    }
+}
+
+MessageFile MessageFile::missing(std::filesystem::path path, CodePage codePage) {
+    return MessageFile(std::move(path), {}, codePage);
+}
+
+MessageFile MessageFile::read(std::filesystem::path path, std::optional<CodePage> codePage) {
+    const FileRead read = ReadAll(path);
+    const std::optional<CodePage> readIn = codePage ? codePage : DetectedCodePage(read.bytes, path);
+    MessageFile file(std::move(path), read.bytes, readIn);
+    file.m_exists = true;
+    file.m_status = read.status;
+    return file;
+}
+
+std::string MessageFile::decode(std::string_view bytes) const {
+    return DecodeText(m_codePage, bytes);
+}
+
+bool MessageFile::keyed(std::size_t index) const {
+    const FileLine& line = m_lines[index];
+    return !line.continuation && IsKeyedLine(line.bytes);
+}
+
+std::size_t MessageFile::lineOf(const std::string& key) const {
+    const auto found = m_keyLines.find(key);
+    return found == m_keyLines.end() ? npos : found->second.back();
+}
+
+const std::vector<std::size_t>& MessageFile::linesWithKeyOf(std::size_t index) const {
+    return m_keyLines.at(keyOf(index));
+}
+
+std::string MessageFile::keyOf(std::size_t index) const {
+    return decode(SplitMessageLine(m_lines[index].bytes).key);
+}
+
+}  // namespace lexmeld::translate

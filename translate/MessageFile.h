@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/CodePage.h"
+#include "common/FileStatus.h"
+#include "translate/FileLines.h"
+
+namespace lexmeld::translate {
+
+/// A message file as read for a session: its lines byte for byte, its code page, and its keyed lines.
+class MessageFile {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    /// A file of no lines and no name.
+    MessageFile() = default;
+
+    /// An empty file that does not exist yet, to be written in `codePage`.
+    static MessageFile missing(std::filesystem::path path, CodePage codePage);
+    /// Reads the file at `path` in `codePage`, or in the code page its text tells when not given
+    /// (nullopt for a file without a byte above 0x7F). Throws lexmeld::Error when it cannot be read
+    /// or its code page cannot be told.
+    static MessageFile read(std::filesystem::path path, std::optional<CodePage> codePage);
+
+    const std::filesystem::path& path() const { return m_path; }
+    /// The name messages call it by.
+    std::string name() const { return m_path.filename().string(); }
+    bool exists() const { return m_exists; }
+    /// The file's status when it was read (the version a save may replace).
+    const FileStatus& status() const { return m_status; }
+    std::optional<CodePage> codePage() const { return m_codePage; }
+    const FileLines& lines() const { return m_lines; }
+
+    /// The bytes as UTF-8 text.
+    std::string decode(std::string_view bytes) const;
+    /// True for a line that carries a key and is not the continuation of the line above.
+    bool keyed(std::size_t index) const;
+    /// The line of `key` (UTF-8) that counts: the last one; npos when none has it.
+    std::size_t lineOf(const std::string& key) const;
+    /// Every keyed line with the key of line `index` (which must be keyed), in file order.
+    const std::vector<std::size_t>& linesWithKeyOf(std::size_t index) const;
+    /// The key of keyed line `index`, as UTF-8.
+    std::string keyOf(std::size_t index) const;
+
+private:
+    MessageFile(std::filesystem::path path, std::string_view bytes, std::optional<CodePage> codePage);
+
+    std::filesystem::path m_path;
+    bool m_exists = false;
+    FileStatus m_status;
+    std::optional<CodePage> m_codePage;
+    FileLines m_lines;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_keyLines;
+};
+
+}  // namespace lexmeld::translate
