@@ -6,6 +6,7 @@
 #include "exchange/MessageLine.h"
 #include "exchange/SourceText.h"
 #include "preprocess/CodePageDetect.h"
+#include "preprocess/CodePageMismatch.h"
 
 namespace lexmeld::translate {
 namespace {
@@ -63,8 +64,14 @@ MessageFile MessageFile::missing(std::filesystem::path path, CodePage codePage) 
     return MessageFile(std::move(path), {}, codePage);
 }
 
-MessageFile MessageFile::read(std::filesystem::path path, std::optional<CodePage> codePage) {
+MessageFile MessageFile::read(std::filesystem::path path, std::optional<CodePage> codePage,
+                              bool trustCodePage) {
     const FileRead read = ReadAll(path);
+    if (codePage && !trustCodePage) {
+        if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(read.bytes), *codePage)) {
+            throw CodePageMismatch(path.filename().string(), *readsAs, *codePage, "the chosen code page");
+        }
+    }
     const std::optional<CodePage> readIn = codePage ? codePage : DetectedCodePage(read.bytes, path);
     MessageFile file(std::move(path), read.bytes, readIn);
     file.m_exists = true;

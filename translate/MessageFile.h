@@ -26,8 +26,10 @@ public:
     static MessageFile missing(std::filesystem::path path, CodePage codePage);
     /// Reads the file at `path` in `codePage`, or in the code page its text tells when not given
     /// (nullopt for a file without a byte above 0x7F). Throws lexmeld::Error when it cannot be read
-    /// or its code page cannot be told.
-    static MessageFile read(std::filesystem::path path, std::optional<CodePage> codePage);
+    /// or its code page cannot be told, and CodePageMismatch when its text clearly reads as another
+    /// code page than `codePage`, unless `trustCodePage`.
+    static MessageFile read(std::filesystem::path path, std::optional<CodePage> codePage,
+                            bool trustCodePage = false);
 
     const std::filesystem::path& path() const { return m_path; }
     /// The name messages call it by.

@@ -53,9 +53,11 @@ TranslationSession::TranslationSession(std::filesystem::path original, std::file
 }
 
 void TranslationSession::load() {
-    m_original = MessageFile::read(m_originalPath, m_options.originalCodePage);
+    m_original =
+        MessageFile::read(m_originalPath, m_options.originalCodePage, m_options.trustChosenCodePages);
     try {
-        m_translation = MessageFile::read(m_translationPath, m_options.translationCodePage);
+        m_translation = MessageFile::read(m_translationPath, m_options.translationCodePage,
+                                          m_options.trustChosenCodePages);
     } catch (const Error&) {
         if (SameFile(m_translationPath, m_translationPath)) {
             throw;
@@ -76,7 +78,7 @@ void TranslationSession::load() {
             throw Error("cannot tell which code page " + m_translationPath.filename().string() +
                         " is to be written in, as both files are ASCII; choose dos866, win1251 or koi8r");
         }
-        m_translation = MessageFile::read(m_translationPath, codePage);
+        m_translation = MessageFile::read(m_translationPath, codePage, true);
     }
     m_codePage = *m_translation.codePage();
     m_entries = AlignEntries(m_original, m_translation);
@@ -299,7 +301,7 @@ void TranslationSession::save(const SaveOptions& options) {
             review.push_back(entry.key);
         }
     }
-    m_translation = MessageFile::read(m_translationPath, m_codePage);
+    m_translation = MessageFile::read(m_translationPath, m_codePage, true);
     std::vector<Entry> entries = AlignEntries(m_original, m_translation);
     for (Entry& entry : entries) {
         if (std::find(review.begin(), review.end(), entry.key) != review.end()) {

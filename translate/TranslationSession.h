@@ -23,6 +23,9 @@ struct SessionOptions {
     /// The translation's code page; when not set, told from its text, and a new translation takes
     /// the original's.
     std::optional<CodePage> translationCodePage;
+    /// Read the files in the code pages chosen above even where their text clearly reads as another;
+    /// otherwise such a file fails with CodePageMismatch.
+    bool trustChosenCodePages = false;
     /// Where the journal is kept; Journal::defaultFolder() when not set.
     std::optional<std::filesystem::path> journalFolder;
 };

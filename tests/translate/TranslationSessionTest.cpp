@@ -48,6 +48,20 @@ protected:
     SessionFiles m_files;
 };
 
+TEST_F(TranslationSessionTest, AFileThatClearlyReadsAsAnotherCodePageThanTheChosenOneIsRefused) {
+    WriteBytes(m_files.translation, InPage("{1}{}{Вратата на фара е заключена, пазачът спи.}\r\n"
+                                           "{3}{}{Ключът е у пазача, а пазачът е в селото.}\r\n",
+                                           CodePage::Win1251));
+    SessionOptions options = m_files.options();
+    options.translationCodePage = CodePage::Koi8R;
+    const std::string reason =
+        ErrorOf([&] { TranslationSession(m_files.original, m_files.translation, options); });
+    EXPECT_NE(reason.find("translation.msg reads as WIN1251, not KOI8-R"), std::string::npos) << reason;
+    options.translationCodePage = CodePage::Win1251;
+    EXPECT_EQ(TranslationSession(m_files.original, m_files.translation, options).codePage(),
+              CodePage::Win1251);
+}
+
 TEST_F(TranslationSessionTest, TextsThatWouldBreakTheLineAreRefusedWithTheReason) {
     TranslationSession session = m_files.open();
     struct Case {
