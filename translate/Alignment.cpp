@@ -41,15 +41,18 @@ void AddLineFindings(const MessageFile& file, std::size_t index, Entry& entry) {
             {EntryFinding::Kind::DuplicateKey,
              file.name() + ": the key is used on lines " + LineList(lines) + "; the last counts", 0, 0});
     }
-    if (file.lines()[index].continued) {
-        const std::string where = file.name() + ":" + std::to_string(index + 2);
-        entry.findings.push_back({EntryFinding::Kind::ContinuedLine,
-                                  where + ": the line continues the message line above; the file is not "
-                                          "preprocessed",
-                                  0, 0});
-        entry.locked = "the message line of key \"" + entry.key + "\" continues on line " +
-                       std::to_string(index + 2) + " of " + file.name() + "; preprocess " + file.name() +
-                       " before editing it";
+    for (const std::size_t line : lines) {
+        if (!file.lines()[line].continued) {
+            continue;
+        }
+        const std::string next = std::to_string(line + 2);
+        entry.findings.push_back(
+            {EntryFinding::Kind::ContinuedLine,
+             file.name() + ":" + next +
+                 ": the line continues the message line above; the file is not preprocessed",
+             0, 0});
+        entry.locked = "the message line of key \"" + entry.key + "\" continues on line " + next + " of " +
+                       file.name() + "; preprocess " + file.name() + " before editing it";
     }
 }
 

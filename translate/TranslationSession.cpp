@@ -266,14 +266,20 @@ std::vector<JournalRecord> TranslationSession::unsavedEdits() const {
 void TranslationSession::checkEncodable() const {
     std::string list;
     for (const Entry& entry : m_entries) {
+        std::string characters;
         for (const EntryFinding& finding : entry.findings) {
             if (finding.kind == EntryFinding::Kind::Unencodable) {
-                list += (list.empty() ? "" : "; ") + ("key \"" + entry.key + "\": ") + finding.text;
+                characters += (characters.empty() ? "" : ", ") + ShownCharacter(finding.character) +
+                              " (character " + std::to_string(finding.position) + ")";
             }
+        }
+        if (!characters.empty()) {
+            list += (list.empty() ? "" : "; ") + ("key \"" + entry.key + "\": ") + characters;
         }
     }
     if (!list.empty()) {
-        throw Error("cannot save: " + list +
+        throw Error("cannot save: these characters are not in " + std::string(CanonicalName(m_codePage)) +
+                    ": " + list +
                     "; substituting replaces typographic characters (dashes, quotes, ellipsis, spaces)");
     }
 }

@@ -114,9 +114,9 @@ TEST_F(TranslationSessionTest, ACharacterTheCodePageLacksIsAFindingAndStopsTheSa
     EXPECT_EQ(findings[1].position, 18U);
 
     const std::string refusal = ErrorOf([&] { session.save(); });
-    EXPECT_NE(refusal.find("key \"2\": — U+2014 (character 8) is not in dos866"), std::string::npos)
+    EXPECT_NE(refusal.find("not in dos866: key \"2\": — U+2014 (character 8), … U+2026 (character 18)"),
+              std::string::npos)
         << refusal;
-    EXPECT_NE(refusal.find("… U+2026 (character 18)"), std::string::npos) << refusal;
     EXPECT_EQ(ReadBytes(m_files.translation), before);
 
     session.save({.substitute = true});
