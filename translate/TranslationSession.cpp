@@ -27,8 +27,8 @@ bool Unchanged(const MessageFile& file) {
 
 }  // namespace
 
-TranslationSession::TranslationSession(std::filesystem::path original, std::filesystem::path translation,
-                                       SessionOptions options)
+TranslationSession::TranslationSession(std::filesystem::path original,
+                                       const std::filesystem::path& translation, SessionOptions options)
     : m_originalPath(std::move(original)),
       m_translationPath(std::filesystem::absolute(translation)),
       m_options(std::move(options)),

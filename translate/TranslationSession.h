@@ -45,7 +45,7 @@ class TranslationSession {
 public:
     /// Reads both files (the translation may be missing). Throws lexmeld::Error when a file cannot be
     /// read or its code page cannot be told.
-    TranslationSession(std::filesystem::path original, std::filesystem::path translation,
+    TranslationSession(std::filesystem::path original, const std::filesystem::path& translation,
                        SessionOptions options = {});
 
     const std::vector<Entry>& entries() const { return m_entries; }
