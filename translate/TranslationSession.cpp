@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
@@ -23,6 +24,21 @@ bool Unchanged(const MessageFile& file) {
         return !file.exists() && !SameFile(file.path(), file.path());
     }
     return file.exists() && now->sameVersionAs(file.status());
+}
+
+/// Marks the entries of `to` whose key is marked as needing review in `from`.
+void KeepReviewMarks(const std::vector<Entry>& from, std::vector<Entry>& to) {
+    std::unordered_set<std::string> review;
+    for (const Entry& entry : from) {
+        if (entry.state == EntryState::NeedsReview) {
+            review.insert(entry.key);
+        }
+    }
+    for (Entry& entry : to) {
+        if (entry.state == EntryState::Translated && review.contains(entry.key)) {
+            entry.state = EntryState::NeedsReview;
+        }
+    }
 }
 
 }  // namespace
@@ -53,35 +69,39 @@ TranslationSession::TranslationSession(std::filesystem::path original,
 }
 
 void TranslationSession::load() {
-    m_original =
+    // Everything is read before anything is replaced, so that a failed reload leaves the session as it was.
+    MessageFile original =
         MessageFile::read(m_originalPath, m_options.originalCodePage, m_options.trustChosenCodePages);
+    MessageFile translation;
     try {
-        m_translation = MessageFile::read(m_translationPath, m_options.translationCodePage,
-                                          m_options.trustChosenCodePages);
+        translation = MessageFile::read(m_translationPath, m_options.translationCodePage,
+                                        m_options.trustChosenCodePages);
     } catch (const Error&) {
         if (SameFile(m_translationPath, m_translationPath)) {
             throw;
         }
         const std::optional<CodePage> codePage =
-            m_options.translationCodePage ? m_options.translationCodePage : m_original.codePage();
+            m_options.translationCodePage ? m_options.translationCodePage : original.codePage();
         if (!codePage) {
             throw Error("cannot tell which code page the new translation " +
                         m_translationPath.filename().string() +
                         " is to be written in, as the original is ASCII; choose dos866, win1251 or koi8r");
         }
-        m_translation = MessageFile::missing(m_translationPath, *codePage);
+        translation = MessageFile::missing(m_translationPath, *codePage);
     }
-    if (!m_translation.codePage()) {
+    if (!translation.codePage()) {
         // An ASCII translation: written in the original's code page, unless one is chosen.
-        const std::optional<CodePage> codePage = m_original.codePage();
-        if (!codePage) {
+        if (!original.codePage()) {
             throw Error("cannot tell which code page " + m_translationPath.filename().string() +
                         " is to be written in, as both files are ASCII; choose dos866, win1251 or koi8r");
         }
-        m_translation = MessageFile::read(m_translationPath, codePage, true);
+        translation = MessageFile::read(m_translationPath, original.codePage(), true);
     }
-    m_codePage = *m_translation.codePage();
-    m_entries = AlignEntries(m_original, m_translation);
+    std::vector<Entry> entries = AlignEntries(original, translation);
+    m_codePage = *translation.codePage();
+    m_original = std::move(original);
+    m_translation = std::move(translation);
+    m_entries = std::move(entries);
 }
 
 bool TranslationSession::modified() const {
@@ -181,8 +201,9 @@ void TranslationSession::record(EditStep step) {
     if (step.empty()) {
         return;
     }
+    // In the history first: a journal that fails after the texts changed still leaves the step undoable.
+    m_history.record(step);
     apply(step, true);
-    m_history.record(std::move(step));
 }
 
 void TranslationSession::apply(const EditStep& step, bool forward) {
@@ -301,19 +322,9 @@ void TranslationSession::save(const SaveOptions& options) {
     file.write(bytes);
     file.commit();
 
-    std::vector<std::string> review;
-    for (const Entry& entry : m_entries) {
-        if (entry.state == EntryState::NeedsReview) {
-            review.push_back(entry.key);
-        }
-    }
     m_translation = MessageFile::read(m_translationPath, m_codePage, true);
     std::vector<Entry> entries = AlignEntries(m_original, m_translation);
-    for (Entry& entry : entries) {
-        if (std::find(review.begin(), review.end(), entry.key) != review.end()) {
-            entry.state = EntryState::NeedsReview;
-        }
-    }
+    KeepReviewMarks(m_entries, entries);
     if (entries.size() != m_entries.size()) {
         m_history.clear();
     }
@@ -324,7 +335,9 @@ void TranslationSession::save(const SaveOptions& options) {
 
 void TranslationSession::reload() {
     const std::vector<JournalRecord> edits = unsavedEdits();
+    const std::vector<Entry> before = m_entries;
     load();
+    KeepReviewMarks(before, m_entries);
     m_history.clear();
     applyRecords(edits);
 }

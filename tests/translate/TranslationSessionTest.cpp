@@ -215,6 +215,30 @@ TEST_F(TranslationSessionTest, ASaveRefusesAFileChangedOnDiskAndAReloadKeepsTheE
     EXPECT_FALSE(session.modified());
 }
 
+TEST_F(TranslationSessionTest, AReloadThatCannotReadTheFilesLeavesTheSessionAsItWas) {
+    TranslationSession session = m_files.open();
+    session.edit(EntryOf(session, "2"), "Ключът е у пазача.");
+    const std::vector<Entry> before = session.entries();
+    std::filesystem::remove(m_files.original);
+    EXPECT_THROW(session.reload(), Error);
+    ASSERT_EQ(session.entries().size(), before.size());
+    EXPECT_EQ(session.entries()[EntryOf(session, "2")].translation, "Ключът е у пазача.");
+    EXPECT_TRUE(session.canUndo());
+}
+
+TEST_F(TranslationSessionTest, AReviewMarkStaysThroughASaveAndAReloadUntilTheEntryIsEdited) {
+    TranslationSession session = m_files.open();
+    const std::size_t index = EntryOf(session, "1");
+    session.markNeedsReview(index);
+    session.edit(EntryOf(session, "2"), "Ключът е у пазача.");
+    session.save();
+    EXPECT_EQ(session.entries()[index].state, EntryState::NeedsReview);
+    session.reload();
+    EXPECT_EQ(session.entries()[index].state, EntryState::NeedsReview);
+    session.edit(index, "Вратата е залостена.");
+    EXPECT_EQ(session.entries()[index].state, EntryState::Translated);
+}
+
 TEST_F(TranslationSessionTest, ANewTranslationIsNotWrittenOverAFileMadeMeanwhile) {
     std::filesystem::remove(m_files.translation);
     TranslationSession session = m_files.open();
