@@ -1,7 +1,6 @@
 #include "translate/Alignment.h"
 
 #include <string>
-#include <unordered_set>
 
 #include "exchange/MessageLine.h"
 
@@ -35,7 +34,7 @@ void AddLineFindings(const MessageFile& file, std::size_t index, Entry& entry) {
     if (index == Entry::npos) {
         return;
     }
-    const std::vector<std::size_t>& lines = file.linesWithKeyOf(index);
+    const std::vector<std::size_t> lines = file.linesWithKeyOf(index);
     if (lines.size() > 1) {
         entry.findings.push_back(
             {EntryFinding::Kind::DuplicateKey,
@@ -69,9 +68,8 @@ void SetTranslation(const MessageFile& translation, Entry& entry) {
 
 std::vector<Entry> AlignEntries(const MessageFile& original, const MessageFile& translation) {
     std::vector<Entry> entries;
-    std::unordered_set<std::string> keys;
     for (std::size_t i = 0; i < original.lines().count(); ++i) {
-        if (!original.keyed(i) || original.lineOf(original.keyOf(i)) != i) {
+        if (!original.counts(i)) {
             continue;
         }
         Entry entry;
@@ -89,12 +87,10 @@ std::vector<Entry> AlignEntries(const MessageFile& original, const MessageFile& 
         entry.original = original.decode(entry.raw ? line.rest : line.text);
         AddLineFindings(original, i, entry);
         AddLineFindings(translation, entry.translationLine, entry);
-        keys.insert(entry.key);
         entries.push_back(std::move(entry));
     }
     for (std::size_t i = 0; i < translation.lines().count(); ++i) {
-        if (!translation.keyed(i) || keys.contains(translation.keyOf(i)) ||
-            translation.lineOf(translation.keyOf(i)) != i) {
+        if (!translation.counts(i) || original.lineOf(translation.keyOf(i)) != MessageFile::npos) {
             continue;
         }
         Entry entry;

@@ -1,5 +1,7 @@
 #include "translate/MessageFile.h"
 
+#include <algorithm>
+
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
@@ -52,11 +54,26 @@ std::optional<CodePage> DetectedCodePage(std::string_view bytes, const std::file
 }  // namespace
 
 MessageFile::MessageFile(std::filesystem::path path, std::string_view bytes, std::optional<CodePage> codePage)
-    : m_path(std::move(path)), m_codePage(codePage), m_lines(bytes) {
+    : m_path(std::move(path)),
+      m_codePage(codePage),
+      m_lines(bytes),
+      m_keys(m_lines.count()),
+      m_counts(m_lines.count()),
+      m_previous(m_lines.count(), npos) {
+    m_lastLine.reserve(m_lines.count());
     for (std::size_t i = 0; i < m_lines.count(); ++i) {
-        if (keyed(i)) {
-            m_keyLines[keyOf(i)].push_back(i);
+        const FileLine& line = m_lines[i];
+        if (line.continuation || !IsKeyedLine(line.bytes)) {
+            continue;
         }
+        m_keys[i] = decode(SplitMessageLine(line.bytes).key);
+        const auto [last, added] = m_lastLine.try_emplace(m_keys[i], i);
+        if (!added) {
+            m_previous[i] = last->second;
+            m_counts[last->second] = false;
+            last->second = i;
+        }
+        m_counts[i] = true;
     }
 }
 
@@ -83,22 +100,18 @@ std::string MessageFile::decode(std::string_view bytes) const {
     return DecodeText(m_codePage, bytes);
 }
 
-bool MessageFile::keyed(std::size_t index) const {
-    const FileLine& line = m_lines[index];
-    return !line.continuation && IsKeyedLine(line.bytes);
-}
-
 std::size_t MessageFile::lineOf(const std::string& key) const {
-    const auto found = m_keyLines.find(key);
-    return found == m_keyLines.end() ? npos : found->second.back();
+    const auto found = m_lastLine.find(key);
+    return found == m_lastLine.end() ? npos : found->second;
 }
 
-const std::vector<std::size_t>& MessageFile::linesWithKeyOf(std::size_t index) const {
-    return m_keyLines.at(keyOf(index));
-}
-
-std::string MessageFile::keyOf(std::size_t index) const {
-    return decode(SplitMessageLine(m_lines[index].bytes).key);
+std::vector<std::size_t> MessageFile::linesWithKeyOf(std::size_t index) const {
+    std::vector<std::size_t> lines;
+    for (std::size_t line = lineOf(m_keys[index]); line != npos; line = m_previous[line]) {
+        lines.push_back(line);
+    }
+    std::reverse(lines.begin(), lines.end());
+    return lines;
 }
 
 }  // namespace lexmeld::translate

@@ -43,13 +43,15 @@ public:
     /// The bytes as UTF-8 text.
     std::string decode(std::string_view bytes) const;
     /// True for a line that carries a key and is not the continuation of the line above.
-    bool keyed(std::size_t index) const;
-    /// The line of `key` (UTF-8) that counts: the last one; npos when none has it.
+    bool keyed(std::size_t index) const { return !m_keys[index].empty(); }
+    /// True for the keyed line that counts for its key: the last one.
+    bool counts(std::size_t index) const { return m_counts[index]; }
+    /// The line of `key` (UTF-8) that counts; npos when none has it.
     std::size_t lineOf(const std::string& key) const;
     /// Every keyed line with the key of line `index` (which must be keyed), in file order.
-    const std::vector<std::size_t>& linesWithKeyOf(std::size_t index) const;
-    /// The key of keyed line `index`, as UTF-8.
-    std::string keyOf(std::size_t index) const;
+    std::vector<std::size_t> linesWithKeyOf(std::size_t index) const;
+    /// The key of line `index` as UTF-8; empty for a line that is not keyed.
+    const std::string& keyOf(std::size_t index) const { return m_keys[index]; }
 
 private:
     MessageFile(std::filesystem::path path, std::string_view bytes, std::optional<CodePage> codePage);
@@ -59,7 +61,11 @@ private:
     FileStatus m_status;
     std::optional<CodePage> m_codePage;
     FileLines m_lines;
-    std::unordered_map<std::string, std::vector<std::size_t>> m_keyLines;
+    // By line: its key, whether it counts, and the line before it with the same key (npos for none).
+    std::vector<std::string> m_keys;
+    std::vector<bool> m_counts;
+    std::vector<std::size_t> m_previous;
+    std::unordered_map<std::string, std::size_t> m_lastLine;
 };
 
 }  // namespace lexmeld::translate
