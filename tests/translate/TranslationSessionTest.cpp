@@ -215,6 +215,27 @@ TEST_F(TranslationSessionTest, ASaveRefusesAFileChangedOnDiskAndAReloadKeepsTheE
     EXPECT_FALSE(session.modified());
 }
 
+TEST(TranslationSessionSaveTest, ASaveWritesOnlyTheEditedBytesAndTheNewLineInEveryCodePage) {
+    const std::string original =
+        "# Смотритель\r\n{1}{}{Добрый вечер.}\r\n{2}{}{Маяк закрыт.}\r\n{3}{}{Приходи утром.}\r\n";
+    const std::string translation =
+        "# Пазачът\n\nбез ключ\r\n{3}{}{Ела сутринта.} ;стар\r\n{1}{x}{Добър вечер.}\n#край";
+    const std::string expected =
+        "# Пазачът\n\nбез ключ\r\n{3}{}{Ела на зазоряване.} ;стар\r\n{1}{x}{Добър вечер.}\n{2}{}{Фарът е "
+        "затворен.}\n#край";
+    for (const CodePage codePage : kCodePages) {
+        SCOPED_TRACE(std::string(CanonicalName(codePage)));
+        SessionFiles files;
+        WriteBytes(files.original, InPage(original, codePage));
+        WriteBytes(files.translation, InPage(translation, codePage));
+        TranslationSession session = files.open(codePage);
+        session.edit(EntryOf(session, "3"), "Ела на зазоряване.");
+        session.edit(EntryOf(session, "2"), "Фарът е затворен.");
+        session.save();
+        EXPECT_EQ(ReadBytes(files.translation), InPage(expected, codePage));
+    }
+}
+
 TEST_F(TranslationSessionTest, AReloadThatCannotReadTheFilesLeavesTheSessionAsItWas) {
     TranslationSession session = m_files.open();
     session.edit(EntryOf(session, "2"), "Ключът е у пазача.");
