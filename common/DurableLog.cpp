@@ -26,6 +26,12 @@ DurableLog::DurableLog(std::filesystem::path path) : m_path(std::move(path)) {
     if (!m_file.isOpen()) {
         ThrowErrno("cannot open", m_path, errno, " for writing");
     }
+    // The folder is flushed too, so that a file just created keeps its name after a power loss.
+    const FileDescriptor folderFile(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFile.isOpen() || ::fsync(folderFile.get()) != 0) {
+        ThrowErrno("cannot write", m_path, errno);
+    }
 }
 
 void DurableLog::append(std::string_view bytes) {
