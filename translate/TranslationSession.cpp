@@ -154,7 +154,7 @@ std::size_t TranslationSession::replaceAll(std::string_view find, std::string_vi
         step.push_back({i, entry.translation, std::move(text)});
     }
     const std::size_t changed = step.size();
-    record(std::move(step));
+    record(step);
     return changed;
 }
 
@@ -174,7 +174,7 @@ std::size_t TranslationSession::fillUntranslated(bool exactOnly) {
         step.push_back({i, entry.translation, found.front().text});
     }
     const std::size_t changed = step.size();
-    record(std::move(step));
+    record(step);
     return changed;
 }
 
@@ -197,7 +197,7 @@ void TranslationSession::redo() {
     apply(m_history.redo(), true);
 }
 
-void TranslationSession::record(EditStep step) {
+void TranslationSession::record(const EditStep& step) {
     if (step.empty()) {
         return;
     }
@@ -259,7 +259,7 @@ void TranslationSession::applyRecords(const std::vector<JournalRecord>& records)
         }
         step.push_back({found->second, entry.translation, record.text});
     }
-    record(std::move(step));
+    record(step);
 }
 
 void TranslationSession::restoreJournal() {

@@ -97,7 +97,7 @@ public:
 private:
     void load();
     void apply(const EditStep& step, bool forward);
-    void record(EditStep step);
+    void record(const EditStep& step);
     void keep(const std::vector<JournalRecord>& records);
     void applyRecords(const std::vector<JournalRecord>& records);
     void updateEntry(Entry& entry);

@@ -4,7 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/Error.h"
 #include "tests/translate/TranslateSamples.h"
