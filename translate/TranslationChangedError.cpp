@@ -1,0 +1,12 @@
+#include "translate/TranslationChangedError.h"
+
+#include "common/FileError.h"
+
+namespace lexmeld::translate {
+
+TranslationChangedError::TranslationChangedError(const std::filesystem::path& path)
+    : Error(Quoted(path) +
+            " was changed by another program since it was opened; it was not overwritten. Reload it to "
+            "apply your edits to its new content") {}
+
+}  // namespace lexmeld::translate
