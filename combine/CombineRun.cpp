@@ -38,7 +38,7 @@ std::size_t ExpectedBytes(const LineBuffer& first, const LineBuffer& second, con
 void CombineBuffers(LineBuffer& first, LineBuffer& second, LineBuffer& output, const CombineOptions& options,
                     const Progress& progress) {
     if (first.empty() && second.empty()) {
-        throw Error("cannot combine: both sources are empty");
+        throw Error(TrText("cannot combine: both sources are empty"));
     }
     if (first.empty()) {
         first = second;
