@@ -39,7 +39,7 @@ void PrefetchLine(std::string_view line) {
 KeyIndex::KeyIndex(const LineBuffer& buffer) {
     const std::size_t lines = buffer.count();
     if (lines > std::numeric_limits<std::uint32_t>::max()) {
-        throw Error("cannot index " + std::to_string(lines) + " lines: at most 4294967295 can be");
+        throw Error(TrText("cannot index %1 lines: at most 4294967295 can be", {std::to_string(lines)}));
     }
     // At most two thirds full, so probe runs stay short.
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(lines + lines / 2, 16));

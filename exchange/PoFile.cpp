@@ -157,8 +157,8 @@ std::string AddRawLineFlags(const std::string& po, const std::vector<PoEntry>& e
         at = end;
     }
     if (entry != entries.size()) {
-        throw Error("the PO file written holds " + std::to_string(entry) + " entries instead of " +
-                    std::to_string(entries.size()));
+        throw Error(TrText("the PO file written holds %1 entries instead of %2",
+                           {std::to_string(entry), std::to_string(entries.size())}));
     }
     return result;
 }

@@ -279,7 +279,7 @@ MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& 
     const std::vector<Text> obsolete = translations.obsoleteNotes(po.name, original.name);
     output.notes.insert(output.notes.end(), obsolete.begin(), obsolete.end());
     output.overridden = translations.overridden();
-    if (const std::string substituted = writer.encoder().substitutedText(); !substituted.empty()) {
+    if (const Text substituted = writer.encoder().substitutedText(); !substituted.empty()) {
         output.notes.push_back(TrText("%1: --substitute replaced %2", {po.name, substituted}));
     }
     return output;
