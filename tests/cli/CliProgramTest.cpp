@@ -296,7 +296,7 @@ TEST(CliProgramTest, TextsOfTheLibrariesAndUsageErrorsAreToldInRussian) {
          "lexmeld-cli: " + (dir / "locked.msg").string() + ": \"" + (dir / "locked.msg").string() +
              "\" is read-only; make it writable to preprocess it",
          "lexmeld-cli: " + (dir / "locked.msg").string() + ": \"" + (dir / "locked.msg").string() +
-             "\" доступен только для чтения; чтобы предобработать его, разрешите запись"},
+             "\" доступен только для чтения; чтобы обработать его, разрешите запись"},
         {"a required option",
          {"combine", en},
          2,
