@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "cli/Console.h"
+#include "cli/Messages.h"
 #include "common/FileStatus.h"
 #include "common/Interrupt.h"
 
@@ -32,7 +33,7 @@ int RunBatch(Console& console, const std::vector<BatchFile>& files,
                 // The signal cut the file short, and the file layer left it as it was.
                 break;
             }
-            console.fail(files[i].reported, error.what());
+            console.fail(files[i].reported, ReasonOf(error));
         }
         console.fileDone(i);
     }

@@ -106,7 +106,7 @@ void WriteCheckText(std::ostream& out, const CheckResults& results) {
         if (!found.finding.key.empty()) {
             out << DecodeToUtf8(file.codePage.codePage, found.finding.key) << ": ";
         }
-        out << found.finding.message;
+        out << found.finding.message.translated();
         if (found.originalFile) {
             out << " (original: " << results.files[*found.originalFile].path.string() << ':'
                 << found.finding.otherLine << ')';
@@ -173,7 +173,7 @@ void WriteCheckJson(std::ostream& out, const CheckResults& results) {
         json.key("check");
         json.value(quality::CheckName(found.finding.check));
         json.key("message");
-        json.text(found.finding.message);
+        json.text(found.finding.message.english());
         if (found.originalFile) {
             json.key("originalFile");
             json.path(results.files[*found.originalFile].path.string());

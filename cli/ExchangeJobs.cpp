@@ -69,8 +69,8 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
     }
 
     WriteResult(job.output, output.bytes, console);
-    for (const std::string& note : output.notes) {
-        console.note(note);
+    for (const Text& note : output.notes) {
+        console.note(note.translated());
     }
     for (const OverriddenEntry& entry : output.overridden) {
         console.note(Fill(

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <system_error>
 
+#include "common/Error.h"
+
 #ifndef LEXMELD_LOCALE_DIR
 #define LEXMELD_LOCALE_DIR ""
 #endif
@@ -20,6 +22,15 @@ std::filesystem::path CatalogFolder(const std::filesystem::path& programFolder) 
     return (programFolder / ".." / "share" / "locale").lexically_normal();
 }
 
+namespace {
+
+const char* TranslateLibraryText(const char* format, const char* plural, unsigned long count) {
+    return plural == nullptr ? ::dgettext(kTextDomain, format)
+                             : ::dngettext(kTextDomain, format, plural, count);
+}
+
+}  // namespace
+
 void SetUpMessages() {
     std::setlocale(LC_ALL, "");
     // Numbers are written and read the same in every language: the confidence of detect, JSON.
@@ -31,10 +42,16 @@ void SetUpMessages() {
     if (!folder.empty()) {
         ::bindtextdomain(kTextDomain, folder.c_str());
     }
+    SetTranslator(TranslateLibraryText);
 }
 
 const char* Tr(const char* text) {
     return ::dgettext(kTextDomain, text);
+}
+
+std::string ReasonOf(const std::exception& error) {
+    const auto* own = dynamic_cast<const Error*>(&error);
+    return own != nullptr ? own->reason().translated() : std::string(error.what());
 }
 
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {

@@ -229,12 +229,12 @@ public:
             [options, this](const ExchangeInput& original, const ExchangeInput* po, const ExchangeJob& job) {
                 MessagesFromPo result = PoToMessages(original, *po, options);
                 if (!result.untranslated.empty()) {
-                    result.notes.push_back(UntranslatedNote(result, m_request, job));
+                    result.notes.emplace_back(UntranslatedNote(result, m_request, job));
                 }
                 if (const std::optional<std::string> replaced = ReplacedBytes(job.output)) {
                     if (std::optional<std::string> note =
                             NotCarriedOverNote(result, *replaced, m_request, job)) {
-                        result.notes.push_back(std::move(*note));
+                        result.notes.emplace_back(std::move(*note));
                     }
                 }
                 return ExchangeOutput{std::move(result.bytes), std::move(result.notes),

@@ -89,7 +89,7 @@ void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOpt
             try {
                 KeepBackup(original);
             } catch (const Error& error) {
-                throw Error(Fill(Tr("cannot keep the original: %1"), {error.what()}));
+                throw Error(Fill(Tr("cannot keep the original: %1"), {ReasonOf(error)}));
             }
             kept = true;
         });

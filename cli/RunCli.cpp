@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/Messages.h"
+#include "cli/ParseErrorText.h"
 #include "cli/UsageError.h"
 
 namespace lexmeld::cli {
@@ -74,7 +75,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return app.exit(error, out, err);
         }
         const std::vector<CLI::App*> selected = app.get_subcommands();
-        return UsageFailure(err, error.what(), selected.empty() ? "" : selected.front()->get_name());
+        return UsageFailure(err, ParseErrorText(error), selected.empty() ? "" : selected.front()->get_name());
     }
 
     const auto chosen =
@@ -88,7 +89,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return UsageFailure(err, error.what(), names[index]);
     } catch (const std::exception& error) {
         console.endBatch();
-        err << "lexmeld-cli: " << OneLine(error.what()) << '\n';
+        err << "lexmeld-cli: " << OneLine(ReasonOf(error)) << '\n';
         return 1;
     }
 }

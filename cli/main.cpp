@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         status = lexmeld::cli::RunCli(args, out.stream(), std::cerr, ::isatty(STDERR_FILENO) == 1);
     } catch (const std::exception& error) {
         // Only a write of the help or version text can fail outside the run of a command.
-        std::cerr << "lexmeld-cli: " << lexmeld::cli::OneLine(error.what()) << '\n';
+        std::cerr << "lexmeld-cli: " << lexmeld::cli::OneLine(lexmeld::cli::ReasonOf(error)) << '\n';
         return 1;
     }
     // A report is only complete once the system took every byte of it. A failed write was reported
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         out.finish();
     } catch (const std::exception& error) {
         if (!reported) {
-            std::cerr << "lexmeld-cli: " << lexmeld::cli::OneLine(error.what()) << '\n';
+            std::cerr << "lexmeld-cli: " << lexmeld::cli::OneLine(lexmeld::cli::ReasonOf(error)) << '\n';
         }
         return status == 0 ? 1 : status;
     }

@@ -100,7 +100,7 @@ constexpr std::size_t kSinkPiece = std::size_t{1} << 20;
 
 void RequireASource(const LineBuffer& first, const LineBuffer& second) {
     if (first.empty() && second.empty()) {
-        throw Error("cannot combine: both sources are empty");
+        throw Error(TrText("cannot combine: both sources are empty"));
     }
 }
 

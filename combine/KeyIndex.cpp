@@ -38,7 +38,7 @@ void PrefetchLine(std::string_view line) {
 KeyIndex::KeyIndex(const LineBuffer& buffer) {
     const std::size_t lines = buffer.count();
     if (lines > std::numeric_limits<std::uint32_t>::max()) {
-        throw Error("cannot index " + std::to_string(lines) + " lines: at most 4294967295 can be");
+        throw Error(TrText("cannot index %1 lines: at most 4294967295 can be", {std::to_string(lines)}));
     }
     // At most two thirds full, so probe runs stay short; no more slots than that, as the table is
     // most of what combine holds beside the two files.

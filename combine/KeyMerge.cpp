@@ -20,8 +20,8 @@ struct Entry {
 /// The message lines of a buffer by the hash of their key, then by line.
 LargeVector<Entry> SortedEntries(const LineSource& source) {
     if (source.count > std::numeric_limits<std::uint32_t>::max()) {
-        throw Error("cannot compare the keys of " + std::to_string(source.count) +
-                    " lines: at most 4294967295 can be");
+        throw Error(TrText("cannot compare the keys of %1 lines: at most 4294967295 can be",
+                           {std::to_string(source.count)}));
     }
     LargeVector<Entry> entries;
     entries.reserve(source.count);

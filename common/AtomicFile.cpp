@@ -77,15 +77,15 @@ std::string_view Shortened(std::string_view name, std::size_t length) {
 AtomicFile::AtomicFile(std::filesystem::path target, CommitMode mode)
     : m_target(std::move(target)), m_mode(mode) {
     if (m_target.filename().empty() || m_target.filename() == "." || m_target.filename() == "..") {
-        throw Error("not a file name: " + Quoted(m_target));
+        throw Error(TrText("not a file name: %1", {Quoted(m_target)}));
     }
     m_destination = Destination(m_target);
     m_folder = m_destination.parent_path().empty() ? std::filesystem::path(".") : m_destination.parent_path();
     FileStatus existing;
     if (m_mode.kind != CommitMode::Kind::CreateOnly && detail::StatPath(m_destination, existing) &&
         existing.kind != FileKind::Regular) {
-        throw Error("cannot replace " + Quoted(m_target) + ": it is " + std::string(KindName(existing.kind)) +
-                    ", not a regular file");
+        throw Error(TrText("cannot replace %1: it is %2, not a regular file",
+                           {Quoted(m_target), KindName(existing.kind)}));
     }
     m_nameMax = NameMax(m_folder);
     m_buffer.reserve(kBufferSize);
@@ -97,7 +97,7 @@ AtomicFile::AtomicFile(std::filesystem::path target, CommitMode mode)
             return;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            ThrowErrno("cannot create a temporary file beside", m_target, errno);
+            ThrowErrno(TrNoop("cannot create a temporary file beside %1: %2"), m_target, errno);
         }
     }
     // O_EXCL: an existing file or link of that name is never reused.
@@ -126,9 +126,9 @@ void AtomicFile::forgetTemporaryName() noexcept {
     m_tempPath.clear();
 }
 
-void AtomicFile::fail(std::string_view what, int error) {
+void AtomicFile::fail(const char* format, int error, const std::string& detail) {
     discard();
-    ThrowErrno(what, m_target, error);
+    ThrowErrno(format, m_target, error, detail);
 }
 
 void AtomicFile::takeMetadataFrom(std::filesystem::path model) {
@@ -137,7 +137,7 @@ void AtomicFile::takeMetadataFrom(std::filesystem::path model) {
 
 void AtomicFile::requireOpen() const {
     if (!m_file.isOpen()) {
-        throw Error("cannot write " + Quoted(m_target) + ": the file is closed");
+        throw Error(TrText("cannot write %1: the file is closed", {Quoted(m_target)}));
     }
 }
 
@@ -145,14 +145,14 @@ void AtomicFile::writeAll(const char* data, std::size_t size) {
     requireOpen();
     while (size > 0) {
         if (Interrupted()) {
-            fail("cannot write", EINTR);
+            fail(TrNoop("cannot write %1: %2"), EINTR);
         }
         const ssize_t written = ::write(m_file.get(), data, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            fail("cannot write", errno);
+            fail(TrNoop("cannot write %1: %2"), errno);
         }
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -198,7 +198,7 @@ void AtomicFile::copyFrom(FileReader& input) {
 void AtomicFile::keepOwnerAndGroup(const FileStatus& model) {
     FileStatus mine;
     if (!detail::StatDescriptor(m_file.get(), mine)) {
-        fail("cannot write", errno);
+        fail(TrNoop("cannot write %1: %2"), errno);
     }
     if (mine.owner == model.owner && mine.group == model.group) {
         return;
@@ -220,24 +220,24 @@ void AtomicFile::carryOverMetadata() {
     FileStatus existing;
     if (!model || !detail::StatPath(*model, existing)) {
         if (::fchmod(m_file.get(), NewFileMode()) != 0) {
-            fail("cannot set the permissions of", errno);
+            fail(TrNoop("cannot set the permissions of %1: %2"), errno);
         }
         return;
     }
     keepOwnerAndGroup(existing);
     // After the owner, since changing it may clear set-id bits.
     if (::fchmod(m_file.get(), static_cast<mode_t>(existing.permissions)) != 0) {
-        fail("cannot set the permissions of", errno);
+        fail(TrNoop("cannot set the permissions of %1: %2"), errno);
     }
     // After the permissions, which would otherwise narrow an access control list's mask.
     if (const auto failure = detail::CopyExtendedAttributes(*model, m_file.get())) {
         if (failure->name == detail::kAccessAclName) {
-            fail("cannot keep the access control list of", failure->error);
+            fail(TrNoop("cannot keep the access control list of %1: %2"), failure->error);
         }
         if (failure->name.empty()) {
-            fail("cannot keep the extended attributes of", failure->error);
+            fail(TrNoop("cannot keep the extended attributes of %1: %2"), failure->error);
         }
-        fail("cannot keep the extended attribute \"" + failure->name + "\" of", failure->error);
+        fail(TrNoop("cannot keep the extended attribute \"%3\" of %1: %2"), failure->error, failure->name);
     }
 }
 
@@ -288,7 +288,9 @@ void AtomicFile::claimTemporaryName(Create create) {
         detail::DropPendingName(m_pendingEntry);
         m_pendingEntry = -1;
     }
-    fail(m_file.isOpen() ? "cannot write" : "cannot create a temporary file beside", error);
+    fail(m_file.isOpen() ? TrNoop("cannot write %1: %2")
+                         : TrNoop("cannot create a temporary file beside %1: %2"),
+         error);
 }
 
 void AtomicFile::checkUnchanged() const {
@@ -297,9 +299,10 @@ void AtomicFile::checkUnchanged() const {
     }
     FileStatus now;
     if (!detail::StatPath(m_destination, now) || !now.sameVersionAs(m_mode.original)) {
-        throw Error(Quoted(m_target) +
-                    " was changed, moved or removed by another program while it was being " +
-                    "rewritten; it was left as it is now");
+        throw Error(
+            TrText("%1 was changed, moved or removed by another program while it was being rewritten; it "
+                   "was left as it is now",
+                   {Quoted(m_target)}));
     }
 }
 
@@ -308,7 +311,7 @@ void AtomicFile::replaceTarget() {
         claimTemporaryName([this](const std::filesystem::path& name) { return linkUnnamedFile(name); });
     }
     if (const int error = m_file.close(); error != 0) {
-        fail("cannot write", error);
+        fail(TrNoop("cannot write %1: %2"), error);
     }
     // The check comes last before the rename, so that another program's change has the least time to
     // slip in between.
@@ -319,7 +322,7 @@ void AtomicFile::replaceTarget() {
         throw;
     }
     if (::rename(m_tempPath.c_str(), m_destination.c_str()) != 0) {
-        fail("cannot replace", errno);
+        fail(TrNoop("cannot replace %1: %2"), errno);
     }
     forgetTemporaryName();
 }
@@ -331,11 +334,11 @@ void AtomicFile::createTarget() {
             error = errno;
         } else if (const int closeError = m_file.close(); closeError != 0) {
             ::unlink(m_destination.c_str());
-            fail("cannot write", closeError);
+            fail(TrNoop("cannot write %1: %2"), closeError);
         }
     } else {
         if (const int closeError = m_file.close(); closeError != 0) {
-            fail("cannot write", closeError);
+            fail(TrNoop("cannot write %1: %2"), closeError);
         }
         // RENAME_NOREPLACE names the file in one step; where the file system lacks it, a hard link
         // does the same, and the temporary name is removed below.
@@ -349,10 +352,10 @@ void AtomicFile::createTarget() {
     }
     if (error == EEXIST) {
         discard();
-        throw Error(Quoted(m_target) + " already exists");
+        throw Error(TrText("%1 already exists", {Quoted(m_target)}));
     }
     if (error != 0) {
-        fail("cannot create", error);
+        fail(TrNoop("cannot create %1: %2"), error);
     }
     discard();
 }
@@ -361,11 +364,11 @@ void AtomicFile::commit() {
     flushBuffer();
     requireOpen();
     if (Interrupted()) {
-        fail("cannot write", EINTR);
+        fail(TrNoop("cannot write %1: %2"), EINTR);
     }
     carryOverMetadata();
     if (FlushToDisk(m_file.get()) != 0) {
-        fail("cannot write", errno);
+        fail(TrNoop("cannot write %1: %2"), errno);
     }
     if (m_mode.kind == CommitMode::Kind::CreateOnly) {
         createTarget();

@@ -81,7 +81,8 @@ private:
     void requireOpen() const;
     void flushBuffer();
     void writeAll(const char* data, std::size_t size);
-    [[noreturn]] void fail(std::string_view what, int error);
+    /// `format` (marked with TrNoop): %1 the target, %2 the reason for `error`, %3 `detail`.
+    [[noreturn]] void fail(const char* format, int error, const std::string& detail = {});
     void carryOverMetadata();
     void keepOwnerAndGroup(const FileStatus& model);
     bool linkUnnamedFile(const std::filesystem::path& name);

@@ -32,7 +32,7 @@ std::filesystem::path ReplaceKeepingBackup(const std::filesystem::path& target,
     try {
         backup = KeepBackup(original);
     } catch (const Error& error) {
-        throw Error(std::string("cannot keep the original: ") + error.what());
+        throw Error(TrText("cannot keep the original: %1", {error.reason()}));
     }
     try {
         // A change another program made after the copy would be lost with the file, so it fails the run.

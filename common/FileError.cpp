@@ -14,15 +14,8 @@ std::string Quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
 }
 
-void ThrowErrno(std::string_view what, const std::filesystem::path& path, int error,
-                std::string_view detail) {
-    std::string message(what);
-    message += ' ';
-    message += Quoted(path);
-    message += detail;
-    message += ": ";
-    message += ErrnoText(error);
-    throw Error(message);
+void ThrowErrno(const char* format, const std::filesystem::path& path, int error, const std::string& detail) {
+    throw Error(TrText(format, {Quoted(path), ErrnoText(error), detail}));
 }
 
 }  // namespace lexmeld

@@ -12,9 +12,10 @@ std::string ErrnoText(int error);
 /// The path in double quotes, for messages.
 std::string Quoted(const std::filesystem::path& path);
 
-/// Throws lexmeld::Error with the text `what` "path"`detail`: <reason for error>, for example
+/// Throws lexmeld::Error with the text `format` (marked with TrNoop) in which %1 is the path in
+/// quotes, %2 the reason for `error` and %3 `detail`, for example
 /// cannot open "a.msg": No such file or directory.
-[[noreturn]] void ThrowErrno(std::string_view what, const std::filesystem::path& path, int error,
-                             std::string_view detail = {});
+[[noreturn]] void ThrowErrno(const char* format, const std::filesystem::path& path, int error,
+                             const std::string& detail = {});
 
 }  // namespace lexmeld

@@ -27,15 +27,17 @@ void FileReader::open() {
     const int mode = m_access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY;
     m_file = FileDescriptor(::open(m_path.c_str(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!m_file.isOpen()) {
-        ThrowErrno("cannot open", m_path, errno, m_access == FileAccess::ReadWrite ? " for writing" : "");
+        ThrowErrno(m_access == FileAccess::ReadWrite ? TrNoop("cannot open %1 for writing: %2")
+                                                     : TrNoop("cannot open %1: %2"),
+                   m_path, errno);
     }
     if (!detail::StatDescriptor(m_file.get(), m_status)) {
-        ThrowErrno("cannot read", m_path, errno);
+        ThrowErrno(TrNoop("cannot read %1: %2"), m_path, errno);
     }
     detail::RequireRegular(m_path, m_status);
     const int flags = ::fcntl(m_file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(m_file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ThrowErrno("cannot read", m_path, errno);
+        ThrowErrno(TrNoop("cannot read %1: %2"), m_path, errno);
     }
 }
 
@@ -48,15 +50,15 @@ void FileReader::lockExclusive() {
             if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) {
                 return;
             }
-            ThrowErrno("cannot lock", m_path, errno);
+            ThrowErrno(TrNoop("cannot lock %1: %2"), m_path, errno);
         }
         FileStatus held;
         FileStatus named;
         if (!detail::StatDescriptor(m_file.get(), held)) {
-            ThrowErrno("cannot read", m_path, errno);
+            ThrowErrno(TrNoop("cannot read %1: %2"), m_path, errno);
         }
         if (!detail::StatPath(m_path, named)) {
-            ThrowErrno("cannot open", m_path, errno);
+            ThrowErrno(TrNoop("cannot open %1: %2"), m_path, errno);
         }
         if (named.sameFileAs(held)) {
             m_status = held;
@@ -71,8 +73,8 @@ void FileReader::lockExclusive() {
 void FileReader::requireUnchanged() const {
     FileStatus now;
     if (!detail::StatPath(m_path, now) || !now.sameVersionAs(m_status)) {
-        throw Error(Quoted(m_path) +
-                    " was changed, moved or removed by another program while it was being read");
+        throw Error(TrText("%1 was changed, moved or removed by another program while it was being read",
+                           {Quoted(m_path)}));
     }
 }
 
@@ -83,7 +85,7 @@ std::size_t FileReader::read(void* buffer, std::size_t capacity) {
             return static_cast<std::size_t>(count);
         }
         if (errno != EINTR) {
-            ThrowErrno("cannot read", m_path, errno);
+            ThrowErrno(TrNoop("cannot read %1: %2"), m_path, errno);
         }
     }
 }
@@ -99,7 +101,7 @@ std::size_t FileReader::readAt(std::uint64_t offset, void* buffer, std::size_t c
         if (count > 0) {
             got += static_cast<std::size_t>(count);
         } else if (errno != EINTR) {
-            ThrowErrno("cannot read", m_path, errno);
+            ThrowErrno(TrNoop("cannot read %1: %2"), m_path, errno);
         }
     }
     return got;

@@ -54,29 +54,29 @@ FileStatus ToStatus(const struct stat& info) {
 
 }  // namespace
 
-std::string_view KindName(FileKind kind) {
+Text KindName(FileKind kind) {
     switch (kind) {
         case FileKind::Folder:
-            return "a folder";
+            return TrText("a folder");
         case FileKind::NamedPipe:
-            return "a named pipe";
+            return TrText("a named pipe");
         case FileKind::Device:
         case FileKind::BlockDevice:
-            return "a device";
+            return TrText("a device");
         case FileKind::Socket:
-            return "a socket";
+            return TrText("a socket");
         case FileKind::Regular:
-            return "a regular file";
+            return TrText("a regular file");
         case FileKind::Other:
             break;
     }
-    return "a special file";
+    return TrText("a special file");
 }
 
 FileStatus RegularFileStatus(const std::filesystem::path& path) {
     FileStatus status;
     if (!detail::StatPath(path, status)) {
-        ThrowErrno("cannot open", path, errno);
+        ThrowErrno(TrNoop("cannot open %1: %2"), path, errno);
     }
     detail::RequireRegular(path, status);
     return status;
@@ -117,8 +117,8 @@ void RequireRegular(const std::filesystem::path& path, const FileStatus& status)
     if (status.kind == FileKind::Regular) {
         return;
     }
-    throw Error("cannot read " + Quoted(path) + ": it is " + std::string(KindName(status.kind)) +
-                ", not a regular file");
+    throw Error(
+        TrText("cannot read %1: it is %2, not a regular file", {Quoted(path), KindName(status.kind)}));
 }
 
 }  // namespace detail

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/Text.h"
+
 namespace lexmeld {
 
 /// What a file is; Device is a character device (a terminal, /dev/null), BlockDevice a disk or the like.
@@ -40,7 +42,7 @@ struct FileStatus {
 };
 
 /// "a regular file", "a folder", "a named pipe", "a device" (either kind), "a socket" or "a special file".
-std::string_view KindName(FileKind kind);
+Text KindName(FileKind kind);
 
 /// The status of the regular file at `path`, read without opening it. Throws lexmeld::Error:
 /// cannot open "x": <reason> when it cannot be found, cannot read "x": it is a named pipe, not a

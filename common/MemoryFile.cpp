@@ -12,9 +12,10 @@
 namespace lexmeld {
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
+/// `format` (marked with TrNoop): %1 the reason for errno.
+[[noreturn]] void Fail(const char* format) {
     const int error = errno;
-    throw Error(std::string(what) + " a file in memory: " + ErrnoText(error));
+    throw Error(TrText(format, {ErrnoText(error)}));
 }
 
 }  // namespace
@@ -22,7 +23,7 @@ namespace {
 MemoryFile::MemoryFile() {
     m_fd = ::memfd_create("lexmeld", MFD_CLOEXEC);
     if (m_fd < 0) {
-        Fail("cannot create");
+        Fail(TrNoop("cannot create a file in memory: %1"));
     }
     m_path = "/proc/self/fd/" + std::to_string(m_fd);
 }
@@ -33,7 +34,7 @@ MemoryFile::~MemoryFile() {
 
 void MemoryFile::assign(std::string_view bytes) {
     if (::ftruncate(m_fd, 0) != 0) {
-        Fail("cannot empty");
+        Fail(TrNoop("cannot empty a file in memory: %1"));
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -43,7 +44,7 @@ void MemoryFile::assign(std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            Fail("cannot write");
+            Fail(TrNoop("cannot write a file in memory: %1"));
         }
         done += static_cast<std::size_t>(wrote);
     }
@@ -52,7 +53,7 @@ void MemoryFile::assign(std::string_view bytes) {
 std::string MemoryFile::read() const {
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {
-        Fail("cannot read");
+        Fail(TrNoop("cannot read a file in memory: %1"));
     }
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t done = 0;
@@ -62,7 +63,7 @@ std::string MemoryFile::read() const {
             if (errno == EINTR) {
                 continue;
             }
-            Fail("cannot read");
+            Fail(TrNoop("cannot read a file in memory: %1"));
         }
         if (got == 0) {
             break;

@@ -27,20 +27,23 @@ OutputKind ClassifyOutput(const std::filesystem::path& path) {
         case FileKind::Device:
             return OutputKind::Stream;
         case FileKind::BlockDevice:
-            throw Error("cannot write " + Quoted(path) +
-                        ": it is a block device, not a regular file, a named pipe or a character device");
+            throw Error(TrText(
+                "cannot write %1: it is a block device, not a regular file, a named pipe or a character "
+                "device",
+                {Quoted(path)}));
         case FileKind::Folder:
         case FileKind::Socket:
         case FileKind::Other:
-            throw Error("cannot write " + Quoted(path) + ": it is " + std::string(KindName(status.kind)) +
-                        ", not a regular file, a named pipe or a character device");
+            throw Error(
+                TrText("cannot write %1: it is %2, not a regular file, a named pipe or a character device",
+                       {Quoted(path), KindName(status.kind)}));
     }
     // Root may write any file; a file that nobody may write is still left alone.
     if ((status.permissions & 0222u) == 0) {
-        throw Error(Quoted(path) + " is read-only; make it writable to replace it");
+        throw Error(TrText("%1 is read-only; make it writable to replace it", {Quoted(path)}));
     }
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-        ThrowErrno("cannot write", path, errno);
+        ThrowErrno(TrNoop("cannot write %1: %2"), path, errno);
     }
     return OutputKind::File;
 }

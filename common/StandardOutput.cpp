@@ -14,7 +14,7 @@
 namespace lexmeld {
 namespace {
 
-const char* const kName = "the standard output";
+const char* const kName = TrNoop("the standard output");
 
 }  // namespace
 
@@ -76,7 +76,7 @@ private:
     }
     void check() const {
         if (m_closed) {
-            throw Error(std::string("cannot write ") + kName + ": " + ErrnoText(EBADF));
+            throw Error(TrText("cannot write %1: %2", {TrText(kName), ErrnoText(EBADF)}));
         }
     }
     void put(std::string_view bytes) {

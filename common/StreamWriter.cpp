@@ -25,7 +25,7 @@ StreamWriter::StreamWriter(const std::filesystem::path& path) : m_name(Quoted(pa
             break;
         }
         if (errno != EINTR || Interrupted()) {
-            ThrowErrno("cannot open", path, errno, " for writing");
+            ThrowErrno(TrNoop("cannot open %1 for writing: %2"), path, errno);
         }
     }
     FileStatus status;
@@ -33,8 +33,8 @@ StreamWriter::StreamWriter(const std::filesystem::path& path) : m_name(Quoted(pa
         fail(errno);
     }
     if (status.kind != FileKind::NamedPipe && status.kind != FileKind::Device) {
-        throw Error("cannot write " + m_name + ": it is " + std::string(KindName(status.kind)) +
-                    ", not a named pipe or a character device");
+        throw Error(TrText("cannot write %1: it is %2, not a named pipe or a character device",
+                           {m_name, KindName(status.kind)}));
     }
     m_buffer.reserve(kBufferSize);
 }
@@ -45,7 +45,7 @@ StreamWriter::StreamWriter(FileDescriptor file, std::string name)
 }
 
 void StreamWriter::fail(int error) const {
-    throw Error("cannot write " + m_name + ": " + ErrnoText(error));
+    throw Error(TrText("cannot write %1: %2", {m_name, ErrnoText(error)}));
 }
 
 void StreamWriter::writeAll(const char* data, std::size_t size) {

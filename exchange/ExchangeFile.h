@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Text.h"
+
 namespace lexmeld {
 
 /// The bytes of one input file and the name that messages call it by.
@@ -22,7 +24,7 @@ struct OverriddenEntry {
 /// The bytes of the file a conversion made, and the notes it has for the user (one line each).
 struct ExchangeOutput {
     std::string bytes;
-    std::vector<std::string> notes;
+    std::vector<Text> notes;
     /// The PO entries read but overridden, for the caller to note in the user's language.
     std::vector<OverriddenEntry> overridden;
 };

@@ -35,7 +35,7 @@ std::vector<std::string> CommentsAbove(const SourceText& source, std::size_t ind
 /// The entry for the line of ORIGINAL that counts for its key, and TRANSLATION's line for the key
 /// (npos when it has none).
 PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceText* translation,
-                  std::size_t translated, std::vector<std::string>& notes) {
+                  std::size_t translated, std::vector<Text>& notes) {
     const MessageLine a = SplitMessageLine(original.lines().line(index));
     PoEntry entry;
     entry.context = original.decodeForPo(a.key, index);
@@ -57,14 +57,17 @@ PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceTex
         } else {
             entry.msgid = original.decodeForPo(a.rest, index);
             entry.msgstr = translation->decodeForPo(b.rest, translated);
-            const std::string where = translation->name() + ":" + std::to_string(translated + 1) + ": key " +
-                                      QuotedKey(entry.context);
+            const std::string line = translation->name() + ":" + std::to_string(translated + 1);
             if (original.decode(a.head) != translation->decode(b.head)) {
-                notes.push_back(where + ": the line starts otherwise than in " + original.name() +
-                                "; po2msg writes the start of " + original.name() + "'s line");
+                notes.push_back(
+                    TrText("%1: key %2: the line starts otherwise than in %3; po2msg writes the start of "
+                           "%3's line",
+                           {line, QuotedKey(entry.context), original.name()}));
             }
             if (b.rest.empty()) {
-                notes.push_back(where + ": nothing follows the key, so the entry reads as untranslated");
+                notes.push_back(
+                    TrText("%1: key %2: nothing follows the key, so the entry reads as untranslated",
+                           {line, QuotedKey(entry.context)}));
             }
         }
     }
@@ -79,7 +82,7 @@ PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceTex
 }
 
 /// A note naming the keys that only TRANSLATION has; none when there are none.
-std::vector<std::string> TranslationOnlyNotes(const SourceText& original, const SourceText& translation) {
+std::vector<Text> TranslationOnlyNotes(const SourceText& original, const SourceText& translation) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < translation.lines().count(); ++i) {
         if (!translation.counts(i)) {
@@ -93,15 +96,16 @@ std::vector<std::string> TranslationOnlyNotes(const SourceText& original, const 
     if (keys.empty()) {
         return {};
     }
-    std::string list;
+    std::string shown;
     for (std::size_t i = 0; i < keys.size() && i < kKeysShown; ++i) {
-        list += (i == 0 ? "" : ", ") + keys[i];
+        shown += (i == 0 ? "" : ", ") + keys[i];
     }
-    if (keys.size() > kKeysShown) {
-        list += " and " + std::to_string(keys.size() - kKeysShown) + " more";
-    }
-    return {translation.name() + ": " + std::to_string(keys.size()) + (keys.size() == 1 ? " key" : " keys") +
-            " that " + original.name() + " does not have, left out: " + list};
+    const Text list = keys.size() > kKeysShown
+                          ? TrText("%1 and %2 more", {shown, std::to_string(keys.size() - kKeysShown)})
+                          : Text(shown);
+    return {TrPlural("%1: %2 key that %3 does not have, left out: %4",
+                     "%1: %2 keys that %3 does not have, left out: %4", keys.size(),
+                     {translation.name(), std::to_string(keys.size()), original.name(), list})};
 }
 
 }  // namespace
@@ -121,7 +125,7 @@ ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* 
     ExchangeOutput output;
     output.notes = a.duplicateNotes();
     if (b) {
-        const std::vector<std::string> notes = b->duplicateNotes();
+        const std::vector<Text> notes = b->duplicateNotes();
         output.notes.insert(output.notes.end(), notes.begin(), notes.end());
     }
 
@@ -148,7 +152,7 @@ ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* 
         document.entries.push_back(std::move(entry));
     }
     if (b) {
-        const std::vector<std::string> notes = TranslationOnlyNotes(a, *b);
+        const std::vector<Text> notes = TranslationOnlyNotes(a, *b);
         output.notes.insert(output.notes.end(), notes.begin(), notes.end());
     }
     output.bytes = WritePo(document);

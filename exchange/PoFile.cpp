@@ -66,18 +66,21 @@ public:
     ProblemScope(const ProblemScope&) = delete;
     ProblemScope& operator=(const ProblemScope&) = delete;
 
-    /// Throws Error with the first reports, when there are any.
-    void raise(const std::string& what) const {
+    /// Throws Error with the first reports, when there are any; `what` is marked with TrNoop.
+    void raise(const char* what) const {
         const std::vector<std::string>& errors = m_problems.errors;
         if (errors.empty()) {
             return;
         }
-        std::string reason = what;
+        std::string shown;
         for (std::size_t i = 0; i < errors.size() && i < kProblemsShown; ++i) {
-            reason += (i == 0 ? ": " : "; ") + errors[i];
+            shown += (i == 0 ? "" : "; ") + errors[i];
         }
+        Text reason = TrText(what);
+        reason += Text(": " + shown);
         if (errors.size() > kProblemsShown) {
-            reason += "; and " + std::to_string(errors.size() - kProblemsShown) + " more";
+            reason += Text("; ");
+            reason += TrText("and %1 more", {std::to_string(errors.size() - kProblemsShown)});
         }
         throw Error(reason);
     }
@@ -154,8 +157,8 @@ std::string AddRawLineFlags(const std::string& po, const std::vector<PoEntry>& e
         at = end;
     }
     if (entry != entries.size()) {
-        throw Error("the PO file written holds " + std::to_string(entry) + " entries instead of " +
-                    std::to_string(entries.size()));
+        throw Error(TrText("the PO file written holds %1 entries instead of %2",
+                           {std::to_string(entry), std::to_string(entries.size())}));
     }
     return result;
 }
@@ -215,7 +218,7 @@ std::string WritePo(const PoDocument& document) {
     const MemoryFile output;
     const ProblemScope problems(output.path(), "the PO file");
     po_file_write(file.get(), output.path().c_str(), &kHandler);
-    problems.raise("cannot write the PO file");
+    problems.raise(TrNoop("cannot write the PO file"));
     return AddRawLineFlags(output.read(), document.entries);
 }
 
@@ -225,9 +228,9 @@ PoCatalog ReadPo(std::string_view bytes, std::string_view name) {
     const ProblemScope problems(input.path(), std::string(name));
     const FileHandle file(po_file_read(input.path().c_str(), &kHandler));
     if (!file) {
-        throw Error("cannot read " + std::string(name) + " as a PO file");
+        throw Error(TrText("cannot read %1 as a PO file", {name}));
     }
-    problems.raise("not a valid PO file");
+    problems.raise(TrNoop("not a valid PO file"));
 
     const std::vector<std::size_t> lines = MsgstrLines(bytes);
     PoCatalog catalog;

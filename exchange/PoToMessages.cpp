@@ -39,8 +39,8 @@ void CheckCharset(const PoCatalog& catalog, const std::string& name) {
         charset == "ascii" || charset == "us-ascii") {
         return;
     }
-    throw Error(name + " is written in " + charset +
-                ", not UTF-8; convert it first with: msgconv --to-code=UTF-8");
+    throw Error(TrText("%1 is written in %2, not UTF-8; convert it first with: msgconv --to-code=UTF-8",
+                       {name, charset}));
 }
 
 CodePage OutputCodePage(const PoToMessagesOptions& options, const PoCatalog& catalog,
@@ -52,14 +52,18 @@ CodePage OutputCodePage(const PoToMessagesOptions& options, const PoCatalog& cat
         if (const std::optional<CodePage> codePage = CodePageNamed(*recorded)) {
             return *codePage;
         }
-        throw Error(poName + ": the header's " + kCodePageField + " names no code page known here (\"" +
-                    *recorded + "\"); name the output's with --encoding");
+        throw Error(
+            TrText("%1: the header's %2 names no code page known here (\"%3\"); name the output's with "
+                   "--encoding",
+                   {poName, kCodePageField, *recorded}));
     }
     if (original.codePage()) {
         return *original.codePage();
     }
-    throw Error("cannot tell the output's code page: " + poName + " does not record one and " +
-                original.name() + " is ASCII; name it with --encoding");
+    throw Error(
+        TrText("cannot tell the output's code page: %1 does not record one and %2 is ASCII; name it with "
+               "--encoding",
+               {poName, original.name()}));
 }
 
 /// The entries that carry a key, by key; the last one counts when a key comes twice.
@@ -97,33 +101,30 @@ public:
     }
 
     /// A note naming the entries no line took; none when every entry was used.
-    std::vector<std::string> obsoleteNotes(const std::string& poName, const std::string& originalName) const {
-        std::vector<std::string> unused;
+    std::vector<Text> obsoleteNotes(const std::string& poName, const std::string& originalName) const {
+        std::vector<Text> unused;
         for (std::size_t i = 0; i < m_catalog.messages.size(); ++i) {
             const PoMessage& message = m_catalog.messages[i];
             if (m_used[i] || message.obsolete || overriddenBy(i)) {
                 continue;
             }
-            std::string item =
-                message.context ? QuotedKey(*message.context) : std::string("an entry without a key");
+            Text item =
+                message.context ? Text(QuotedKey(*message.context)) : TrText("an entry without a key");
             if (message.line != 0) {
-                item += " (line " + std::to_string(message.line) + ")";
+                item = TrText("%1 (line %2)", {item, std::to_string(message.line)});
             }
             unused.push_back(std::move(item));
         }
         if (unused.empty()) {
             return {};
         }
-        std::string list;
-        for (std::size_t i = 0; i < unused.size() && i < kObsoleteShown; ++i) {
-            list += (i == 0 ? "" : ", ") + unused[i];
-        }
+        Text list = Joined({unused.begin(), unused.begin() + std::min(unused.size(), kObsoleteShown)}, ", ");
         if (unused.size() > kObsoleteShown) {
-            list += " and " + std::to_string(unused.size() - kObsoleteShown) + " more";
+            list = TrText("%1 and %2 more", {list, std::to_string(unused.size() - kObsoleteShown)});
         }
-        return {poName + ": " + std::to_string(unused.size()) +
-                (unused.size() == 1 ? " entry is" : " entries are") + " obsolete (" + originalName +
-                " has no such key) and not written: " + list};
+        return {TrPlural("%1: %2 entry is obsolete (%3 has no such key) and not written: %4",
+                         "%1: %2 entries are obsolete (%3 has no such key) and not written: %4",
+                         unused.size(), {poName, std::to_string(unused.size()), originalName, list})};
     }
 
 private:
@@ -164,8 +165,11 @@ public:
     }
 
     void endLine() { m_bytes += kLineBreak; }
-    void problem(const PoMessage& message, const std::string& key, const std::string& what) {
-        m_problems.push_back(where(message, key) + ": " + what);
+    void problem(const PoMessage& message, const std::string& key, const Text& what) {
+        Text problem = where(message, key);
+        problem += Text(": ");
+        problem += what;
+        m_problems.push_back(std::move(problem));
     }
 
     /// The bytes written; throws Error naming every problem when there was any.
@@ -173,12 +177,11 @@ public:
         if (m_problems.empty()) {
             return std::move(m_bytes);
         }
-        std::string reason;
-        for (const std::string& problem : m_problems) {
-            reason += (reason.empty() ? "" : "; ") + problem;
-        }
+        Text reason = Joined(m_problems, "; ");
         if (m_missingCharacters) {
-            reason += "; --substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)";
+            reason += Text("; ");
+            reason +=
+                TrText("--substitute replaces typographic characters (dashes, quotes, ellipsis, spaces)");
         }
         throw Error(reason);
     }
@@ -186,12 +189,13 @@ public:
     const TextEncoder& encoder() const { return m_encoder; }
 
 private:
-    std::string where(const PoMessage& message, const std::string& key) const {
-        return m_poName + (message.line != 0 ? ":" + std::to_string(message.line) : std::string()) +
-               ": key " + QuotedKey(key);
+    Text where(const PoMessage& message, const std::string& key) const {
+        return TrText("%1: key %2",
+                      {m_poName + (message.line != 0 ? ":" + std::to_string(message.line) : std::string()),
+                       QuotedKey(key)});
     }
 
-    void missing(const std::vector<char32_t>& characters, const std::string& where) {
+    void missing(const std::vector<char32_t>& characters, const Text& where) {
         if (characters.empty()) {
             return;
         }
@@ -199,8 +203,7 @@ private:
         for (const char32_t c : characters) {
             names += (names.empty() ? "" : ", ") + ShownCharacter(c);
         }
-        m_problems.push_back(where + ": " + names + " not in " +
-                             std::string(CanonicalName(m_encoder.codePage())));
+        m_problems.push_back(TrText("%1: %2 not in %3", {where, names, CanonicalName(m_encoder.codePage())}));
         m_missingCharacters = true;
     }
 
@@ -208,7 +211,7 @@ private:
     std::string m_poName;
     TextEncoder m_encoder;
     std::string m_bytes;
-    std::vector<std::string> m_problems;
+    std::vector<Text> m_problems;
     bool m_missingCharacters = false;
 };
 
@@ -254,9 +257,9 @@ MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& 
         const std::string& msgstr = entry->msgstr;
         const bool raw = !parts.usual || entry->msgid == a.decode(parts.rest);
         if (msgstr.find_first_of("\r\n") != std::string::npos) {
-            writer.problem(*entry, key, "the translation holds a line break");
+            writer.problem(*entry, key, TrText("the translation holds a line break"));
         } else if (!raw && msgstr.find_first_of("{}") != std::string::npos) {
-            writer.problem(*entry, key, "the translation holds a brace");
+            writer.problem(*entry, key, TrText("the translation holds a brace"));
         }
         writer.copy(parts.head, i);
         if (raw) {
@@ -273,11 +276,11 @@ MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& 
     }
 
     output.bytes = writer.finish();
-    const std::vector<std::string> obsolete = translations.obsoleteNotes(po.name, original.name);
+    const std::vector<Text> obsolete = translations.obsoleteNotes(po.name, original.name);
     output.notes.insert(output.notes.end(), obsolete.begin(), obsolete.end());
     output.overridden = translations.overridden();
-    if (const std::string substituted = writer.encoder().substitutedText(); !substituted.empty()) {
-        output.notes.push_back(po.name + ": --substitute replaced " + substituted);
+    if (const Text substituted = writer.encoder().substitutedText(); !substituted.empty()) {
+        output.notes.push_back(TrText("%1: --substitute replaced %2", {po.name, substituted}));
     }
     return output;
 }

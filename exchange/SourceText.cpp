@@ -40,12 +40,13 @@ bool IsAscii(std::string_view bytes) {
 }
 
 /// "3, 7 and 10": 1-based line numbers of 0-based indexes.
-std::string LineList(const std::vector<std::size_t>& indexes) {
+Text LineList(const std::vector<std::size_t>& indexes) {
     std::string list;
-    for (std::size_t i = 0; i < indexes.size(); ++i) {
-        list += (i == 0 ? "" : i + 1 == indexes.size() ? " and " : ", ") + std::to_string(indexes[i] + 1);
+    for (std::size_t i = 0; i + 1 < indexes.size(); ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(indexes[i] + 1);
     }
-    return list;
+    const std::string last = std::to_string(indexes.back() + 1);
+    return indexes.size() == 1 ? Text(last) : TrText("%1 and %2", {list, last});
 }
 
 }  // namespace
@@ -66,8 +67,9 @@ std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<Cod
         return std::nullopt;
     }
     if (!guess.codePage) {
-        throw Error("cannot tell which code page " + std::string(name) + " is written in; name it with " +
-                    std::string(option) + " (dos866, win1251 or koi8r)");
+        throw Error(
+            TrText("cannot tell which code page %1 is written in; name it with %2 (dos866, win1251 or koi8r)",
+                   {name, option}));
     }
     return guess.codePage;
 }
@@ -89,8 +91,8 @@ SourceText::SourceText(std::string_view bytes, std::string name, std::optional<C
 
 std::string SourceText::decodeForPo(std::string_view bytes, std::size_t index) const {
     if (bytes.find('\0') != std::string_view::npos) {
-        throw Error(m_name + ":" + std::to_string(index + 1) +
-                    ": the line holds a NUL byte, which a PO file cannot hold");
+        throw Error(TrText("%1:%2: the line holds a NUL byte, which a PO file cannot hold",
+                           {m_name, std::to_string(index + 1)}));
     }
     return decode(bytes);
 }
@@ -111,7 +113,7 @@ bool SourceText::counts(std::size_t index) const {
     return IsKeyedLine(line) && lineOf(ExtractKeyView(line)) == index;
 }
 
-std::vector<std::string> SourceText::duplicateNotes() const {
+std::vector<Text> SourceText::duplicateNotes() const {
     std::unordered_map<std::size_t, std::vector<std::size_t>> earlier;  // by the line that counts
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < m_lines.count(); ++i) {
@@ -126,12 +128,13 @@ std::vector<std::string> SourceText::duplicateNotes() const {
         }
         lines.push_back(i);
     }
-    std::vector<std::string> notes;
+    std::vector<Text> notes;
     for (const std::size_t last : order) {
         std::vector<std::size_t> lines = earlier[last];
         lines.push_back(last);
-        notes.push_back(m_name + ": key " + QuotedKey(decode(ExtractKeyView(m_lines.line(last)))) +
-                        " is used on lines " + LineList(lines) + "; the last counts");
+        notes.push_back(
+            TrText("%1: key %2 is used on lines %3; the last counts",
+                   {m_name, QuotedKey(decode(ExtractKeyView(m_lines.line(last)))), LineList(lines)}));
     }
     return notes;
 }

@@ -8,6 +8,7 @@
 #include "combine/KeyIndex.h"
 #include "combine/LineBuffer.h"
 #include "common/CodePage.h"
+#include "common/Text.h"
 
 namespace lexmeld {
 
@@ -51,7 +52,7 @@ public:
     bool counts(std::size_t index) const;
 
     /// One note per key that more than one line carries, naming the lines; the last counts.
-    std::vector<std::string> duplicateNotes() const;
+    std::vector<Text> duplicateNotes() const;
 
 private:
     LineBuffer m_lines;

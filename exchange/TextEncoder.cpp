@@ -27,19 +27,19 @@ std::string Utf8Of(std::u32string_view text) {
 
 /// "by \"...\"" (or in single quotes, when it holds a double one) for an ASCII substitute, "by ∙ U+2219"
 /// for another (see ShownCharacter), "removed" for none.
-std::string Described(std::u32string_view substitute) {
+Text Described(std::u32string_view substitute) {
     if (substitute.empty()) {
-        return "removed";
+        return TrText("removed");
     }
     if (std::all_of(substitute.begin(), substitute.end(), [](char32_t c) { return c < 0x80; })) {
         const char quote = substitute.find(U'"') == std::u32string_view::npos ? '"' : '\'';
-        return "by " + (quote + Utf8Of(substitute) + quote);
+        return TrText("by %1", {quote + Utf8Of(substitute) + quote});
     }
-    std::string named = "by";
+    std::string named;
     for (const char32_t c : substitute) {
-        named += " " + ShownCharacter(c);
+        named += (named.empty() ? "" : " ") + ShownCharacter(c);
     }
-    return named;
+    return TrText("by %1", {named});
 }
 
 }  // namespace
@@ -71,14 +71,15 @@ std::vector<char32_t> TextEncoder::append(std::string_view utf8, std::string& ou
     return failed;
 }
 
-std::string TextEncoder::substitutedText() const {
-    std::string text;
+Text TextEncoder::substitutedText() const {
+    std::vector<Text> replaced;
     for (const auto& [character, count] : m_substituted) {
         const std::u32string_view substitute = SubstituteFor(m_codePage, character).value_or(U"");
-        text += (text.empty() ? "" : ", ") + ShownCharacter(character) + " " + Described(substitute) + " (" +
-                (count == 1 ? std::string("once") : std::to_string(count) + " times") + ")";
+        replaced.push_back(
+            TrPlural("%1 %2 (once)", "%1 %2 (%3 times)", count,
+                     {ShownCharacter(character), Described(substitute), std::to_string(count)}));
     }
-    return text;
+    return Joined(replaced, ", ");
 }
 
 }  // namespace lexmeld

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/CodePage.h"
+#include "common/Text.h"
 
 namespace lexmeld {
 
@@ -24,7 +25,7 @@ public:
     /// How many times each character was replaced by its substitute.
     const std::map<char32_t, std::size_t>& substituted() const { return m_substituted; }
     /// "— U+2014 by \"-\" (3 times), … U+2026 by \"...\" (once)"; empty when nothing was replaced.
-    std::string substitutedText() const;
+    Text substitutedText() const;
 
 private:
     CodePage m_codePage;

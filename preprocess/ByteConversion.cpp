@@ -47,9 +47,9 @@ DecimalField ReadDecimal(std::string_view text) {
 
 [[noreturn]] void NotANumber(const char* which, const std::string& text) {
     if (text.empty()) {
-        throw Error(std::string("the Replace ") + which + " is empty, not a number");
+        throw Error(TrText("the Replace %1 is empty, not a number", {which}));
     }
-    throw Error(std::string("the Replace ") + which + " \"" + text + "\" is not a number");
+    throw Error(TrText("the Replace %1 \"%2\" is not a number", {which, text}));
 }
 
 }  // namespace

@@ -15,9 +15,11 @@ ChainTable ComposeChain(const PreprocessOptions& options) {
         try {
             chain.value[b] = ConvertByte(byte, options);
         } catch (const Error& error) {
-            auto known = std::find(chain.reasons.begin(), chain.reasons.end(), error.what());
+            const std::string english = error.what();
+            auto known = std::find_if(chain.reasons.begin(), chain.reasons.end(),
+                                      [&english](const Text& reason) { return reason.english() == english; });
             if (known == chain.reasons.end()) {
-                known = chain.reasons.insert(known, error.what());
+                known = chain.reasons.insert(known, error.reason());
             }
             chain.failure[b] = static_cast<std::uint8_t>(1 + (known - chain.reasons.begin()));
             chain.mayFail = true;

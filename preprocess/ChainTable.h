@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
 #include "preprocess/ByteConversion.h"
 
 namespace lexmeld {
@@ -15,7 +16,7 @@ struct ChainTable {
     /// 0 when the byte converts; otherwise 1 + the index in `reasons` of the reason ConvertByte
     /// throws for it.
     std::array<std::uint8_t, 256> failure{};
-    std::vector<std::string> reasons;
+    std::vector<Text> reasons;
     bool mayFail = false;
 };
 

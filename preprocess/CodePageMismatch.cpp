@@ -5,11 +5,12 @@
 namespace lexmeld {
 namespace {
 
-std::string Reason(const std::string& name, CodePage readsAs, CodePage expected, const std::string& option) {
-    std::string reason =
-        name + " reads as " + std::string(Caption(readsAs)) + ", not " + std::string(Caption(expected));
-    return option.empty() ? reason + ": already converted? It was left as it was"
-                          : reason + " as " + option + " says";
+Text Reason(const std::string& name, CodePage readsAs, CodePage expected, const std::string& option) {
+    if (option.empty()) {
+        return TrText("%1 reads as %2, not %3: already converted? It was left as it was",
+                      {name, Caption(readsAs), Caption(expected)});
+    }
+    return TrText("%1 reads as %2, not %3 as %4 says", {name, Caption(readsAs), Caption(expected), option});
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ public:
             const std::uint64_t consumed = m_blockStart + m_inPos + 1;
             // Every round takes at least one byte; a round that did not would repeat for ever.
             if (consumed <= lastHead) {
-                throw Error("cannot preprocess " + Quoted(m_input.path()) + ": the pass stopped at byte " +
-                            std::to_string(consumed) + " (an internal fault); it was left as it was");
+                throw Error(
+                    TrText("cannot preprocess %1: the pass stopped at byte %2 (an internal fault); it was "
+                           "left as it was",
+                           {Quoted(m_input.path()), std::to_string(consumed)}));
             }
             lastHead = consumed;
             if (consumed >= m_meter.next()) {
@@ -92,9 +94,9 @@ private:
             LineBreakRule([this] { return lookAhead(); }, [this](std::uint8_t b) { emit(b); },
                           [this](std::uint8_t b) { return convert(b); });
         if (!complete) {
-            throw Error(
-                Quoted(m_input.path()) +
-                " ends with a lone CR (byte 13), so it cannot be preprocessed; it was left as it was");
+            throw Error(TrText(
+                "%1 ends with a lone CR (byte 13), so it cannot be preprocessed; it was left as it was",
+                {Quoted(m_input.path())}));
         }
     }
 
@@ -107,8 +109,9 @@ private:
     }
 
     [[noreturn]] void fail(std::uint8_t byte, std::uint64_t position) const {
-        throw Error("cannot preprocess " + Quoted(m_input.path()) + " at byte " + std::to_string(position) +
-                    ": " + m_chain.reasons[m_chain.failure[byte] - 1u]);
+        throw Error(TrText(
+            "cannot preprocess %1 at byte %2: %3",
+            {Quoted(m_input.path()), std::to_string(position), m_chain.reasons[m_chain.failure[byte] - 1u]}));
     }
 
     /// Converts head bytes from the read position up to `limit`, line breaks included as long as their

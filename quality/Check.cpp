@@ -134,8 +134,8 @@ std::optional<std::string> UnknownCheckName(std::string_view names) {
 
 CheckSet ParseCheckList(std::string_view names) {
     if (const std::optional<std::string> unknown = UnknownCheckName(names)) {
-        throw Error("unknown check \"" + *unknown + "\"; the checks are " + CheckNameList() +
-                    ", and the groups errors, style and all");
+        throw Error(TrText("unknown check \"%1\"; the checks are %2, and the groups errors, style and all",
+                           {*unknown, CheckNameList()}));
     }
     CheckSet set;
     ForEachName(names, [&set](std::string_view name) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Text.h"
 #include "quality/Check.h"
 
 namespace lexmeld::quality {
@@ -18,7 +19,7 @@ struct Finding {
     Side side = Side::First;
     std::size_t line = 0;       ///< 1-based line of `side`'s file
     std::string key;            ///< the line's key, as bytes of the file; empty for a line without one
-    std::string message;        ///< UTF-8
+    Text message;               ///< UTF-8; english() in machine-readable output
     std::size_t otherLine = 0;  ///< for a check of a pair: the line of the other file; 0 when none
 };
 

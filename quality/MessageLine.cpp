@@ -1,19 +1,21 @@
 #include "quality/MessageLine.h"
 
 #include "combine/MessageKey.h"
+#include "common/Text.h"
 
 namespace lexmeld::quality {
 
 MessageLine ParseMessageLine(std::string_view line) {
     MessageLine parts;
     if (line.empty() || line.front() != '{') {
-        parts.problem = line.find('{') == std::string_view::npos ? "stray text: no {KEY}{FIELD}{TEXT} groups"
-                                                                   : "text before the {KEY} group";
+        parts.problem = line.find('{') == std::string_view::npos
+                            ? TrNoop("stray text: no {KEY}{FIELD}{TEXT} groups")
+                            : TrNoop("text before the {KEY} group");
         return parts;
     }
     const std::size_t keyEnd = line.find('}', 1);
     if (keyEnd == std::string_view::npos) {
-        parts.problem = "the {KEY} group is never closed";
+        parts.problem = TrNoop("the {KEY} group is never closed");
         return parts;
     }
     parts.keyGroup = true;
@@ -21,32 +23,32 @@ MessageLine ParseMessageLine(std::string_view line) {
 
     const std::size_t fieldStart = keyEnd + 1;
     if (fieldStart == line.size()) {
-        parts.problem = "the {FIELD} and {TEXT} groups are missing";
+        parts.problem = TrNoop("the {FIELD} and {TEXT} groups are missing");
         return parts;
     }
     if (line[fieldStart] != '{') {
-        parts.problem = "text between the {KEY} and {FIELD} groups";
+        parts.problem = TrNoop("text between the {KEY} and {FIELD} groups");
         return parts;
     }
     const std::size_t fieldEnd = line.find('}', fieldStart + 1);
     if (fieldEnd == std::string_view::npos) {
-        parts.problem = "the {FIELD} group is never closed";
+        parts.problem = TrNoop("the {FIELD} group is never closed");
         return parts;
     }
     parts.field = line.substr(fieldStart + 1, fieldEnd - fieldStart - 1);
 
     const std::size_t textStart = fieldEnd + 1;
     if (textStart == line.size()) {
-        parts.problem = "the {TEXT} group is missing";
+        parts.problem = TrNoop("the {TEXT} group is missing");
         return parts;
     }
     if (line[textStart] != '{') {
-        parts.problem = "text between the {FIELD} and {TEXT} groups";
+        parts.problem = TrNoop("text between the {FIELD} and {TEXT} groups");
         return parts;
     }
     const std::size_t textEnd = line.rfind('}');
     if (textEnd <= textStart) {
-        parts.problem = "the {TEXT} group is never closed";
+        parts.problem = TrNoop("the {TEXT} group is never closed");
         return parts;
     }
     parts.text = line.substr(textStart + 1, textEnd - textStart - 1);

@@ -8,7 +8,8 @@ namespace lexmeld::quality {
 /// from the third "{" to the last "}" of the line (so it may hold braces itself), and whatever
 /// follows that last "}" is trailing.
 struct MessageLine {
-    /// Empty when the line has the three groups; otherwise what is wrong with its shape, in words.
+    /// Empty when the line has the three groups; otherwise what is wrong with its shape, in words: a
+    /// literal marked for translation, for TrText(problem.data()).
     std::string_view problem;
     /// True when the line starts with a closed {KEY} group, so that `key` is what it says.
     bool keyGroup = false;

@@ -29,12 +29,12 @@ public:
             if (key.second.empty()) {
                 if (m_checks.has(Check::Untranslated)) {
                     add(Check::Untranslated, Side::First, key.first.back(), key.key,
-                        "no line of the translation has this key", 0);
+                        TrText("no line of the translation has this key"), 0);
                 }
             } else if (key.first.empty()) {
                 if (m_checks.has(Check::Obsolete)) {
                     add(Check::Obsolete, Side::Second, key.second.back(), key.key,
-                        "no line of the original has this key", 0);
+                        TrText("no line of the original has this key"), 0);
                 }
             } else {
                 compare(key.key, key.first.back(), key.second.back());
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    void add(Check check, Side side, std::size_t index, std::string_view key, std::string message,
+    void add(Check check, Side side, std::size_t index, std::string_view key, Text message,
              std::size_t otherLine) {
         Finding finding{check, side, index + 1, std::string(key), std::move(message), otherLine};
         if (m_sink != nullptr) {
@@ -66,8 +66,8 @@ private:
             decode(m_translationText, m_translation.codePage, b.field);
             if (m_originalText != m_translationText) {
                 add(Check::Field, Side::Second, translationIndex, key,
-                    "the FIELD is " + QuoteText(m_translationText) + ", the original's " +
-                        QuoteText(m_originalText),
+                    TrText("the FIELD is %1, the original's %2",
+                           {QuoteText(m_translationText), QuoteText(m_originalText)}),
                     originalIndex + 1);
             }
         }

@@ -113,10 +113,6 @@ std::size_t OrderNumber(std::u32string_view digits) {
     return number;
 }
 
-std::string Named(const char* what, const PrintfVariable& variable) {
-    return std::string(what) + " printf variable " + ToUtf8(variable.text);
-}
-
 }  // namespace
 
 std::vector<PrintfVariable> FindPrintfVariables(std::u32string_view text) {
@@ -132,7 +128,7 @@ std::vector<PrintfVariable> FindPrintfVariables(std::u32string_view text) {
     return variables;
 }
 
-std::optional<std::string> PrintfMismatch(std::u32string_view original, std::u32string_view translation) {
+std::optional<Text> PrintfMismatch(std::u32string_view original, std::u32string_view translation) {
     const std::vector<PrintfVariable> first = FindPrintfVariables(original);
     const std::vector<PrintfVariable> second = FindPrintfVariables(translation);
     for (std::size_t i = 0; i < second.size(); ++i) {
@@ -150,10 +146,10 @@ std::optional<std::string> PrintfMismatch(std::u32string_view original, std::u32
                 }
             }
             if (!found) {
-                return Named("added", wanted);
+                return TrText("added printf variable %1", {ToUtf8(wanted.text)});
             }
             if (!same) {
-                return Named("changed", wanted);
+                return TrText("changed printf variable %1", {ToUtf8(wanted.text)});
             }
         } else if (!wanted.name.empty()) {
             bool found = false;
@@ -161,27 +157,28 @@ std::optional<std::string> PrintfMismatch(std::u32string_view original, std::u32
                 if (candidate.name == wanted.name) {
                     found = true;
                     if (candidate.details != wanted.details) {
-                        return Named("changed", wanted);
+                        return TrText("changed printf variable %1", {ToUtf8(wanted.text)});
                     }
                 }
             }
             if (!found) {
-                return Named("added", wanted);
+                return TrText("added printf variable %1", {ToUtf8(wanted.text)});
             }
         } else if (i < first.size() && first[i].details != wanted.details) {
-            return Named("changed", wanted);
+            return TrText("changed printf variable %1", {ToUtf8(wanted.text)});
         }
     }
     if (second.empty() && !first.empty()) {
-        std::string message = "missing printf variable";
+        std::string list;
         for (std::size_t j = 0; j < first.size(); ++j) {
-            message += (j == 0 ? " " : ", ") + ToUtf8(first[j].text);
+            list += (j == 0 ? "" : ", ") + ToUtf8(first[j].text);
         }
-        return message;
+        return TrPlural("missing printf variable %1", "missing printf variable %1", first.size(), {list});
     }
     if (first.size() != second.size() && !second.empty()) {
-        return std::to_string(first.size()) + " printf variables in the original, " +
-               std::to_string(second.size()) + " in the translation";
+        return TrPlural("%1 printf variables in the original, %2 in the translation",
+                        "%1 printf variables in the original, %2 in the translation", first.size(),
+                        {std::to_string(first.size()), std::to_string(second.size())});
     }
     return std::nullopt;
 }

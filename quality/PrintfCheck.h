@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Text.h"
+
 namespace lexmeld::quality {
 
 /// A printf placeholder as pofilter finds them: "%d", "%5.2f", "%1$s", "%(name)s", and "%1%".
@@ -22,6 +24,6 @@ std::vector<PrintfVariable> FindPrintfVariables(std::u32string_view text);
 /// Why the placeholders of a translation do not match the original's, or nullopt when they do:
 /// each must match one of the original's by order number, by name, or else by position, with the
 /// same details, and the two must have as many.
-std::optional<std::string> PrintfMismatch(std::u32string_view original, std::u32string_view translation);
+std::optional<Text> PrintfMismatch(std::u32string_view original, std::u32string_view translation);
 
 }  // namespace lexmeld::quality

@@ -121,7 +121,7 @@ public:
 private:
     std::string_view text(std::size_t i) const { return m_bytes.substr(m_lines[i].start, m_lines[i].length); }
 
-    void add(Check check, std::size_t index, std::string_view key, std::string message) {
+    void add(Check check, std::size_t index, std::string_view key, Text message) {
         Finding finding{check, m_side, index + 1, std::string(key), std::move(message), 0};
         if (m_sink != nullptr) {
             (*m_sink)(std::move(finding));
@@ -141,15 +141,18 @@ private:
     void checkBytes(std::size_t i, std::string_view line) {
         if (m_checks.has(Check::Continuation) && m_lines[i].continuation) {
             add(Check::Continuation, i, keyOf(i),
-                "starts with a blank after CR LF: preprocessing joins it to line " + std::to_string(i));
+                TrText("starts with a blank after CR LF: preprocessing joins it to line %1",
+                       {std::to_string(i)}));
         }
         if (m_checks.has(Check::Linebreak) &&
             (m_lines[i].lineBreak == Break::Lf || m_lines[i].lineBreak == Break::Cr)) {
             const bool last = m_lines[i].start + m_lines[i].length + 1 == m_bytes.size();
             add(Check::Linebreak, i, keyOf(i),
-                m_lines[i].lineBreak == Break::Lf ? "ends in a lone LF, not CR LF"
-                : last ? "ends in a lone CR, the last byte of the file: preprocessing fails on it"
-                       : "ends in a lone CR, not CR LF");
+                m_lines[i].lineBreak == Break::Lf
+                    ? TrText("ends in a lone LF, not CR LF")
+                    : (last
+                           ? TrText("ends in a lone CR, the last byte of the file: preprocessing fails on it")
+                           : TrText("ends in a lone CR, not CR LF")));
         }
         if (m_checks.has(Check::Control)) {
             checkControl(i, line);
@@ -157,9 +160,9 @@ private:
         if (m_checks.has(Check::Codepage) && m_codePage.known()) {
             if (const std::optional<CodePage> foreign = ForeignCodePage(line, m_codePage.codePage)) {
                 add(Check::Codepage, i, keyOf(i),
-                    "reads as " + std::string(Caption(*foreign)) + ", the rest of the file as " +
-                        std::string(Caption(m_codePage.codePage)) + ": " +
-                        QuoteText(DecodeText(*foreign, line)));
+                    TrText("reads as %1, the rest of the file as %2: %3",
+                           {Caption(*foreign), Caption(m_codePage.codePage),
+                            QuoteText(DecodeText(*foreign, line))}));
             }
         }
     }
@@ -180,14 +183,11 @@ private:
         }
         static constexpr char kHex[] = "0123456789ABCDEF";
         const auto byte = static_cast<unsigned char>(line[first]);
-        std::string message = "control byte 0x";
-        message += kHex[byte >> 4];
-        message += kHex[byte & 0xF];
-        message += " at column " + std::to_string(first + 1);
-        if (count > 1) {
-            message += " and " + std::to_string(count - 1) + " more";
-        }
-        add(Check::Control, i, keyOf(i), std::move(message));
+        const std::string hex{kHex[byte >> 4], kHex[byte & 0xF]};
+        add(Check::Control, i, keyOf(i),
+            count > 1 ? TrText("control byte 0x%1 at column %2 and %3 more",
+                               {hex, std::to_string(first + 1), std::to_string(count - 1)})
+                      : TrText("control byte 0x%1 at column %2", {hex, std::to_string(first + 1)}));
     }
 
     void checkLogicalLine(std::size_t i, std::string_view line) {
@@ -197,14 +197,14 @@ private:
         const std::string_view key = KeyOf(line);
         const MessageLine parts = ParseMessageLine(line);
         if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
-            add(Check::Shape, i, key, std::string(parts.problem));
+            add(Check::Shape, i, key, TrText(parts.problem.data()));
         }
         if (parts.keyGroup && m_checks.has(Check::Key)) {
             if (parts.key.empty()) {
-                add(Check::Key, i, key, "empty key");
+                add(Check::Key, i, key, TrText("empty key"));
             } else if (!std::all_of(parts.key.begin(), parts.key.end(),
                                     [](char ch) { return ch >= '0' && ch <= '9'; })) {
-                add(Check::Key, i, key, "the key is not a decimal number");
+                add(Check::Key, i, key, TrText("the key is not a decimal number"));
             }
         }
         if (parts.problem.empty() && !parts.trailing.empty() && m_checks.has(Check::Trailing)) {
@@ -212,8 +212,10 @@ private:
                                             [](char ch) { return ch == ' ' || ch == '\t'; });
             const std::size_t n = parts.trailing.size();
             add(Check::Trailing, i, key,
-                blanks ? std::to_string(n) + (n == 1 ? " blank" : " blanks") + " after the last \"}\""
-                       : "text after the last \"}\": " + QuoteText(DecodeText(m_codePage.codePage, parts.trailing)));
+                blanks ? TrPlural("%1 blank after the last \"}\"", "%1 blanks after the last \"}\"", n,
+                                  {std::to_string(n)})
+                       : TrText("text after the last \"}\": %1",
+                                {QuoteText(DecodeText(m_codePage.codePage, parts.trailing))}));
         }
     }
 
@@ -225,10 +227,9 @@ private:
             if (std::any_of(line.begin(), line.end(),
                             [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; })) {
                 const std::string_view readsAs = Caption(m_codePage.codePage);
-                std::string message = "the file reads as ";
-                message.append(readsAs).append(", not as ").append(Caption(named));
-                message.append(" named for it: it is checked as ").append(readsAs);
-                add(Check::Codepage, i, keyOf(i), std::move(message));
+                add(Check::Codepage, i, keyOf(i),
+                    TrText("the file reads as %1, not as %2 named for it: it is checked as %1",
+                           {readsAs, Caption(named)}));
                 return;
             }
         }
@@ -245,14 +246,16 @@ private:
 
     void addDuplicateGroup(std::string_view key, std::span<const std::uint32_t> lines) {
         constexpr std::size_t kListed = 10;
-        std::string message = "the key is used on " + std::to_string(lines.size()) + " lines: ";
+        std::string list;
         for (std::size_t n = 0; n < lines.size() && n < kListed; ++n) {
-            message += (n == 0 ? "" : ", ") + std::to_string(lines[n] + 1);
+            list += (n == 0 ? "" : ", ") + std::to_string(lines[n] + 1);
         }
         if (lines.size() > kListed) {
-            message += ", ...";
+            list += ", ...";
         }
-        message += "; a lookup takes line " + std::to_string(lines.back() + 1);
+        const Text message = TrPlural("the key is used on %1 line: %2; a lookup takes line %3",
+                                      "the key is used on %1 lines: %2; a lookup takes line %3", lines.size(),
+                                      {std::to_string(lines.size()), list, std::to_string(lines.back() + 1)});
         for (const std::uint32_t line : lines) {
             add(Check::Duplicate, line, key, message);
         }

@@ -18,11 +18,7 @@
 namespace lexmeld::quality {
 namespace {
 
-using Problem = std::optional<std::string>;
-
-std::string Plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+using Problem = std::optional<Text>;
 
 bool HasAlnum(std::u32string_view text) {
     return std::any_of(text.begin(), text.end(), IsAlnum);
@@ -34,19 +30,38 @@ std::u32string Lowered(std::u32string_view text) {
     return lower;
 }
 
-enum class Edge : std::uint8_t { Start, End };
+/// The formats that tell what two texts have at one edge (marked with TrNoop): when only the
+/// translation has something there (%1), when both have (%1, %2), and when only the original has (%1).
+struct EdgeTexts {
+    const char* onlyTranslation;
+    const char* both;
+    const char* onlyOriginal;
+};
 
-/// What the texts have at one edge: "the original ends in \".\", the translation in \"!\"", with
-/// "has no PART" for a text that has nothing there.
-std::string AtTheEdge(Edge edge, const char* part, std::u32string_view original,
-                      std::u32string_view translation) {
-    const std::string verb = edge == Edge::Start ? "starts with " : "ends in ";
-    const std::string none = std::string("has no ") + part;
+constexpr EdgeTexts kStartBlanks = {
+    TrNoop("the original has no blank at the start, the translation starts with %1"),
+    TrNoop("the original starts with %1, the translation with %2"),
+    TrNoop("the original starts with %1, the translation has no blank at the start")};
+constexpr EdgeTexts kEndBlanks = {TrNoop("the original has no blank at the end, the translation ends in %1"),
+                                  TrNoop("the original ends in %1, the translation in %2"),
+                                  TrNoop("the original ends in %1, the translation has no blank at the end")};
+constexpr EdgeTexts kStartMarks = {
+    TrNoop("the original has no punctuation at the start, the translation starts with %1"),
+    TrNoop("the original starts with %1, the translation with %2"),
+    TrNoop("the original starts with %1, the translation has no punctuation at the start")};
+constexpr EdgeTexts kEndMarks = {TrNoop("the original has no final punctuation, the translation ends in %1"),
+                                 TrNoop("the original ends in %1, the translation in %2"),
+                                 TrNoop("the original ends in %1, the translation has no final punctuation")};
+
+/// What the texts have at one edge: "the original ends in \".\", the translation in \"!\"".
+Text AtTheEdge(const EdgeTexts& texts, std::u32string_view original, std::u32string_view translation) {
     if (original.empty()) {
-        return "the original " + none + ", the translation " + verb + QuoteText(translation);
+        return TrText(texts.onlyTranslation, {QuoteText(translation)});
     }
-    return "the original " + verb + QuoteText(original) + ", the translation " +
-           (translation.empty() ? none : (edge == Edge::Start ? "with " : "in ") + QuoteText(translation));
+    if (translation.empty()) {
+        return TrText(texts.onlyOriginal, {QuoteText(original)});
+    }
+    return TrText(texts.both, {QuoteText(original), QuoteText(translation)});
 }
 
 Problem Unchanged(std::u32string_view original, std::u32string_view translation) {
@@ -61,7 +76,7 @@ Problem Unchanged(std::u32string_view original, std::u32string_view translation)
         return std::nullopt;
     }
     if (Lowered(a) == Lowered(b)) {
-        return "the translation is the same as the original";
+        return TrText("the translation is the same as the original");
     }
     return std::nullopt;
 }
@@ -71,8 +86,9 @@ Problem Long(std::u32string_view original, std::u32string_view translation) {
     const std::size_t b = Strip(translation).size();
     // The ratio is worked out in floating point as pofilter does, so the edges fall alike.
     if ((a > 0 && static_cast<double>(a) < static_cast<double>(b) * 0.1) || (a == 1 && b > 1)) {
-        return "the translation is much longer than the original (" + Plural(b, "character", "characters") +
-               ", " + std::to_string(a) + ")";
+        return TrPlural("the translation is much longer than the original (%1 character, %2)",
+                        "the translation is much longer than the original (%1 characters, %2)", b,
+                        {std::to_string(b), std::to_string(a)});
     }
     return std::nullopt;
 }
@@ -81,8 +97,9 @@ Problem Short(std::u32string_view original, std::u32string_view translation) {
     const std::size_t a = Strip(original).size();
     const std::size_t b = Strip(translation).size();
     if ((a > 0 && b > 0 && static_cast<double>(b) < static_cast<double>(a) * 0.1) || (a > 1 && b == 1)) {
-        return "the translation is much shorter than the original (" + Plural(b, "character", "characters") +
-               ", " + std::to_string(a) + ")";
+        return TrPlural("the translation is much shorter than the original (%1 character, %2)",
+                        "the translation is much shorter than the original (%1 characters, %2)", b,
+                        {std::to_string(b), std::to_string(a)});
     }
     return std::nullopt;
 }
@@ -92,8 +109,8 @@ Problem Escapes(std::u32string_view original, std::u32string_view translation) {
         CountOf(original, U"\\\\") == CountOf(translation, U"\\\\")) {
         return std::nullopt;
     }
-    return "backslashes differ: " + std::to_string(CountOf(original, U"\\")) + " in the original, " +
-           std::to_string(CountOf(translation, U"\\")) + " in the translation";
+    return TrText("backslashes differ: %1 in the original, %2 in the translation",
+                  {std::to_string(CountOf(original, U"\\")), std::to_string(CountOf(translation, U"\\"))});
 }
 
 Problem DoubleSpacing(std::u32string_view original, std::u32string_view translation) {
@@ -102,8 +119,9 @@ Problem DoubleSpacing(std::u32string_view original, std::u32string_view translat
     if (a == b) {
         return std::nullopt;
     }
-    return Plural(a, "double space", "double spaces") + " in the original, " + std::to_string(b) +
-           " in the translation";
+    return TrPlural("%1 double space in the original, %2 in the translation",
+                    "%1 double spaces in the original, %2 in the translation", a,
+                    {std::to_string(a), std::to_string(b)});
 }
 
 Problem StartWhitespace(std::u32string_view original, std::u32string_view translation) {
@@ -112,7 +130,7 @@ Problem StartWhitespace(std::u32string_view original, std::u32string_view transl
     if (a == b) {
         return std::nullopt;
     }
-    return AtTheEdge(Edge::Start, "blank at the start", a, b);
+    return AtTheEdge(kStartBlanks, a, b);
 }
 
 Problem EndWhitespace(std::u32string_view original, std::u32string_view translation) {
@@ -121,7 +139,7 @@ Problem EndWhitespace(std::u32string_view original, std::u32string_view translat
     if (a == b) {
         return std::nullopt;
     }
-    return AtTheEdge(Edge::End, "blank at the end", a, b);
+    return AtTheEdge(kEndBlanks, a, b);
 }
 
 bool IsEndMark(char32_t c) {
@@ -146,7 +164,7 @@ Problem EndPunctuation(std::u32string_view original, std::u32string_view transla
     if (a == b) {
         return std::nullopt;
     }
-    return AtTheEdge(Edge::End, "final punctuation", a, b);
+    return AtTheEdge(kEndMarks, a, b);
 }
 
 // Words with an apostrophe inside ("don't") lose it before the start of a text is compared, so that
@@ -225,14 +243,14 @@ Problem StartPunctuation(std::u32string_view original, std::u32string_view trans
     if (a == b) {
         return std::nullopt;
     }
-    return AtTheEdge(Edge::Start, "punctuation at the start", a, b);
+    return AtTheEdge(kStartMarks, a, b);
 }
 
 /// The brackets the translation leaves open, or closes without an opening one, where the original
 /// does not: "\"(\" left open", "\")\" without its \"(\" (2 times)", or, where the original itself
 /// does, "\"(\" and \")\" do not pair up as in the original".
-std::string Unbalanced(std::u32string_view original, std::u32string_view translation) {
-    std::string unbalanced;
+Text Unbalanced(std::u32string_view original, std::u32string_view translation) {
+    std::vector<Text> unbalanced;
     for (const std::u32string_view pair :
          {std::u32string_view(U"()"), std::u32string_view(U"[]"), std::u32string_view(U"{}")}) {
         auto balance = [&pair](std::u32string_view text) {
@@ -245,30 +263,29 @@ std::string Unbalanced(std::u32string_view original, std::u32string_view transla
         }
         const std::string open = "\"" + std::string(1, static_cast<char>(pair[0])) + "\"";
         const std::string close = "\"" + std::string(1, static_cast<char>(pair[1])) + "\"";
-        if (!unbalanced.empty()) {
-            unbalanced += ", ";
-        }
+        const auto times = static_cast<unsigned long>(own > 0 ? own : -own);
         if (balance(original) != 0) {
-            unbalanced.append(open).append(" and ").append(close).append(
-                " do not pair up as in the original");
+            unbalanced.push_back(TrText("%1 and %2 do not pair up as in the original", {open, close}));
         } else if (own > 0) {
-            unbalanced.append(open).append(" left open");
+            unbalanced.push_back(times > 1 ? TrPlural("%1 left open (%2 times)", "%1 left open (%2 times)",
+                                                      times, {open, std::to_string(times)})
+                                           : TrText("%1 left open", {open}));
         } else {
-            unbalanced.append(close).append(" without its ").append(open);
-        }
-        if (balance(original) == 0 && (own > 1 || own < -1)) {
-            unbalanced.append(" (").append(std::to_string(own > 0 ? own : -own)).append(" times)");
+            unbalanced.push_back(times > 1 ? TrPlural("%1 without its %2 (%3 times)",
+                                                      "%1 without its %2 (%3 times)", times,
+                                                      {close, open, std::to_string(times)})
+                                           : TrText("%1 without its %2", {close, open}));
         }
     }
-    return unbalanced;
+    return Joined(unbalanced, ", ");
 }
 
 /// With `counts`, every bracket the translation has more or fewer times than the original, as
 /// pofilter finds them; otherwise only the unbalanced ones.
 Problem Brackets(std::u32string_view original, std::u32string_view translation, bool counts) {
     if (!counts) {
-        const std::string unbalanced = Unbalanced(original, translation);
-        return unbalanced.empty() ? Problem() : Problem("unbalanced: " + unbalanced);
+        Text unbalanced = Unbalanced(original, translation);
+        return unbalanced.empty() ? Problem() : Problem(TrText("unbalanced: %1", {std::move(unbalanced)}));
     }
     std::string missing;
     std::string added;
@@ -283,14 +300,10 @@ Problem Brackets(std::u32string_view original, std::u32string_view translation, 
     if (missing.empty() && added.empty()) {
         return std::nullopt;
     }
-    std::string message;
-    if (!missing.empty()) {
-        message = "missing " + missing;
+    if (added.empty()) {
+        return TrText("missing %1", {missing});
     }
-    if (!added.empty()) {
-        message += (message.empty() ? "added " : "; added ") + added;
-    }
-    return message;
+    return missing.empty() ? TrText("added %1", {added}) : TrText("missing %1; added %2", {missing, added});
 }
 
 /// The numbers of a text as pofilter takes them: runs of digits, with the points and degree signs
@@ -332,19 +345,19 @@ std::vector<std::u32string> NumbersIn(std::u32string_view text) {
 
 // Only the numbers of the original are counted: a number the translation adds is not a finding.
 Problem Numbers(std::u32string_view original, std::u32string_view translation) {
-    std::string message;
+    std::vector<Text> differences;
     std::vector<std::u32string> told;
     for (const std::u32string& number : NumbersIn(original)) {
         const std::size_t a = CountOf(original, number);
         const std::size_t b = CountOf(translation, number);
         if (a != b && std::find(told.begin(), told.end(), number) == told.end()) {
             told.push_back(number);
-            message += (message.empty() ? "" : "; ") + ToUtf8(number) + " appears " + std::to_string(a) +
-                       (a == 1 ? " time" : " times") + " in the original, " + std::to_string(b) +
-                       " in the translation";
+            differences.push_back(TrPlural("%1 appears %2 time in the original, %3 in the translation",
+                                           "%1 appears %2 times in the original, %3 in the translation", a,
+                                           {ToUtf8(number), std::to_string(a), std::to_string(b)}));
         }
     }
-    return message.empty() ? Problem() : Problem(message);
+    return differences.empty() ? Problem() : Problem(Joined(differences, "; "));
 }
 
 // pofilter tells three states apart here: nothing left after the leading blanks and punctuation
@@ -378,15 +391,15 @@ Problem StartCaps(std::u32string_view original, std::u32string_view translation)
             return std::nullopt;
         }
         if (a == Start::Capital) {
-            return std::string("the original starts with a capital, the translation does not");
+            return TrText("the original starts with a capital, the translation does not");
         }
         if (b == Start::Capital) {
-            return std::string("the translation starts with a capital, the original does not");
+            return TrText("the translation starts with a capital, the original does not");
         }
-        return std::string("different capitalisation at the start");
+        return TrText("different capitalisation at the start");
     }
     if (original.empty() != translation.empty()) {
-        return std::string("different capitalisation at the start: one of the texts is empty");
+        return TrText("different capitalisation at the start: one of the texts is empty");
     }
     return std::nullopt;
 }

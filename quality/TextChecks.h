@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Text.h"
 #include "quality/Check.h"
 
 namespace lexmeld::quality {
@@ -11,7 +12,7 @@ namespace lexmeld::quality {
 /// A check that failed on a pair of texts, and why.
 struct TextFinding {
     Check check = Check::Unchanged;
-    std::string message;  ///< UTF-8
+    Text message;  ///< UTF-8
 };
 
 /// The checks of `checks` among those Translate Toolkit's pofilter names (unchanged, printf,

@@ -106,16 +106,16 @@ std::vector<TagEntry> EntriesOf(const std::vector<std::u32string_view>& tags) {
     return entries;
 }
 
-std::string TagList(const std::vector<std::u32string_view>& tags) {
+Text TagList(const std::vector<std::u32string_view>& tags) {
     constexpr std::size_t kListed = 6;
     if (tags.empty()) {
-        return "none";
+        return TrText("none");
     }
     std::string list;
     for (std::size_t i = 0; i < tags.size() && i < kListed; ++i) {
         list += (i == 0 ? "" : " ") + ToUtf8(tags[i]);
     }
-    return tags.size() > kListed ? list + " ..." : list;
+    return Text(tags.size() > kListed ? list + " ..." : list);
 }
 
 }  // namespace
@@ -137,14 +137,14 @@ std::vector<std::u32string_view> FindTags(std::u32string_view text) {
     return tags;
 }
 
-std::optional<std::string> XmlTagsMismatch(std::u32string_view original, std::u32string_view translation) {
+std::optional<Text> XmlTagsMismatch(std::u32string_view original, std::u32string_view translation) {
     const std::vector<std::u32string_view> first = FindTags(original);
     const std::vector<std::u32string_view> second = FindTags(translation);
     if (first.empty()) {
         if (second.empty()) {
             return std::nullopt;
         }
-        return "XML tags added: " + TagList(second);
+        return TrText("XML tags added: %1", {TagList(second)});
     }
     if (first.front().size() == original.size() && first.front().find(U'=') == std::u32string_view::npos) {
         return std::nullopt;
@@ -152,8 +152,8 @@ std::optional<std::string> XmlTagsMismatch(std::u32string_view original, std::u3
     if (EntriesOf(first) == EntriesOf(second)) {
         return std::nullopt;
     }
-    return "different XML tags: " + TagList(first) + " in the original, " + TagList(second) +
-           " in the translation";
+    return TrText("different XML tags: %1 in the original, %2 in the translation",
+                  {TagList(first), TagList(second)});
 }
 
 }  // namespace lexmeld::quality

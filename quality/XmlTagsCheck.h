@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Text.h"
+
 namespace lexmeld::quality {
 
 /// The XML tags of a text: "<", at least one character other than ">", then ">".
@@ -14,6 +16,6 @@ std::vector<std::u32string_view> FindTags(std::u32string_view text);
 /// tags with the same attributes in the same order, except that the values of title, dir and lang
 /// (and alt of img) may be translated. An original that is one tag without attributes as a whole
 /// is not checked; tags added to an original without any are a difference.
-std::optional<std::string> XmlTagsMismatch(std::u32string_view original, std::u32string_view translation);
+std::optional<Text> XmlTagsMismatch(std::u32string_view original, std::u32string_view translation);
 
 }  // namespace lexmeld::quality

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,8 +187,17 @@ TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRuss
     }
 }
 
-// What scripts read (detect's lines, the findings of check, JSON) is the same in every language,
-// numbers included; only the notes beside it are translated.
+/// A line of check's text report up to its message: "FILE:LINE: CHECK: KEY: ".
+std::string PlaceOfFinding(const std::string& line) {
+    std::size_t end = 0;
+    for (int part = 0; part < 3 && end != std::string::npos; ++part) {
+        end = line.find(": ", end == 0 ? 0 : end + 2);
+    }
+    return end == std::string::npos ? line : line.substr(0, end + 2);
+}
+
+// What scripts read (detect's lines, JSON, where check's findings are and the counts after them) is
+// the same in every language, numbers included; only messages and notes are translated.
 TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
     TempDir dir;
     std::filesystem::create_directories(dir / "en");
@@ -196,23 +207,141 @@ TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
     WriteBytes(dir / "en" / "b.msg", "{1}{}{Alone}\r\n");
     const std::vector<std::vector<std::string>> commands = {
         {"detect", (dir / "ru").string(), (dir / "en").string()},
-        {"check", (dir / "en").string(), (dir / "ru").string()},
         {"check", (dir / "en").string(), (dir / "ru").string(), "--format", "json"},
+        {"check", (dir / "en").string(), (dir / "ru").string()},
         {"check", (dir / "ru" / "a.msg").string(), "--encoding", "cp866"},
     };
     for (const std::vector<std::string>& command : commands) {
         SCOPED_TRACE(command[0] + " " + command.back());
+        const bool textReport = command[0] == "check" && command.back() != "json";
         const CliRun english = RunProgram(dir, command);
         ASSERT_FALSE(english.out.empty());
         for (const std::vector<std::string>& settings : RussianSettings()) {
             SCOPED_TRACE(Shown(settings));
             const CliRun russian = RunProgram(dir, command, settings);
             EXPECT_EQ(russian.status, english.status);
-            EXPECT_EQ(russian.out, english.out);
+            if (!textReport) {
+                EXPECT_EQ(russian.out, english.out);
+                continue;
+            }
+            const std::vector<std::string> russianLines = Lines(russian.out);
+            const std::vector<std::string> englishLines = Lines(english.out);
+            ASSERT_EQ(russianLines.size(), englishLines.size()) << russian.out;
+            for (std::size_t i = 0; i + 1 < englishLines.size(); ++i) {
+                EXPECT_EQ(PlaceOfFinding(russianLines[i]), PlaceOfFinding(englishLines[i]));
+                EXPECT_NE(russianLines[i], englishLines[i]);
+            }
+            EXPECT_EQ(russianLines.back(), englishLines.back());
         }
     }
-    const CliRun paired = RunProgram(dir, commands[1], RussianSettings().front());
+    const CliRun paired = RunProgram(dir, commands[2], RussianSettings().front());
     EXPECT_NE(paired.err.find("lexmeld-cli: примечание: у "), std::string::npos) << paired.err;
+}
+
+bool HasLineStartingWith(const std::string& text, const std::string& start) {
+    const std::vector<std::string> lines = Lines(text);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&start](const std::string& line) { return line.starts_with(start); });
+}
+
+// The texts the libraries make (findings, notes, the reasons of errors) and CLI11's usage errors are
+// in the user's language; in English they read as they always did.
+TEST(CliProgramTest, TextsOfTheLibrariesAndUsageErrorsAreToldInRussian) {
+    TempDir dir;
+    WriteBytes(dir / "en.msg", "{1}{}{%d files}\r\n{2}{}{Done.}\r\n{3}{}{Three}\r\n{4}{}{a}  \r\n");
+    WriteBytes(dir / "ru.msg", "{1}{}{\x94\xA0\xA9\xAB\xEB}\r\n{2}{}{\x83\xAE\xE2\xAE\xA2\xAE!}\r\n");
+    WriteBytes(dir / "twice.msg", "{1}{}{One}\r\n{1}{}{Two}\r\n");
+    WriteBytes(dir / "locked.msg", kDos);
+    std::filesystem::permissions(dir / "locked.msg", std::filesystem::perms::owner_read);
+    const std::string en = (dir / "en.msg").string();
+    const std::string ru = (dir / "ru.msg").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string english;  ///< the start of a line of the output or of the errors, in English
+        std::string russian;  ///< the start of the same line in Russian
+    };
+    const Case cases[] = {
+        {"printf finding",
+         {"check", en, ru, "--encoding", "cp866"},
+         0,
+         ru + ":1: printf: 1: missing printf variable %d",
+         ru + ":1: printf: 1: нет переменной printf %d"},
+        {"punctuation finding",
+         {"check", en, ru, "--encoding", "cp866", "--checks", "all"},
+         0,
+         ru + ":2: endpunc: 2: the original ends in \".\", the translation in \"!\"",
+         ru + ":2: endpunc: 2: оригинал заканчивается на \".\", перевод — на \"!\""},
+        {"a count in the plural",
+         {"check", en, "--checks", "trailing"},
+         0,
+         en + ":4: trailing: 4: 2 blanks after the last \"}\"",
+         en + ":4: trailing: 4: 2 пробела после последней \"}\""},
+        {"untranslated finding",
+         {"check", en, ru, "--encoding", "cp866"},
+         0,
+         en + ":3: untranslated: 3: no line of the translation has this key",
+         en + ":3: untranslated: 3: ни в одной строке перевода нет этого ключа"},
+        {"a note of the exchange",
+         {"msg2po", (dir / "twice.msg").string(), "-o", (dir / "twice.pot").string()},
+         0,
+         "lexmeld-cli: note: " + (dir / "twice.msg").string() +
+             ": key \"1\" is used on lines 1 and 2; the last counts",
+         "lexmeld-cli: примечание: " + (dir / "twice.msg").string() +
+             ": ключ \"1\" стоит в строках 1 и 2; действует последняя"},
+        {"the reason of an error",
+         {"preprocess", (dir / "locked.msg").string()},
+         1,
+         "lexmeld-cli: " + (dir / "locked.msg").string() + ": \"" + (dir / "locked.msg").string() +
+             "\" is read-only; make it writable to preprocess it",
+         "lexmeld-cli: " + (dir / "locked.msg").string() + ": \"" + (dir / "locked.msg").string() +
+             "\" доступен только для чтения; чтобы обработать его, разрешите запись"},
+        {"a required option",
+         {"combine", en},
+         2,
+         "lexmeld-cli: --output is required",
+         "lexmeld-cli: не указан обязательный параметр --output"},
+        {"an argument too many",
+         {"combine", en, ru, "extra", "-o", (dir / "out.msg").string()},
+         2,
+         "lexmeld-cli: The following argument was not expected: extra",
+         "lexmeld-cli: лишний аргумент: extra"},
+        {"an option without its value",
+         {"check", en, "--format"},
+         2,
+         "lexmeld-cli: --format needs a value",
+         "lexmeld-cli: --format: нужно хотя бы 1 значение"},
+        {"an option given twice",
+         {"check", en, "--format", "json", "--format", "text"},
+         2,
+         "lexmeld-cli: --format takes at most 1 value, not 2",
+         "lexmeld-cli: --format: можно указать не больше 1 значения, а указано 2"},
+        {"a value not in the list",
+         {"check", en, "--format", "xml"},
+         2,
+         "lexmeld-cli: --format: \"xml\" is not one of: text json",
+         "lexmeld-cli: --format: недопустимое значение \"xml\"; возможны: text json"},
+        {"options that exclude each other",
+         {"preprocess", "--backup", "-o", (dir / "out.msg").string(), en},
+         2,
+         "lexmeld-cli: --output excludes --backup",
+         "lexmeld-cli: --output нельзя указывать вместе с --backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun english = RunProgram(dir, c.args);
+        EXPECT_EQ(english.status, c.status);
+        EXPECT_TRUE(HasLineStartingWith(english.out + english.err, c.english)) << english.out << english.err;
+        for (const std::vector<std::string>& settings : RussianSettings()) {
+            SCOPED_TRACE(Shown(settings));
+            const CliRun russian = RunProgram(dir, c.args, settings);
+            EXPECT_EQ(russian.status, c.status);
+            EXPECT_TRUE(HasLineStartingWith(russian.out + russian.err, c.russian))
+                << russian.out << russian.err;
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir / "locked.msg"), kDos);
 }
 
 TEST(CliProgramTest, TheRussianLocaleIsThereToTry) {

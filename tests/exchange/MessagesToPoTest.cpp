@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/PoFile.h"
+#include "tests/exchange/EnglishNotes.h"
 #include "tests/exchange/ExchangeSamples.h"
 
 namespace lexmeld {
@@ -139,7 +140,7 @@ TEST(MessagesToPoTest, EntriesWhoseOriginalHoldsPlaceholdersAreMarkedCFormat) {
 TEST(MessagesToPoTest, PairsThatCannotComeBackByteForByteAreNoted) {
     const ExchangeOutput po =
         MakePo("{1}{}{One}\r\n{2}{}{Two}\r\n", InCodePage(CodePage::Koi8R, " {1}{}{Один}\r\n{2}\r\n"));
-    EXPECT_EQ(po.notes,
+    EXPECT_EQ(testing::EnglishNotes(po.notes),
               (std::vector<std::string>{
                   "ru.msg:1: key \"1\": the line starts otherwise than in en.msg; po2msg writes the start "
                   "of en.msg's line",
@@ -181,11 +182,12 @@ TEST(MessagesToPoTest, FileDetectionIsUnsureAboutFailsNamingTheOption) {
 
 TEST(MessagesToPoTest, NotesKeysUsedTwiceAndKeysOnlyTheTranslationHas) {
     const ExchangeOutput po = MakePo(kOriginal, InCodePage(CodePage::Koi8R, kTranslation));
-    EXPECT_EQ(po.notes, (std::vector<std::string>{
-                            "en.msg: key \"109\" is used on lines 14 and 16; the last counts",
-                            "ru.msg: key \"110\" is used on lines 11 and 12; the last counts",
-                            "ru.msg: 1 key that en.msg does not have, left out: \"111\"",
-                        }));
+    EXPECT_EQ(testing::EnglishNotes(po.notes),
+              (std::vector<std::string>{
+                  "en.msg: key \"109\" is used on lines 14 and 16; the last counts",
+                  "ru.msg: key \"110\" is used on lines 11 and 12; the last counts",
+                  "ru.msg: 1 key that en.msg does not have, left out: \"111\"",
+              }));
     const PoCatalog read = ReadPo(po.bytes, "ru.po");
     ASSERT_EQ(read.messages.size(), 11u);
     EXPECT_EQ(read.messages[9].msgid, "Ship ahoy, captain!");
@@ -195,10 +197,11 @@ TEST(MessagesToPoTest, NotesKeysUsedTwiceAndKeysOnlyTheTranslationHas) {
 TEST(MessagesToPoTest, KeyOnlyTheTranslationHasIsNamedOnceHoweverOftenItIsUsed) {
     const ExchangeOutput po = MakePo(
         "{1}{}{One}\r\n", InCodePage(CodePage::Win1251, "{7}{}{Семь}\r\n{1}{}{Один}\r\n{7}{}{Семёрка}\r\n"));
-    EXPECT_EQ(po.notes, (std::vector<std::string>{
-                            "ru.msg: key \"7\" is used on lines 1 and 3; the last counts",
-                            "ru.msg: 1 key that en.msg does not have, left out: \"7\"",
-                        }));
+    EXPECT_EQ(testing::EnglishNotes(po.notes),
+              (std::vector<std::string>{
+                  "ru.msg: key \"7\" is used on lines 1 and 3; the last counts",
+                  "ru.msg: 1 key that en.msg does not have, left out: \"7\"",
+              }));
 }
 
 // A line the preprocessing pass would join to the one above would come back after the translation

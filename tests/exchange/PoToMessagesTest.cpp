@@ -8,6 +8,7 @@
 
 #include "combine/MessageKey.h"
 #include "exchange/MessageLine.h"
+#include "tests/exchange/EnglishNotes.h"
 #include "tests/exchange/ExchangeSamples.h"
 
 namespace lexmeld {
@@ -118,7 +119,7 @@ TEST(PoToMessagesTest, FuzzyAndUntranslatedKeysKeepOriginalLinesUnlessLeftOut) {
         EXPECT_EQ(output.codePage, CodePage::Win1251);
         EXPECT_EQ(output.keys, 4u);
         EXPECT_EQ(Listed(output.untranslated), c.untranslated);
-        EXPECT_EQ(output.notes,
+        EXPECT_EQ(testing::EnglishNotes(output.notes),
                   std::vector<std::string>{"en.msg: key \"4\" is used on lines 5 and 7; the last counts"});
     }
 }
@@ -165,9 +166,10 @@ TEST(PoToMessagesTest, CharactersTheCodePageLacksFailNamingEachWithLineAndKey) {
     EXPECT_EQ(output.bytes,
               InCodePage(CodePage::Koi8R,
                          "# Dashes\r\n{1}{}{Один - первый...}\r\n{2}{}{Two}\r\n{3}{}{\"Три\"}\r\n"));
-    EXPECT_EQ(output.notes, std::vector<std::string>{
-                                "ru.po: --substitute replaced « U+00AB by '\"' (once), » U+00BB by '\"' "
-                                "(once), — U+2014 by \"-\" (once), … U+2026 by \"...\" (once)"});
+    EXPECT_EQ(
+        testing::EnglishNotes(output.notes),
+        std::vector<std::string>{"ru.po: --substitute replaced « U+00AB by '\"' (once), » U+00BB by '\"' "
+                                 "(once), — U+2014 by \"-\" (once), … U+2026 by \"...\" (once)"});
 }
 
 TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
@@ -241,7 +243,7 @@ TEST(PoToMessagesTest, EntriesOriginalNoLongerHasAreNotedAsObsolete) {
         "win1251");
     const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n", po);
     EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, "{1}{}{Один}\r\n"));
-    EXPECT_EQ(output.notes,
+    EXPECT_EQ(testing::EnglishNotes(output.notes),
               std::vector<std::string>{"ru.po: 2 entries are obsolete (en.msg has no such key) and not "
                                        "written: \"7\" (line 12), an entry without a key (line 15)"});
 }
@@ -255,7 +257,7 @@ TEST(PoToMessagesTest, ObsoleteNoteNamesTenEntriesAndCountsTheRest) {
         }
         const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n", PoText(entries, "win1251"));
         ASSERT_EQ(output.notes.size(), 1u);
-        const std::string& note = output.notes.front();
+        const std::string note = output.notes.front().english();
         EXPECT_EQ(note.rfind("ru.po: " + std::to_string(count) + " entries are obsolete", 0), 0u) << note;
         // The tenth entry, on line 44, is the last named.
         EXPECT_TRUE(note.ends_with(count == 10 ? "\"109\" (line 44)" : "\"109\" (line 44) and 1 more"))
@@ -276,7 +278,7 @@ TEST(PoToMessagesTest, OfEntriesWithTheSameContextTheLastCountsAndTheEarlierAreO
     const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n{2}{}{Two}\r\n", po);
     EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, "{1}{}{Единица}\r\n{2}{}{Два}\r\n"));
     // The key ORIGINAL lacks is obsolete once, by the entry that counts for it.
-    EXPECT_EQ(output.notes,
+    EXPECT_EQ(testing::EnglishNotes(output.notes),
               std::vector<std::string>{"ru.po: 1 entry is obsolete (en.msg has no such key) and "
                                        "not written: \"7\" (line 24)"});
     ASSERT_EQ(output.overridden.size(), 3u);

@@ -52,7 +52,7 @@ TEST(TextEncoderTest, CharactersOutsideTheSetStayMissingAndSubstitutionsAreCount
     std::string bytes;
     EXPECT_EQ(encoder.append("— — … ☺", bytes), std::vector<char32_t>{0x263A});
     EXPECT_EQ(encoder.append("пере\u00ADнос", bytes), std::vector<char32_t>{});
-    EXPECT_EQ(encoder.substitutedText(),
+    EXPECT_EQ(encoder.substitutedText().english(),
               "U+00AD removed (once), — U+2014 by \"-\" (2 times), … U+2026 by \"...\" (once)");
     EXPECT_EQ(bytes, EncodeUtf8(CodePage::Dos866, "- - ... ?перенос").bytes);
 }

@@ -79,7 +79,7 @@ TEST(PairCheckTest, ASinkReceivesTheFindingsTheListHolds) {
         EXPECT_EQ(received[i].line, listed[i].line);
         EXPECT_EQ(received[i].otherLine, listed[i].otherLine);
         EXPECT_EQ(received[i].key, listed[i].key);
-        EXPECT_EQ(received[i].message, listed[i].message);
+        EXPECT_EQ(received[i].message.english(), listed[i].message.english());
     }
 }
 

@@ -136,7 +136,7 @@ TEST(StructureCheckTest, ASinkReceivesTheFindingsTheListHolds) {
         EXPECT_EQ(received[i].side, Side::Second);
         EXPECT_EQ(received[i].line, listed[i].line);
         EXPECT_EQ(received[i].key, listed[i].key);
-        EXPECT_EQ(received[i].message, listed[i].message);
+        EXPECT_EQ(received[i].message.english(), listed[i].message.english());
     }
 }
 
@@ -145,12 +145,14 @@ TEST(StructureCheckTest, MessagesSayWhatToLookAt) {
         "{1}{}{a}\r\n{1}{}{b}\r\n{2}{}{Ding\x07\x07}\r\n{3}{}{x}  \r\n{4}{}{y}\r\n and z}\r\n{5}{}{z}\r";
     const std::vector<Finding> findings = CheckStructure(bytes, kWin1251, CheckSet::all(), Side::Second);
     ASSERT_EQ(findings.size(), 6u);
-    EXPECT_EQ(findings[0].message, "the key is used on 2 lines: 1, 2; a lookup takes line 2");
-    EXPECT_EQ(findings[2].message, "control byte 0x07 at column 11 and 1 more");
-    EXPECT_EQ(findings[3].message, "2 blanks after the last \"}\"");
-    EXPECT_EQ(findings[4].message, "starts with a blank after CR LF: preprocessing joins it to line 5");
+    EXPECT_EQ(findings[0].message.english(), "the key is used on 2 lines: 1, 2; a lookup takes line 2");
+    EXPECT_EQ(findings[2].message.english(), "control byte 0x07 at column 11 and 1 more");
+    EXPECT_EQ(findings[3].message.english(), "2 blanks after the last \"}\"");
+    EXPECT_EQ(findings[4].message.english(),
+              "starts with a blank after CR LF: preprocessing joins it to line 5");
     EXPECT_EQ(findings[4].key, "4");
-    EXPECT_EQ(findings[5].message, "ends in a lone CR, the last byte of the file: preprocessing fails on it");
+    EXPECT_EQ(findings[5].message.english(),
+              "ends in a lone CR, the last byte of the file: preprocessing fails on it");
     for (const Finding& finding : findings) {
         EXPECT_EQ(finding.side, Side::Second);
     }
@@ -190,7 +192,7 @@ TEST(StructureCheckTest, ALinePastedFromAnotherCodePageIsFoundWhenItHasLettersEn
     const std::string pasted = before + Dos866("{3}{}{Сохранить игру перед выходом?}") + "\r\n";
     const std::vector<Finding> findings = CheckStructure(pasted, kWin1251, CheckSet::all(), Side::First);
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].message,
+    EXPECT_EQ(findings[0].message.english(),
               "reads as DOS866, the rest of the file as WIN1251: \"{3}{}{Сохранить игру перед выходом?}\"");
     // Without a code page the file is known to be in, there is nothing to compare lines with.
     EXPECT_TRUE(CheckStructure(pasted, {CodePage::Win1251, FileCodePage::Origin::Assumed}, CheckSet::all(),

@@ -152,7 +152,7 @@ TEST(TextChecksTest, WithoutItsStylePartBracketsFindsOnlyUnbalancedOnes) {
             std::string message;
             for (const TextFinding& finding : CheckTexts(c.original, c.translation, checks)) {
                 if (finding.check == Check::Brackets) {
-                    message = finding.message;
+                    message = finding.message.english();
                 }
             }
             EXPECT_EQ(message, expected);
@@ -191,7 +191,7 @@ TEST(TextChecksTest, MessagesNameWhatDiffers) {
         SCOPED_TRACE(c.message);
         const std::vector<TextFinding> findings = CheckTexts(c.original, c.translation, CheckSet::all());
         ASSERT_FALSE(findings.empty());
-        EXPECT_EQ(findings.front().message, c.message);
+        EXPECT_EQ(findings.front().message.english(), c.message);
     }
 }
 

@@ -135,7 +135,7 @@ quality::FindingSink PairReport::keeper(std::uint8_t pools) {
     return [this, pools](quality::Finding&& finding) {
         Pools& kept = m_pools[pools];
         kept.findings.push_back({LineNumber(finding.line), LineNumber(finding.otherLine),
-                                 kept.keys.add(finding.key), kept.messages.add(finding.message),
+                                 kept.keys.add(finding.key), kept.messages.add(finding.message.translated()),
                                  finding.check, finding.side, pools});
     };
 }

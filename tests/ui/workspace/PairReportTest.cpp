@@ -46,8 +46,8 @@ TEST(PairReportTest, HoldsWhatTheChecksOfTheTwoBuffersFindButTheDuplicateLines) 
     for (const quality::Finding& finding :
          quality::CheckBuffers(*first, *second, quality::CheckSet::errors()).findings) {
         if (finding.check != Check::Duplicate) {
-            expected.emplace_back(finding.check, finding.side, finding.line, finding.key, finding.message,
-                                  finding.otherLine);
+            expected.emplace_back(finding.check, finding.side, finding.line, finding.key,
+                                  finding.message.english(), finding.otherLine);
         }
     }
     std::vector<Found> held;
