@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "cli/Console.h"
+#include "cli/ExitStatus.h"
 #include "cli/Messages.h"
 #include "common/FileStatus.h"
 #include "common/Interrupt.h"
@@ -45,7 +46,7 @@ int RunBatch(Console& console, const std::vector<BatchFile>& files,
             (done[i] ? finished : left).push_back(files[i].reported);
         }
         console.stopped(InterruptSignal(), finished, left);
-        return 128 + InterruptSignal();
+        return ExitAfterSignal(InterruptSignal());
     }
     return console.exitCode();
 }

@@ -11,6 +11,7 @@
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "cli/ExitStatus.h"
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
 #include "cli/UsageError.h"
@@ -191,7 +192,7 @@ int RunCheck(const CheckRequest& request, Console& console) {
     } else {
         WriteCheckText(console.out(), results);
     }
-    return console.anyFailed() || (request.strict && !results.findings.empty()) ? 1 : 0;
+    return console.anyFailed() || (request.strict && !results.findings.empty()) ? kExitFailure : kExitSuccess;
 }
 
 constexpr const char* kHelp = TrNoop(

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ExitStatus.h"
 #include "common/Progress.h"
 
 namespace lexmeld::cli {
@@ -45,8 +46,8 @@ public:
     bool anyFailed() const { return m_failures > 0; }
     /// How many times fail() was called.
     std::size_t failures() const { return m_failures; }
-    /// 1 when any file failed, otherwise 0.
-    int exitCode() const { return m_failures > 0 ? 1 : 0; }
+    /// kExitFailure when any file failed, otherwise kExitSuccess.
+    int exitCode() const { return m_failures > 0 ? kExitFailure : kExitSuccess; }
 
     /// Starts a batch of `files` files, the largest of `largestBytes` bytes.
     void beginBatch(std::size_t files, std::uintmax_t largestBytes);

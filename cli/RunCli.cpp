@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "cli/ExitStatus.h"
 #include "cli/Messages.h"
 #include "cli/ParseErrorText.h"
 #include "cli/UsageError.h"
@@ -20,7 +21,7 @@ int UsageFailure(std::ostream& err, const std::string& reason, const std::string
     const std::string help = "lexmeld-cli " + command + (command.empty() ? "" : " ") + "--help";
     err << "lexmeld-cli: " << OneLine(reason) << '\n'
         << Fill(Tr("Run \"%1\" for the options and an example."), {help}) << '\n';
-    return 2;
+    return kExitUsage;
 }
 
 /// "preprocess, combine and check".
@@ -90,7 +91,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } catch (const std::exception& error) {
         console.endBatch();
         err << "lexmeld-cli: " << OneLine(ReasonOf(error)) << '\n';
-        return 1;
+        return kExitFailure;
     }
 }
 

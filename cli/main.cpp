@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Console.h"
+#include "cli/ExitStatus.h"
 #include "cli/Messages.h"
 #include "cli/RunCli.h"
 #include "common/StandardOutput.h"
@@ -15,13 +16,13 @@ int main(int argc, char** argv) {
     lexmeld::StandardOutput out;
     lexmeld::cli::SetUpMessages();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    int status = 1;
+    int status = lexmeld::cli::kExitFailure;
     try {
         status = lexmeld::cli::RunCli(args, out.stream(), std::cerr, ::isatty(STDERR_FILENO) == 1);
     } catch (const std::exception& error) {
         // Only a write of the help or version text can fail outside the run of a command.
         std::cerr << "lexmeld-cli: " << lexmeld::cli::OneLine(lexmeld::cli::ReasonOf(error)) << '\n';
-        return 1;
+        return lexmeld::cli::kExitFailure;
     }
     // A report is only complete once the system took every byte of it. A failed write was reported
     // by the run already.
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
         if (!reported) {
             std::cerr << "lexmeld-cli: " << lexmeld::cli::OneLine(lexmeld::cli::ReasonOf(error)) << '\n';
         }
-        return status == 0 ? 1 : status;
+        return status == lexmeld::cli::kExitSuccess ? lexmeld::cli::kExitFailure : status;
     }
     return status;
 }
