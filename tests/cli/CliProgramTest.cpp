@@ -118,13 +118,9 @@ TEST(CliProgramTest, HelpIsInTheLanguageOfTheLocale) {
 
 TEST(CliProgramTest, RussianHelpKeepsEveryDescriptionInItsColumn) {
     TempDir dir;
-    for (const std::string command : {"", "preprocess", "combine", "check", "detect", "msg2po", "po2msg"}) {
+    for (const std::string& command : testing::kHelpCommands) {
         SCOPED_TRACE(command);
-        std::vector<std::string> args;
-        if (!command.empty()) {
-            args.push_back(command);
-        }
-        args.push_back("--help");
+        const std::vector<std::string> args = testing::HelpArguments(command);
         const CliRun run = RunProgram(dir, args, RussianSettings().front());
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(testing::OptionLayoutProblems(run.out), std::vector<std::string>{}) << run.out;

@@ -9,6 +9,20 @@
 
 namespace lexmeld::testing {
 
+/// The program itself ("") and each of its commands: every one has a help text.
+inline const std::vector<std::string> kHelpCommands = {"",       "preprocess", "combine", "check",
+                                                       "detect", "msg2po",     "po2msg"};
+
+/// The arguments that ask for the help text of `command` ("" for the program's own).
+inline std::vector<std::string> HelpArguments(const std::string& command) {
+    std::vector<std::string> args;
+    if (!command.empty()) {
+        args.push_back(command);
+    }
+    args.push_back("--help");
+    return args;
+}
+
 /// The width of a help line in characters (UTF-8 sequences count once).
 inline std::size_t Columns(std::string_view line) {
     std::size_t columns = 0;

@@ -94,7 +94,10 @@ TEST_F(RunCliTest, UsageErrorsExitWithTwoAndTouchNothing) {
          "combine"},
         {"combine folder into file", {"combine", folder, "-o", other}, "must name a folder", "combine"},
         {"check without a file", {"check"}, "FIRST is required", "lexmeld-cli check --help"},
-        {"check with an unknown check", {"check", file, "--checks", "printf,spelling"}, "\"spelling\"", "check"},
+        {"check with an unknown check",
+         {"check", file, "--checks", "printf,spelling"},
+         "\"spelling\"",
+         "check"},
         {"check with a list and exclusions",
          {"check", file, "--checks", "printf", "--exclude-checks", "long"},
          "excludes",
@@ -108,7 +111,10 @@ TEST_F(RunCliTest, UsageErrorsExitWithTwoAndTouchNothing) {
         {"check in xml", {"check", file, other, "--format", "xml"}, "xml", "check"},
         {"detect without path", {"detect"}, "PATH is required", "lexmeld-cli detect --help"},
         {"msg2po without output", {"msg2po", file}, "--output is required", "lexmeld-cli msg2po --help"},
-        {"msg2po folder with file", {"msg2po", "-t", folder, file, "-o", path("out")}, "both be folders", "msg2po"},
+        {"msg2po folder with file",
+         {"msg2po", "-t", folder, file, "-o", path("out")},
+         "both be folders",
+         "msg2po"},
         {"msg2po folder into file", {"msg2po", folder, "-o", other}, "must name a folder", "msg2po"},
         {"msg2po unknown code page",
          {"msg2po", file, "-o", path("a.pot"), "--encoding", "utf8"},
@@ -118,13 +124,22 @@ TEST_F(RunCliTest, UsageErrorsExitWithTwoAndTouchNothing) {
          {"msg2po", file, "-o", path("a.pot"), "--language", "ru\nX-Other: 1"},
          "a language is a code such as ru",
          "msg2po --help"},
-        {"po2msg without template", {"po2msg", file, "-o", path("x.msg")}, "--template is required", "po2msg --help"},
+        {"po2msg without template",
+         {"po2msg", file, "-o", path("x.msg")},
+         "--template is required",
+         "po2msg --help"},
         {"po2msg unknown choice for untranslated",
          {"po2msg", "-t", file, other, "-o", path("x.msg"), "--untranslated", "keep"},
          "keep",
          "po2msg --help"},
-        {"po2msg folder with file", {"po2msg", "-t", folder, file, "-o", path("out")}, "both be folders", "po2msg"},
-        {"po2msg folder into file", {"po2msg", "-t", folder, folder, "-o", other}, "must name a folder", "po2msg"},
+        {"po2msg folder with file",
+         {"po2msg", "-t", folder, file, "-o", path("out")},
+         "both be folders",
+         "po2msg"},
+        {"po2msg folder into file",
+         {"po2msg", "-t", folder, folder, "-o", other},
+         "must name a folder",
+         "po2msg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,13 +156,9 @@ TEST_F(RunCliTest, UsageErrorsExitWithTwoAndTouchNothing) {
 }
 
 TEST_F(RunCliTest, EveryCommandHasHelpWithAnExample) {
-    for (const std::string command : {"", "preprocess", "combine", "check", "detect", "msg2po", "po2msg"}) {
+    for (const std::string& command : testing::kHelpCommands) {
         SCOPED_TRACE(command);
-        std::vector<std::string> args;
-        if (!command.empty()) {
-            args.push_back(command);
-        }
-        args.push_back("--help");
+        const std::vector<std::string> args = testing::HelpArguments(command);
         const CliRun run = RunCliWith(args);
         const std::string name = command.empty() ? "lexmeld-cli" : "lexmeld-cli " + command;
         EXPECT_EQ(run.status, 0);
