@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "common/FileStatus.h"
 #include "translate/Alignment.h"
 #include "translate/EntryEncoder.h"
+#include "translate/OriginalChanges.h"
 #include "translate/TextRules.h"
 #include "translate/TranslationChangedError.h"
 
@@ -26,17 +26,24 @@ bool Unchanged(const MessageFile& file) {
     return file.exists() && now->sameVersionAs(file.status());
 }
 
-/// Marks the entries of `to` whose key is marked as needing review in `from`.
+/// Marks the entries of `to` whose key is marked as needing review in `from`, and gives them the
+/// previous original's text as `from` has it.
 void KeepReviewMarks(const std::vector<Entry>& from, std::vector<Entry>& to) {
-    std::unordered_set<std::string> review;
+    std::unordered_map<std::string, const Entry*> byKey;
     for (const Entry& entry : from) {
-        if (entry.state == EntryState::NeedsReview) {
-            review.insert(entry.key);
-        }
+        byKey.emplace(entry.key, &entry);
     }
     for (Entry& entry : to) {
-        if (entry.state == EntryState::Translated && review.contains(entry.key)) {
+        const auto found = byKey.find(entry.key);
+        if (found == byKey.end()) {
+            continue;
+        }
+        if (entry.state == EntryState::Translated && found->second->state == EntryState::NeedsReview) {
             entry.state = EntryState::NeedsReview;
+        }
+        if (entry.original == found->second->original) {
+            entry.previousOriginal = found->second->previousOriginal;
+            entry.originalDiff = found->second->originalDiff;
         }
     }
 }
@@ -98,6 +105,11 @@ void TranslationSession::load() {
         translation = MessageFile::read(m_translationPath, original.codePage(), true);
     }
     std::vector<Entry> entries = AlignEntries(original, translation);
+    if (m_options.previousOriginal) {
+        MarkChangedOriginals(MessageFile::read(*m_options.previousOriginal, m_options.originalCodePage,
+                                               m_options.trustChosenCodePages),
+                             entries);
+    }
     m_codePage = *translation.codePage();
     m_original = std::move(original);
     m_translation = std::move(translation);

@@ -26,6 +26,9 @@ struct SessionOptions {
     /// Read the files in the code pages chosen above even where their text clearly reads as another;
     /// otherwise such a file fails with CodePageMismatch.
     bool trustChosenCodePages = false;
+    /// The version of the original the translation was made from: entries whose original text it
+    /// holds otherwise get that text and its word diff, and translated ones need review.
+    std::optional<std::filesystem::path> previousOriginal;
     /// Where the journal is kept; Journal::defaultFolder() when not set.
     std::optional<std::filesystem::path> journalFolder;
 };
