@@ -102,7 +102,7 @@ TEST(OriginalChangesTest, ASessionOpenedWithThePreviousOriginalMarksChangedEntri
     SessionFiles files;
     WriteBytes(files.folder / "previous.msg", "{1}{}{Open the file}\r\n{2}{}{Quit}\r\n");
     WriteBytes(files.original, "{1}{}{Open the folder}\r\n{2}{}{Quit}\r\n");
-    WriteBytes(files.translation, "{1}{}{Datei öffnen}\r\n{2}{}{Beenden}\r\n");
+    WriteBytes(files.translation, "{1}{}{Datei oeffnen}\r\n{2}{}{Beenden}\r\n");
     SessionOptions options = files.options(CodePage::Win1251);
     options.previousOriginal = files.folder / "previous.msg";
     TranslationSession session(files.original, files.translation, options);
@@ -116,7 +116,7 @@ TEST(OriginalChangesTest, ASessionOpenedWithThePreviousOriginalMarksChangedEntri
     session.save();
     EXPECT_EQ(session.entries()[one].state, EntryState::NeedsReview);
     EXPECT_EQ(ShowDiff(session.entries()[one].originalDiff), "Open the [-file-]{+folder+}");
-    session.edit(one, "Ordner öffnen");
+    session.edit(one, "Ordner oeffnen");
     EXPECT_EQ(session.entries()[one].state, EntryState::Translated);
 }
 
