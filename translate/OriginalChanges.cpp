@@ -1,6 +1,6 @@
 #include "translate/OriginalChanges.h"
 
-#include <unordered_map>
+#include <unordered_set>
 
 #include "exchange/MessageLine.h"
 
@@ -40,19 +40,18 @@ void MarkChangedOriginals(const MessageFile& previous, std::vector<Entry>& entri
 
 OriginalChanges CompareOriginals(const MessageFile& previous, const std::vector<Entry>& entries) {
     OriginalChanges changes;
-    std::unordered_map<std::string, bool> current;
+    std::unordered_set<std::string> current;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
         if (entry.originalLine == Entry::npos) {
             continue;
         }
-        current.emplace(entry.key, true);
-        if (previous.lineOf(entry.key) == MessageFile::npos) {
+        current.insert(entry.key);
+        const bool inPrevious = previous.lineOf(entry.key) != MessageFile::npos;
+        if (!inPrevious || (entry.previousOriginal && entry.translation.empty())) {
             changes.added.push_back(entry.key);
         } else if (!entry.previousOriginal) {
             ++changes.unchanged;
-        } else if (entry.translation.empty()) {
-            changes.added.push_back(entry.key);
         } else {
             changes.changed.push_back(i);
         }
