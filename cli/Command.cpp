@@ -7,6 +7,7 @@ std::vector<std::unique_ptr<Command>> AllCommands() {
     commands.push_back(MakePreprocessCommand());
     commands.push_back(MakeCombineCommand());
     commands.push_back(MakeCheckCommand());
+    commands.push_back(MakeUpdateCommand());
     commands.push_back(MakeDetectCommand());
     commands.push_back(MakeMsg2PoCommand());
     commands.push_back(MakePo2MsgCommand());

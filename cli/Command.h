@@ -36,6 +36,7 @@ std::unique_ptr<Command> MakeCheckCommand();
 std::unique_ptr<Command> MakeDetectCommand();
 std::unique_ptr<Command> MakeMsg2PoCommand();
 std::unique_ptr<Command> MakePo2MsgCommand();
+std::unique_ptr<Command> MakeUpdateCommand();
 
 /// Every command, in the order the help lists them.
 std::vector<std::unique_ptr<Command>> AllCommands();

@@ -22,6 +22,8 @@ struct ExchangeJob {
     std::string referenceName;
     /// The file a failure is reported for.
     std::filesystem::path reported;
+    /// msg2po --previous: the earlier version of ORIGINAL; none when not asked for or missing.
+    std::optional<std::filesystem::path> previous;
 };
 
 /// Turns the bytes of ORIGINAL and of the other input (nullptr when there is none) into the output.

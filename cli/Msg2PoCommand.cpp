@@ -11,6 +11,8 @@
 #include "cli/ExchangeJobs.h"
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
+#include "cli/UsageError.h"
+#include "common/FileReader.h"
 #include "exchange/MessagesToPo.h"
 
 namespace lexmeld::cli {
@@ -24,6 +26,7 @@ struct Msg2PoRequest {
     std::string encoding;
     std::string templateEncoding;
     std::string language;
+    std::string previous;  // --previous; empty when not given
     bool forceEncoding = false;
 };
 
@@ -43,12 +46,17 @@ constexpr const char* kHelp = TrNoop(
     "Code pages are detected unless named; a file that detection is unsure about fails. The header\n"
     "records the translation's code page (X-Lexmeld-Code-Page), for po2msg to write it back in.\n"
     "ORIGINAL and INPUT may be folders: their *.msg files are paired by relative path, and a/b.msg\n"
-    "gives OUTPUT/a/b.po (a/b.pot without -t).\n");
+    "gives OUTPUT/a/b.po (a/b.pot without -t).\n"
+    "With --previous OLD, the version of ORIGINAL the translation was made from (a folder when\n"
+    "ORIGINAL is one), an entry whose text OLD has otherwise and that has a translation is marked\n"
+    "fuzzy and keeps OLD's text as its previous msgid (#| msgid), as msgmerge --previous does, so\n"
+    "that PO editors show what changed; po2msg takes a fuzzy translation only with --fuzzy.\n");
 
 constexpr const char* kExamples =
     "  lexmeld-cli msg2po english.msg -o messages.pot\n"
     "  lexmeld-cli msg2po -t english.msg russian.msg -o ru.po --language ru\n"
-    "  lexmeld-cli msg2po -t english russian -o po --template-encoding cp866\n";
+    "  lexmeld-cli msg2po -t english russian -o po --template-encoding cp866\n"
+    "  lexmeld-cli msg2po --previous english-1.0.msg -t english.msg russian.msg -o ru.po\n";
 
 std::string CheckLanguage(const std::string& language) {
     const bool plain = std::all_of(language.begin(), language.end(), [](char ch) {
@@ -62,6 +70,10 @@ std::string CheckLanguage(const std::string& language) {
 std::vector<ExchangeJob> FolderJobs(const Msg2PoRequest& request, bool withTranslation, Console& console) {
     const std::filesystem::path original(withTranslation ? request.original : request.input);
     const std::filesystem::path translation(withTranslation ? request.input : "");
+    if (!request.previous.empty() && !std::filesystem::is_directory(request.previous)) {
+        throw UsageError(Fill(Tr("%1 is not a folder; --previous names a folder when ORIGINAL is a folder"),
+                              {request.previous}));
+    }
     std::vector<ExchangeJob> jobs;
     for (const FolderPair& pair : PairFolders(original, translation, false, console)) {
         ExchangeJob job;
@@ -70,6 +82,15 @@ std::vector<ExchangeJob> FolderJobs(const Msg2PoRequest& request, bool withTrans
         job.output.replace_extension(withTranslation ? ".po" : ".pot");
         job.referenceName = pair.relative.generic_string();
         job.reported = job.original;
+        if (!request.previous.empty()) {
+            const std::filesystem::path previous = std::filesystem::path(request.previous) / pair.relative;
+            if (std::filesystem::exists(previous)) {
+                job.previous = previous;
+            } else {
+                console.note(Fill(Tr("%1 does not exist; no entry of %2 is marked as changed"),
+                                  {previous.string(), job.output.string()}));
+            }
+        }
         if (pair.inSecond) {
             job.other = translation / pair.relative;
             job.reported = *job.other;
@@ -90,14 +111,24 @@ public:
     CLI::App& declare(CLI::App& app) override {
         CLI::App& command =
             *app.add_subcommand("msg2po", Tr("Make a PO file (or template) for translation tools."));
-        command.add_option("-t,--template", m_request.original, Tr("ORIGINAL, whose TRANSLATION INPUT is"))
-            ->type_name("ORIGINAL");
+        CLI::Option* original =
+            command
+                .add_option("-t,--template", m_request.original, Tr("ORIGINAL, whose TRANSLATION INPUT is"))
+                ->type_name("ORIGINAL");
+        command
+            .add_option("--previous", m_request.previous,
+                        Tr("the version of ORIGINAL the translation was made from: changed entries become "
+                           "fuzzy"))
+            ->type_name("OLD")
+            ->needs(original);
         command
             .add_option("INPUT", m_request.input,
                         Tr("ORIGINAL, or its TRANSLATION with -t: a file or a folder"))
             ->required()
             ->type_name("");
-        command.add_option("-o,--output", m_request.output, Tr("the PO file (\"-\": the standard output), or the folder for them"))
+        command
+            .add_option("-o,--output", m_request.output,
+                        Tr("the PO file (\"-\": the standard output), or the folder for them"))
             ->required()
             ->type_name("OUTPUT");
         TakesCodePage(*command.add_option("--encoding", m_request.encoding,
@@ -136,6 +167,14 @@ public:
             job.output = m_request.output;
             job.referenceName = job.original.filename().string();
             job.reported = m_request.input;
+            if (!m_request.previous.empty()) {
+                if (std::filesystem::is_directory(m_request.previous)) {
+                    throw UsageError(
+                        Fill(Tr("%1 is a folder; --previous names a file when ORIGINAL is a file"),
+                             {m_request.previous}));
+                }
+                job.previous = m_request.previous;
+            }
             jobs.push_back(std::move(job));
         }
 
@@ -151,6 +190,11 @@ public:
                       const ExchangeJob& job) {
                 MessagesToPoOptions forJob = options;
                 forJob.referenceName = job.referenceName;
+                std::string previousBytes;
+                if (job.previous) {
+                    previousBytes = ReadWholeFile<std::string>(*job.previous);
+                    forJob.previous = ExchangeInput{previousBytes, job.previous->filename().string()};
+                }
                 return MessagesToPo(originalFile, translation, forJob);
             },
             console);

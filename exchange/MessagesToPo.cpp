@@ -108,6 +108,24 @@ std::vector<Text> TranslationOnlyNotes(const SourceText& original, const SourceT
                      {translation.name(), std::to_string(keys.size()), original.name(), list})};
 }
 
+/// Marks `entry`, made for line `index` of ORIGINAL, fuzzy with the previous original's msgid when
+/// that differs and the entry has a translation.
+void MarkChanged(PoEntry& entry, const SourceText& original, std::size_t index, const SourceText& previous) {
+    if (entry.msgstr.empty()) {
+        return;
+    }
+    const std::size_t line = previous.lineOfKeyFrom(original, ExtractKeyView(original.lines().line(index)));
+    if (line == KeyIndex::npos) {
+        return;
+    }
+    const MessageLine split = SplitMessageLine(previous.lines().line(line));
+    std::string msgid = previous.decodeForPo(entry.rawLine || !split.usual ? split.rest : split.text, line);
+    if (msgid != entry.msgid) {
+        entry.fuzzy = true;
+        entry.previousMsgid = std::move(msgid);
+    }
+}
+
 }  // namespace
 
 ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* translation,
@@ -120,6 +138,12 @@ ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* 
         b.emplace(translation->bytes, translation->name, options.translationCodePage, "--encoding",
                   options.trustNamedCodePages);
         recorded = b->codePage();
+    }
+
+    std::optional<SourceText> previous;
+    if (options.previous) {
+        previous.emplace(options.previous->bytes, options.previous->name, options.templateCodePage,
+                         "--template-encoding", options.trustNamedCodePages);
     }
 
     ExchangeOutput output;
@@ -149,6 +173,9 @@ ExchangeOutput MessagesToPo(const ExchangeInput& original, const ExchangeInput* 
             b ? b->lineOfKeyFrom(a, ExtractKeyView(a.lines().line(i))) : KeyIndex::npos;
         PoEntry entry = MakeEntry(a, i, b ? &*b : nullptr, translated, output.notes);
         entry.referenceFile = referenceName;
+        if (previous) {
+            MarkChanged(entry, a, i, *previous);
+        }
         document.entries.push_back(std::move(entry));
     }
     if (b) {

@@ -26,6 +26,10 @@ struct MessagesToPoOptions {
     std::string generator;
     /// The file name the references (#:) give; ORIGINAL's name when empty.
     std::string referenceName;
+    /// The version of ORIGINAL the translation was made from, read in ORIGINAL's code page option:
+    /// a translated entry whose msgid it has otherwise is fuzzy and keeps that msgid as its previous
+    /// one ("#| msgid"), as msgmerge --previous does.
+    std::optional<ExchangeInput> previous;
 };
 
 /// A PO file for a message file ORIGINAL and, when given, its TRANSLATION.

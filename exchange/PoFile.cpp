@@ -122,6 +122,12 @@ po_message_t MakeMessage(const PoEntry& entry) {
     if (entry.cFormat) {
         po_message_set_format(message, "c-format", 1);
     }
+    if (entry.fuzzy) {
+        po_message_set_fuzzy(message, 1);
+    }
+    if (entry.previousMsgid) {
+        po_message_set_prev_msgid(message, entry.previousMsgid->c_str());
+    }
     return message;
 }
 
@@ -130,12 +136,13 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 }
 
 /// The library has no call for a flag of its own making, so the flag goes in front of the msgctxt
-/// line of each marked entry, joining the flags the library wrote on the line above: every entry
-/// written has exactly one line that starts with "msgctxt ", in the order of the entries.
+/// line of each marked entry (above its previous msgid, "#|", when it has one), joining the flags the
+/// library wrote on the line above: every entry written has exactly one line that starts with
+/// "msgctxt ", in the order of the entries.
 std::string AddRawLineFlags(const std::string& po, const std::vector<PoEntry>& entries) {
     const std::string flagLine = "#, " + std::string(kRawLineFlag) + "\n";
     std::string result;
-    std::size_t lineStart = 0;  // of the last line in `result`
+    std::vector<std::size_t> lineStarts;  // of the lines in `result` since the last msgctxt line
     result.reserve(po.size());
     std::size_t entry = 0;
     std::size_t at = 0;
@@ -144,15 +151,22 @@ std::string AddRawLineFlags(const std::string& po, const std::vector<PoEntry>& e
         end = end == std::string::npos ? po.size() : end + 1;
         if (StartsWith(po, at, "msgctxt ")) {
             if (entry < entries.size() && entries[entry].rawLine) {
-                if (StartsWith(result, lineStart, "#, ")) {
-                    result.insert(result.size() - 1, ", " + std::string(kRawLineFlag));
+                std::size_t line = lineStarts.size();
+                while (line > 0 && StartsWith(result, lineStarts[line - 1], "#|")) {
+                    --line;
+                }
+                if (line > 0 && StartsWith(result, lineStarts[line - 1], "#, ")) {
+                    const std::size_t flagsEnd = line < lineStarts.size() ? lineStarts[line] : result.size();
+                    result.insert(flagsEnd - 1, ", " + std::string(kRawLineFlag));
                 } else {
-                    result += flagLine;
+                    result.insert(line < lineStarts.size() ? lineStarts[line] : result.size(), flagLine);
                 }
             }
+            // The lines above belong to this entry; the next one looks only at its own.
+            lineStarts.clear();
             ++entry;
         }
-        lineStart = result.size();
+        lineStarts.push_back(result.size());
         result.append(po, at, end - at);
         at = end;
     }
@@ -253,6 +267,9 @@ PoCatalog ReadPo(std::string_view bytes, std::string_view name) {
         read.msgid = po_message_msgid(message);
         read.msgstr = po_message_msgstr(message);
         read.fuzzy = po_message_is_fuzzy(message) != 0;
+        if (const char* previous = po_message_prev_msgid(message)) {
+            read.previousMsgid = previous;
+        }
         read.obsolete = obsolete;
         catalog.messages.push_back(std::move(read));
         lineOf.push_back(obsolete ? std::string::npos : index);

@@ -26,6 +26,10 @@ struct PoEntry {
     bool rawLine = false;
     /// Written as the c-format flag.
     bool cFormat = false;
+    /// Written as the fuzzy flag.
+    bool fuzzy = false;
+    /// The msgid the translation was made for, written as "#| msgid" as msgmerge --previous does.
+    std::optional<std::string> previousMsgid;
 };
 
 /// A PO file to write: the header's fields, in order (Content-Type, when missing, declares UTF-8
@@ -46,6 +50,8 @@ struct PoMessage {
     std::string msgstr;
     bool fuzzy = false;
     bool obsolete = false;
+    /// The previous msgid ("#| msgid"), when the entry has one.
+    std::optional<std::string> previousMsgid;
     /// The 1-based line of its msgstr in the PO file; 0 when it cannot be told.
     std::size_t line = 0;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "translate/WordDiff.h"
+
 namespace lexmeld::translate {
 
 enum class EntryState {
@@ -49,6 +51,10 @@ struct Entry {
     std::string translation;
     /// The translation as the file on disk holds it.
     std::string saved;
+    /// The text of the previous original, when one was given and its text of the key differs.
+    std::optional<std::string> previousOriginal;
+    /// How the previous original's text became `original`, word by word; empty when it did not change.
+    std::vector<DiffPiece> originalDiff;
     EntryState state = EntryState::Untranslated;
     /// One of the lines is not of the shape {KEY}{FIELD}{TEXT}: the texts are all after the key.
     bool raw = false;

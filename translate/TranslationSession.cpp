@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "common/FileStatus.h"
 #include "translate/Alignment.h"
 #include "translate/EntryEncoder.h"
+#include "translate/OriginalChanges.h"
 #include "translate/TextRules.h"
 #include "translate/TranslationChangedError.h"
 
@@ -26,19 +26,39 @@ bool Unchanged(const MessageFile& file) {
     return file.exists() && now->sameVersionAs(file.status());
 }
 
-/// Marks the entries of `to` whose key is marked as needing review in `from`.
+/// Marks the entries of `to` whose key is marked as needing review in `from`, and gives them the
+/// previous original's text as `from` has it.
 void KeepReviewMarks(const std::vector<Entry>& from, std::vector<Entry>& to) {
-    std::unordered_set<std::string> review;
+    std::unordered_map<std::string, const Entry*> byKey;
     for (const Entry& entry : from) {
-        if (entry.state == EntryState::NeedsReview) {
-            review.insert(entry.key);
-        }
+        byKey.emplace(entry.key, &entry);
     }
     for (Entry& entry : to) {
-        if (entry.state == EntryState::Translated && review.contains(entry.key)) {
+        const auto found = byKey.find(entry.key);
+        if (found == byKey.end()) {
+            continue;
+        }
+        if (entry.state == EntryState::Translated && found->second->state == EntryState::NeedsReview) {
             entry.state = EntryState::NeedsReview;
         }
+        if (entry.original == found->second->original) {
+            entry.previousOriginal = found->second->previousOriginal;
+            entry.originalDiff = found->second->originalDiff;
+        }
     }
+}
+
+/// The name a finding of `kind` has in the review marks file.
+std::string FindingName(EntryFinding::Kind kind) {
+    switch (kind) {
+        case EntryFinding::Kind::DuplicateKey:
+            return "duplicate-key";
+        case EntryFinding::Kind::ContinuedLine:
+            return "continued-line";
+        case EntryFinding::Kind::Unencodable:
+            break;
+    }
+    return "unencodable";
 }
 
 }  // namespace
@@ -50,6 +70,11 @@ TranslationSession::TranslationSession(std::filesystem::path original,
       m_options(std::move(options)),
       m_journal(
           Journal::pathFor(m_options.journalFolder.value_or(Journal::defaultFolder()), m_translationPath)) {
+    try {
+        m_marks = ReviewMarks::read(ReviewMarks::pathFor(m_translationPath));
+    } catch (const Error& error) {
+        m_marksProblem = error.what();
+    }
     load();
     std::unordered_map<std::string, std::string> last;
     std::vector<std::string> order;
@@ -98,6 +123,12 @@ void TranslationSession::load() {
         translation = MessageFile::read(m_translationPath, original.codePage(), true);
     }
     std::vector<Entry> entries = AlignEntries(original, translation);
+    if (m_options.previousOriginal) {
+        MarkChangedOriginals(MessageFile::read(*m_options.previousOriginal, m_options.originalCodePage,
+                                               m_options.trustChosenCodePages),
+                             entries);
+    }
+    applyMarks(entries);
     m_codePage = *translation.codePage();
     m_original = std::move(original);
     m_translation = std::move(translation);
@@ -186,6 +217,48 @@ void TranslationSession::markNeedsReview(std::size_t index) {
     Entry& entry = m_entries.at(index);
     if (entry.state == EntryState::Translated) {
         entry.state = EntryState::NeedsReview;
+        m_marks.setToReview(entry.key, entry.original);
+        writeMarks();
+    }
+}
+
+void TranslationSession::markReviewed(std::size_t index) {
+    Entry& entry = m_entries.at(index);
+    if (entry.state == EntryState::NeedsReview) {
+        entry.state = EntryState::Translated;
+        m_marks.setReviewed(entry.key, entry.original);
+        writeMarks();
+    }
+}
+
+void TranslationSession::ignoreFindings(std::size_t index, EntryFinding::Kind kind) {
+    Entry& entry = m_entries.at(index);
+    std::erase_if(entry.findings, [kind](const EntryFinding& finding) { return finding.kind == kind; });
+    m_marks.ignore(entry.key, FindingName(kind));
+    writeMarks();
+}
+
+void TranslationSession::applyMarks(std::vector<Entry>& entries) const {
+    for (Entry& entry : entries) {
+        const std::string* reviewed = m_marks.reviewedAgainst(entry.key);
+        if (entry.state == EntryState::NeedsReview && reviewed && *reviewed == entry.original) {
+            entry.state = EntryState::Translated;
+        } else if (entry.state == EntryState::Translated && m_marks.toReview(entry.key)) {
+            entry.state = EntryState::NeedsReview;
+        }
+        std::erase_if(entry.findings, [this, &entry](const EntryFinding& finding) {
+            return m_marks.ignored(entry.key, FindingName(finding.kind));
+        });
+    }
+}
+
+void TranslationSession::writeMarks() {
+    try {
+        m_marks.write(ReviewMarks::pathFor(m_translationPath));
+        m_marksProblem.reset();
+    } catch (const Error& error) {
+        throw Error(std::string("the mark is made, but it cannot be kept for the next session: ") +
+                    error.what());
     }
 }
 
@@ -237,8 +310,10 @@ void TranslationSession::updateEntry(Entry& entry) {
     std::erase_if(entry.findings, [](const EntryFinding& finding) {
         return finding.kind == EntryFinding::Kind::Unencodable;
     });
-    for (EntryFinding& finding : UnencodableCharacters(entry.translation, m_codePage)) {
-        entry.findings.push_back(std::move(finding));
+    if (!m_marks.ignored(entry.key, FindingName(EntryFinding::Kind::Unencodable))) {
+        for (EntryFinding& finding : UnencodableCharacters(entry.translation, m_codePage)) {
+            entry.findings.push_back(std::move(finding));
+        }
     }
 }
 
@@ -325,12 +400,27 @@ void TranslationSession::save(const SaveOptions& options) {
     m_translation = MessageFile::read(m_translationPath, m_codePage, true);
     std::vector<Entry> entries = AlignEntries(m_original, m_translation);
     KeepReviewMarks(m_entries, entries);
+    // An edit cleared the mark of its entry: the saved translation is the reviewed one.
+    bool marksChanged = false;
+    for (const Entry& entry : m_entries) {
+        const std::string* reviewed = m_marks.reviewedAgainst(entry.key);
+        if (entry.state == EntryState::Translated &&
+            (m_marks.toReview(entry.key) || entry.previousOriginal) &&
+            !(reviewed && *reviewed == entry.original)) {
+            m_marks.setReviewed(entry.key, entry.original);
+            marksChanged = true;
+        }
+    }
+    applyMarks(entries);
     if (entries.size() != m_entries.size()) {
         m_history.clear();
     }
     m_entries = std::move(entries);
     m_recoverable.clear();
     m_journal.remove();
+    if (marksChanged) {
+        writeMarks();
+    }
 }
 
 void TranslationSession::reload() {

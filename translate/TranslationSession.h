@@ -12,6 +12,7 @@
 #include "translate/Entry.h"
 #include "translate/Journal.h"
 #include "translate/MessageFile.h"
+#include "translate/ReviewMarks.h"
 #include "translate/Suggestions.h"
 #include "translate/TranslationWriter.h"
 
@@ -26,6 +27,9 @@ struct SessionOptions {
     /// Read the files in the code pages chosen above even where their text clearly reads as another;
     /// otherwise such a file fails with CodePageMismatch.
     bool trustChosenCodePages = false;
+    /// The version of the original the translation was made from: entries whose original text it
+    /// holds otherwise get that text and its word diff, and translated ones need review.
+    std::optional<std::filesystem::path> previousOriginal;
     /// Where the journal is kept; Journal::defaultFolder() when not set.
     std::optional<std::filesystem::path> journalFolder;
 };
@@ -68,8 +72,20 @@ public:
     std::size_t fillUntranslated(bool exactOnly = true);
     /// The translations given elsewhere in the pair to entry `index`'s original text.
     std::vector<Suggestion> suggestions(std::size_t index) const;
-    /// Marks entry `index`, when translated, as to be looked at again; an edit clears the mark.
+    /// Marks entry `index`, when translated, as to be looked at again; an edit clears the mark. The
+    /// mark is kept in the review marks file (see ReviewMarks). Throws lexmeld::Error, with the entry
+    /// marked, when that file cannot be written.
     void markNeedsReview(std::size_t index);
+    /// Clears the mark of entry `index` and keeps that its translation was looked at against the
+    /// original as it is now: opened again, it is not marked until the original changes. Throws as
+    /// markNeedsReview() does.
+    void markReviewed(std::size_t index);
+    /// Stops showing entry `index` the findings of `kind` and keeps that in the review marks file.
+    /// Throws as markNeedsReview() does.
+    void ignoreFindings(std::size_t index, EntryFinding::Kind kind);
+    /// Why the review marks file could not be read ("FILE:LINE: ..."): the session went on without
+    /// its marks, and the next mark replaces the file. nullopt when it was read or is missing.
+    const std::optional<std::string>& reviewMarksProblem() const { return m_marksProblem; }
 
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
@@ -101,6 +117,8 @@ private:
     void keep(const std::vector<JournalRecord>& records);
     void applyRecords(const std::vector<JournalRecord>& records);
     void updateEntry(Entry& entry);
+    void applyMarks(std::vector<Entry>& entries) const;
+    void writeMarks();
     void checkEncodable() const;
     std::vector<JournalRecord> unsavedEdits() const;
     const Entry& editable(std::size_t index) const;
@@ -115,6 +133,8 @@ private:
     EditHistory m_history;
     Journal m_journal;
     std::vector<JournalRecord> m_recoverable;
+    ReviewMarks m_marks;
+    std::optional<std::string> m_marksProblem;
 };
 
 }  // namespace lexmeld::translate

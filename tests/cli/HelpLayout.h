@@ -11,7 +11,7 @@ namespace lexmeld::testing {
 
 /// The program itself ("") and each of its commands: every one has a help text.
 inline const std::vector<std::string> kHelpCommands = {"",       "preprocess", "combine", "check",
-                                                       "detect", "msg2po",     "po2msg"};
+                                                       "detect", "msg2po",     "po2msg",  "update"};
 
 /// The arguments that ask for the help text of `command` ("" for the program's own).
 inline std::vector<std::string> HelpArguments(const std::string& command) {

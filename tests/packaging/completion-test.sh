@@ -105,6 +105,9 @@ cases=(
     "lexmeld-cli check a.msg |B.MSG a.msg texts"
     "lexmeld-cli combine a.msg B.MSG -o |B.MSG a.msg c.po d.txt texts"
     "lexmeld-cli preprocess --replace |"
+    "lexmeld-cli update --previous |B.MSG a.msg texts"
+    "lexmeld-cli update --format |json text"
+    "lexmeld-cli msg2po --previous |B.MSG a.msg texts"
 )
 for entry in "${cases[@]}"; do
     read -ra wanted <<<"${entry#*|}"

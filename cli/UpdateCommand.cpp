@@ -1,0 +1,224 @@
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Batch.h"
+#include "cli/Command.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+#include "cli/FileWalk.h"
+#include "cli/Messages.h"
+#include "cli/UpdateReport.h"
+#include "cli/UsageError.h"
+#include "common/CodePage.h"
+#include "exchange/MessageLine.h"
+#include "translate/Alignment.h"
+#include "translate/OriginalChanges.h"
+
+namespace lexmeld::cli {
+namespace {
+
+using translate::Entry;
+using translate::MessageFile;
+
+/// What update was asked to do.
+struct UpdateRequest {
+    std::string previous;
+    std::string original;
+    std::string translation;
+    bool json = false;
+    bool strict = false;
+    std::optional<CodePage> encoding;          // of TRANSLATION
+    std::optional<CodePage> templateEncoding;  // of ORIGINAL and OLD
+    bool forceEncoding = false;
+};
+
+/// The files of one comparison; a previous original one folder lacks is none.
+struct UpdateFiles {
+    std::optional<std::filesystem::path> previous;
+    std::filesystem::path original;
+    std::filesystem::path translation;
+};
+
+std::string KeyBytes(const MessageFile& file, const std::string& key) {
+    return file.codePage() ? EncodeUtf8(*file.codePage(), key).bytes : key;
+}
+
+/// The text of the line that counts for `key` in `file`, as the entries take it.
+std::string TextAt(const MessageFile& file, std::size_t line) {
+    const MessageLine split = SplitMessageLine(file.lines()[line].bytes);
+    return file.decode(split.usual ? split.text : split.rest);
+}
+
+UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {
+    const MessageFile original =
+        MessageFile::read(files.original, request.templateEncoding, request.forceEncoding);
+    const MessageFile previous =
+        files.previous ? MessageFile::read(*files.previous, request.templateEncoding, request.forceEncoding)
+                       : MessageFile();
+    const MessageFile translation =
+        std::filesystem::exists(files.translation)
+            ? MessageFile::read(files.translation, request.encoding, request.forceEncoding)
+            : MessageFile::missing(files.translation, original.codePage().value_or(CodePage::Win1251));
+    std::vector<Entry> entries = translate::AlignEntries(original, translation);
+    translate::MarkChangedOriginals(previous, entries);
+    const translate::OriginalChanges changes = translate::CompareOriginals(previous, entries);
+
+    UpdatedPair pair{files.previous, files.original, files.translation, {}, {}, {}, changes.unchanged};
+    for (const Entry& entry : entries) {
+        if (entry.originalLine == Entry::npos) {
+            continue;
+        }
+        if (std::find(changes.added.begin(), changes.added.end(), entry.key) != changes.added.end()) {
+            pair.added.push_back(
+                {entry.key, KeyBytes(original, entry.key), entry.originalLine + 1, entry.original});
+        }
+    }
+    for (const std::string& key : changes.removed) {
+        const std::size_t line = previous.lineOf(key);
+        pair.removed.push_back({key, KeyBytes(previous, key), line + 1, TextAt(previous, line)});
+    }
+    for (const std::size_t index : changes.changed) {
+        const Entry& entry = entries[index];
+        pair.changed.push_back({entry.key, KeyBytes(original, entry.key), entry.originalLine + 1,
+                                entry.translationLine + 1, *entry.previousOriginal, entry.original,
+                                entry.translation, entry.originalDiff});
+    }
+    return pair;
+}
+
+std::vector<UpdateFiles> FilesToCompare(const UpdateRequest& request, Console& console) {
+    const std::optional<bool> folders =
+        SourcesAreFolders(request.original, request.translation, {}, {"ORIGINAL", "TRANSLATION"}, console);
+    if (!folders) {
+        return {};
+    }
+    if (!*folders) {
+        if (std::filesystem::is_directory(request.previous)) {
+            throw UsageError(Fill(Tr("%1 is a folder; --previous names a file when ORIGINAL is a file"),
+                                  {request.previous}));
+        }
+        return {{request.previous, request.original, request.translation}};
+    }
+    const std::filesystem::path previous(request.previous);
+    if (!std::filesystem::is_directory(previous)) {
+        throw UsageError(Fill(Tr("%1 is not a folder; --previous names a folder when ORIGINAL is a folder"),
+                              {request.previous}));
+    }
+    std::vector<UpdateFiles> files;
+    for (const FolderPair& found : PairFolders(request.original, request.translation, false, console)) {
+        UpdateFiles pair{previous / found.relative, request.original / found.relative,
+                         request.translation / found.relative};
+        if (!std::filesystem::exists(*pair.previous)) {
+            console.note(Fill(Tr("%1 has no partner in %2; all its keys count as new"),
+                              {pair.original.string(), request.previous}));
+            pair.previous.reset();
+        }
+        files.push_back(std::move(pair));
+    }
+    return files;
+}
+
+int RunUpdate(const UpdateRequest& request, Console& console) {
+    const std::vector<UpdateFiles> files = FilesToCompare(request, console);
+    std::vector<BatchFile> batch;
+    batch.reserve(files.size());
+    for (const UpdateFiles& pair : files) {
+        batch.push_back({pair.original, pair.translation});
+    }
+    UpdateResults results;
+    RunBatch(console, batch, [&](std::size_t i, const Progress& /*progress*/) {
+        results.pairs.push_back(Compare(files[i], request));
+    });
+    results.failed = console.failures();
+    if (request.json) {
+        WriteUpdateJson(console.out(), results);
+    } else {
+        WriteUpdateText(console.out(), results);
+    }
+    bool review = false;
+    for (const UpdatedPair& pair : results.pairs) {
+        review = review || !pair.changed.empty();
+    }
+    return console.anyFailed() || (request.strict && review) ? 1 : 0;
+}
+
+constexpr const char* kHelp = TrNoop(
+    "Tells a translator what a new version of the original means for the translation: OLD is the\n"
+    "original the translation was made from, ORIGINAL the new one. Each key of ORIGINAL is new (OLD\n"
+    "lacks it, or its text changed and it has no translation: to be translated), changed (its text\n"
+    "differs from OLD's and it has a translation: to be looked at again) or unchanged; a key only OLD\n"
+    "has is removed (its translation is obsolete). A key is taken at its last line, as a lookup takes\n"
+    "it; texts are compared decoded, so OLD and ORIGINAL may be in different code pages.\n"
+    "A changed text is shown word by word: words are runs of letters and digits, Cyrillic included,\n"
+    "and what was taken out is written [-so-], what was put in {+so+}.\n"
+    "ORIGINAL and TRANSLATION may be folders, their *.msg files paired by relative path; OLD is then\n"
+    "a folder too, and an original it lacks has only new keys (a note says so). A file the\n"
+    "TRANSLATION folder lacks counts as untranslated.\n"
+    "Text output is one line per key, \"ORIGINAL:LINE: new: KEY: TEXT\", \"OLD:LINE: removed: KEY:\n"
+    "TEXT\" and \"TRANSLATION:LINE: changed: KEY: DIFF\", then a line of counts. JSON output is\n"
+    "{\"pairs\": [{\"previous\", \"original\", \"translation\", \"new\": [{\"key\", \"line\", \"text\"}],\n"
+    "\"removed\": [{\"key\", \"line\", \"text\"}], \"changed\": [{\"key\", \"originalLine\",\n"
+    "\"translationLine\", \"previous\", \"original\", \"translation\", \"diff\"}], \"unchanged\": N}],\n"
+    "\"counts\": {\"new\", \"removed\", \"changed\", \"unchanged\", \"failed\"}}; a missing OLD is null.\n"
+    "Paths, keys and texts are written as check --format json writes them.\n"
+    "Nothing is written to the files: lexmeld-cli msg2po --previous OLD makes a PO file whose\n"
+    "changed entries are fuzzy and show the old text.\n");
+
+constexpr const char* kExamples =
+    "  lexmeld-cli update --previous english-1.0.msg english.msg russian.msg\n"
+    "  lexmeld-cli update --previous english-1.0 english russian --format json --strict\n";
+
+class UpdateCommand : public Command {
+public:
+    CLI::App& declare(CLI::App& app) override {
+        CLI::App& command = *app.add_subcommand(
+            "update", Tr("Show which translations a new version of the original makes new, obsolete or "
+                         "to be looked at again."));
+        command
+            .add_option("--previous", m_request.previous, Tr("the original the translation was made from"))
+            ->required()
+            ->type_name("OLD");
+        command.add_option("ORIGINAL", m_request.original, Tr("the new original: a file or a folder"))
+            ->required()
+            ->type_name("");
+        command.add_option("TRANSLATION", m_request.translation, Tr("its translation: a file or a folder"))
+            ->required()
+            ->type_name("");
+        command.add_option("--format", m_format, Tr("text or json"))
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({"text", "json"}));
+        TakesCodePage(*command.add_option("--encoding", m_encoding, Tr("the code page of TRANSLATION")));
+        TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
+                                          Tr("the code page of ORIGINAL and OLD")));
+        AddForceEncodingFlag(command, m_request.forceEncoding);
+        command.add_flag("--strict", m_request.strict,
+                         Tr("exit with status 1 when a translation is to be looked at again"));
+        command.footer(CommandFooter(Tr(kHelp), kExamples));
+        return command;
+    }
+
+    int run(Console& console) override {
+        m_request.json = m_format == "json";
+        m_request.encoding = CodePageOption(m_encoding);
+        m_request.templateEncoding = CodePageOption(m_templateEncoding);
+        return RunUpdate(m_request, console);
+    }
+
+private:
+    UpdateRequest m_request;
+    std::string m_format = "text";
+    std::string m_encoding;
+    std::string m_templateEncoding;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeUpdateCommand() {
+    return std::make_unique<UpdateCommand>();
+}
+
+}  // namespace lexmeld::cli
