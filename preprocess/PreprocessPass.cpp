@@ -13,7 +13,7 @@
 #include "common/ProgressMeter.h"
 #include "preprocess/ChainTable.h"
 #include "preprocess/ConversionGuard.h"
-#include "preprocess/LineBreakRule.h"
+#include "messages/LineBreakRule.h"
 #include "preprocess/SourceFile.h"
 
 namespace lexmeld {

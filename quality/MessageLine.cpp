@@ -1,9 +1,9 @@
 #include "quality/MessageLine.h"
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "common/Text.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 MessageLine ParseMessageLine(std::string_view line) {
     MessageLine parts;
@@ -69,4 +69,4 @@ std::string_view KeyOf(std::string_view line) {
     return CarriesKey(line) ? ExtractKeyView(line) : std::string_view();
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

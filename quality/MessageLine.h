@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// The parts of a message line `{KEY}{FIELD}{TEXT}`: KEY and FIELD end at their first "}", TEXT runs
 /// from the third "{" to the last "}" of the line (so it may hold braces itself), and whatever
@@ -29,4 +29,4 @@ bool CarriesKey(std::string_view line);
 /// The key of a line that carries one (as a lookup takes it); empty for any other line.
 std::string_view KeyOf(std::string_view line);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

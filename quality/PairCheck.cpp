@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "combine/KeyMerge.h"
-#include "combine/MessageKey.h"
+#include "messages/KeyMerge.h"
+#include "messages/MessageKey.h"
 #include "quality/Characters.h"
 #include "quality/MessageLine.h"
 #include "quality/TextChecks.h"
 #include "quality/TextQuote.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 class PairChecker {
@@ -103,4 +103,4 @@ void CheckPair(const PairSide& original, const PairSide& translation, const Chec
     PairChecker(original, translation, checks, &sink).run();
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -9,7 +9,7 @@
 #include "common/CodePage.h"
 #include "quality/MessageLine.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 using Found = std::pair<std::string, std::size_t>;  // check name and line
@@ -201,4 +201,4 @@ TEST(StructureCheckTest, ALinePastedFromAnotherCodePageIsFoundWhenItHasLettersEn
 }
 
 }  // namespace
-}  // namespace lexmeld::quality
+}  // namespace lexmeld
