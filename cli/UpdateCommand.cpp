@@ -14,7 +14,7 @@
 #include "cli/UpdateReport.h"
 #include "cli/UsageError.h"
 #include "common/CodePage.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "translate/Alignment.h"
 #include "translate/OriginalChanges.h"
 
@@ -47,8 +47,8 @@ std::string KeyBytes(const MessageFile& file, const std::string& key) {
 
 /// The text of the line that counts for `key` in `file`, as the entries take it.
 std::string TextAt(const MessageFile& file, std::size_t line) {
-    const MessageLine split = SplitMessageLine(file.lines()[line].bytes);
-    return file.decode(split.usual ? split.text : split.rest);
+    const MessageLine split = ParseMessageLine(file.lines()[line].bytes);
+    return file.decode(split.plain ? split.text : split.rest);
 }
 
 UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {

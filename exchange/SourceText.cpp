@@ -5,7 +5,7 @@
 
 #include "messages/MessageKey.h"
 #include "common/Error.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "exchange/NotPreprocessedError.h"
 #include "common/CodePageDetect.h"
 #include "common/CodePageMismatch.h"

@@ -5,7 +5,7 @@
 #include "messages/KeyMerge.h"
 #include "messages/MessageKey.h"
 #include "quality/Characters.h"
-#include "quality/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "quality/TextChecks.h"
 #include "quality/TextQuote.h"
 
@@ -56,6 +56,7 @@ private:
     }
 
     void compare(std::string_view key, std::size_t originalIndex, std::size_t translationIndex) {
+        // The groups as the checks read them: a TEXT with braces inside is compared as it stands.
         const MessageLine a = ParseMessageLine(m_original.lines.line(originalIndex));
         const MessageLine b = ParseMessageLine(m_translation.lines.line(translationIndex));
         if (!a.problem.empty() || !b.problem.empty()) {

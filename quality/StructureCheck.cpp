@@ -13,7 +13,7 @@
 #include "messages/LineBreakRule.h"
 #include "quality/Characters.h"
 #include "quality/LineCodePage.h"
-#include "quality/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "quality/TextQuote.h"
 
 namespace lexmeld {
@@ -195,6 +195,7 @@ private:
             return;
         }
         const std::string_view key = KeyOf(line);
+        // The groups as the checks read them: braces inside TEXT are the text's own.
         const MessageLine parts = ParseMessageLine(line);
         if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
             add(Check::Shape, i, key, TrText(parts.problem.data()));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 namespace {
@@ -56,10 +56,10 @@ void AddLineFindings(const MessageFile& file, std::size_t index, Entry& entry) {
 }
 
 void SetTranslation(const MessageFile& translation, Entry& entry) {
-    const MessageLine line = SplitMessageLine(translation.lines()[entry.translationLine].bytes);
-    entry.raw = entry.raw || !line.usual;
+    const MessageLine line = ParseMessageLine(translation.lines()[entry.translationLine].bytes);
+    entry.raw = entry.raw || !line.plain;
     entry.saved = translation.decode(entry.raw ? line.rest : line.text);
-    if (entry.field.empty() && line.usual) {
+    if (entry.field.empty() && line.plain) {
         entry.field = translation.decode(line.field);
     }
 }
@@ -75,9 +75,11 @@ std::vector<Entry> AlignEntries(const MessageFile& original, const MessageFile& 
         Entry entry;
         entry.key = original.keyOf(i);
         entry.originalLine = i;
-        const MessageLine line = SplitMessageLine(original.lines()[i].bytes);
-        entry.raw = !line.usual;
-        entry.field = original.decode(line.field);
+        // The plain reading: only a line without braces inside its groups has a TEXT of its own to
+        // translate; any other is translated whole, all after its key, and has no FIELD of its own.
+        const MessageLine line = ParseMessageLine(original.lines()[i].bytes);
+        entry.raw = !line.plain;
+        entry.field = line.plain ? original.decode(line.field) : std::string();
         entry.comments = CommentsAbove(original, i);
         entry.translationLine = translation.lineOf(entry.key);
         if (entry.translationLine != Entry::npos) {

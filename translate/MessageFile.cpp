@@ -5,7 +5,7 @@
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "exchange/SourceText.h"
 #include "common/CodePageDetect.h"
 #include "common/CodePageMismatch.h"
@@ -66,7 +66,7 @@ MessageFile::MessageFile(std::filesystem::path path, std::string_view bytes, std
         if (line.continuation || !IsKeyedLine(line.bytes)) {
             continue;
         }
-        m_keys[i] = decode(SplitMessageLine(line.bytes).key);
+        m_keys[i] = decode(ParseMessageLine(line.bytes).key);
         const auto [last, added] = m_lastLine.try_emplace(m_keys[i], i);
         if (!added) {
             m_previous[i] = last->second;

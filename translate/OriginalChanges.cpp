@@ -2,15 +2,15 @@
 
 #include <unordered_set>
 
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 namespace {
 
 /// The text of `key` in `file`, taken as AlignEntries takes it: all after the key when `raw`.
 std::string TextOf(const MessageFile& file, std::size_t line, bool raw) {
-    const MessageLine split = SplitMessageLine(file.lines()[line].bytes);
-    return file.decode(raw || !split.usual ? split.rest : split.text);
+    const MessageLine split = ParseMessageLine(file.lines()[line].bytes);
+    return file.decode(raw || !split.plain ? split.rest : split.text);
 }
 
 }  // namespace

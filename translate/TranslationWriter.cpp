@@ -3,7 +3,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 namespace {
@@ -18,24 +18,25 @@ struct OutputLine {
 /// The original's line `index` with `entry`'s translation, as po2msg writes it.
 std::string TranslatedOriginalLine(const MessageFile& original, const Entry& entry, EntryEncoder& encoder) {
     const std::size_t index = entry.originalLine;
-    const MessageLine parts = SplitMessageLine(original.lines()[index].bytes);
+    const MessageLine parts = ParseMessageLine(original.lines()[index].bytes);
     std::string line = encoder.bytesOf(original, parts.head, index);
     if (entry.raw) {
         return line + encoder.text(entry.translation, entry.key);
     }
     return line + "{" + encoder.bytesOf(original, parts.field, index) + "}{" +
-           encoder.text(entry.translation, entry.key) + "}" + encoder.bytesOf(original, parts.trail, index);
+           encoder.text(entry.translation, entry.key) + "}" +
+           encoder.bytesOf(original, parts.trailing, index);
 }
 
 /// The translation's own line with the entry's edited text; all but the text kept.
 std::string EditedLine(const MessageFile& translation, const Entry& entry, EntryEncoder& encoder) {
-    const MessageLine parts = SplitMessageLine(translation.lines()[entry.translationLine].bytes);
+    const MessageLine parts = ParseMessageLine(translation.lines()[entry.translationLine].bytes);
     const std::string text = encoder.text(entry.translation, entry.key);
-    if (entry.raw || !parts.usual) {
+    if (entry.raw || !parts.plain) {
         return std::string(parts.head) + text;
     }
     return std::string(parts.head) + "{" + std::string(parts.field) + "}{" + text + "}" +
-           std::string(parts.trail);
+           std::string(parts.trailing);
 }
 
 std::size_t FirstKeyedLine(const MessageFile& file) {
