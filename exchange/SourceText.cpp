@@ -14,20 +14,9 @@
 namespace lexmeld {
 namespace {
 
-/// The 1-based line that `offset` is on, lines ending as a LineBuffer ends them.
-std::size_t LineAt(std::string_view bytes, std::size_t offset) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
-            ++line;
-        }
-    }
-    return line;
-}
-
 LineBuffer LinesOf(std::string_view bytes, const std::string& name) {
-    if (const std::size_t blank = NextJoinedLine(bytes, 0); blank != std::string_view::npos) {
-        throw NotPreprocessedError(name, LineAt(bytes, blank));
+    if (const std::size_t joined = FirstJoinedLine(bytes); joined != std::string_view::npos) {
+        throw NotPreprocessedError(name, joined + 1);
     }
     LineBuffer lines;
     lines.setText(bytes);

@@ -24,4 +24,20 @@ std::size_t NextJoinedLine(std::string_view bytes, std::size_t from) {
     return std::string_view::npos;
 }
 
+std::size_t FirstJoinedLine(std::string_view text) {
+    const std::size_t blank = NextJoinedLine(text, 0);
+    if (blank == std::string_view::npos) {
+        return std::string_view::npos;
+    }
+    std::size_t index = 0;
+    std::size_t found = std::string_view::npos;
+    ForEachLine(text.substr(0, blank + 1), [&](const TextLine& line) {
+        if (line.start == blank) {
+            found = index;
+        }
+        ++index;
+    });
+    return found;
+}
+
 }  // namespace lexmeld

@@ -19,62 +19,12 @@
 namespace lexmeld {
 namespace {
 
-enum class Break : std::uint8_t { CrLf, Lf, Cr, None };
-
-struct RawLine {
-    std::size_t start = 0;
-    std::size_t length = 0;
-    Break lineBreak = Break::None;
-    bool continuation = false;  ///< preprocessing joins it to the line above
-};
-
-std::size_t Find(std::string_view bytes, char c, std::size_t from) {
-    if (from >= bytes.size()) {
-        return bytes.size();
-    }
-    const void* hit = std::memchr(bytes.data() + from, c, bytes.size() - from);
-    return hit == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
-}
-
-LargeVector<RawLine> SplitLines(std::string_view bytes) {
-    LargeVector<RawLine> lines;
+/// The lines of a file, each marked when preprocessing joins it to the line above.
+LargeVector<TextLine> LinesOf(std::string_view bytes) {
+    LargeVector<TextLine> lines;
     lines.reserve(bytes.size() / 40 + 1);
-    std::size_t cr = Find(bytes, '\r', 0);
-    std::size_t lf = Find(bytes, '\n', 0);
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        if (cr < pos) {
-            cr = Find(bytes, '\r', pos);
-        }
-        if (lf < pos) {
-            lf = Find(bytes, '\n', pos);
-        }
-        const std::size_t end = std::min(cr, lf);
-        RawLine line{pos, end - pos, Break::None, false};
-        if (end == bytes.size()) {
-            lines.push_back(line);
-            break;
-        }
-        if (bytes[end] == '\r') {
-            line.lineBreak = end + 1 < bytes.size() && bytes[end + 1] == '\n' ? Break::CrLf : Break::Cr;
-        } else {
-            line.lineBreak = Break::Lf;
-        }
-        lines.push_back(line);
-        pos = end + (line.lineBreak == Break::CrLf ? 2 : 1);
-    }
+    ForEachLineJoined(bytes, [&lines](const TextLine& line) { lines.push_back(line); });
     return lines;
-}
-
-/// Marks the lines that the preprocessing pass joins to the line above.
-void MarkContinuations(std::string_view bytes, LargeVector<RawLine>& lines) {
-    std::size_t line = 0;
-    for (std::size_t blank = NextJoinedLine(bytes, 0); blank != std::string_view::npos;
-         blank = NextJoinedLine(bytes, blank + 1)) {
-        while (lines[line].start < blank) {
-            ++line;
-        }
-        lines[line].continuation = true;
-    }
 }
 
 class StructureChecker {
@@ -86,22 +36,20 @@ public:
           m_checks(checks),
           m_side(side),
           m_sink(sink),
-          m_lines(SplitLines(bytes)) {
-        MarkContinuations(bytes, m_lines);
-    }
+          m_lines(LinesOf(bytes)) {}
 
     std::vector<Finding> run() {
         std::string joined;
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             const std::string_view line = text(i);
             checkBytes(i, line);
-            if (m_lines[i].continuation) {
+            if (m_lines[i].joined) {
                 continue;
             }
             std::string_view logical = line;
-            if (i + 1 < m_lines.size() && m_lines[i + 1].continuation) {
+            if (i + 1 < m_lines.size() && m_lines[i + 1].joined) {
                 joined.assign(line);
-                for (std::size_t next = i + 1; next < m_lines.size() && m_lines[next].continuation; ++next) {
+                for (std::size_t next = i + 1; next < m_lines.size() && m_lines[next].joined; ++next) {
                     joined += text(next);
                 }
                 logical = joined;
@@ -132,23 +80,23 @@ private:
 
     /// The key of the message line that line `i` belongs to; empty for a line that carries none.
     std::string_view keyOf(std::size_t i) const {
-        while (m_lines[i].continuation) {
+        while (m_lines[i].joined) {
             --i;
         }
         return KeyOf(text(i));
     }
 
     void checkBytes(std::size_t i, std::string_view line) {
-        if (m_checks.has(Check::Continuation) && m_lines[i].continuation) {
+        if (m_checks.has(Check::Continuation) && m_lines[i].joined) {
             add(Check::Continuation, i, keyOf(i),
                 TrText("starts with a blank after CR LF: preprocessing joins it to line %1",
                        {std::to_string(i)}));
         }
         if (m_checks.has(Check::Linebreak) &&
-            (m_lines[i].lineBreak == Break::Lf || m_lines[i].lineBreak == Break::Cr)) {
+            (m_lines[i].end == LineEnd::Lf || m_lines[i].end == LineEnd::Cr)) {
             const bool last = m_lines[i].start + m_lines[i].length + 1 == m_bytes.size();
             add(Check::Linebreak, i, keyOf(i),
-                m_lines[i].lineBreak == Break::Lf
+                m_lines[i].end == LineEnd::Lf
                     ? TrText("ends in a lone LF, not CR LF")
                     : (last
                            ? TrText("ends in a lone CR, the last byte of the file: preprocessing fails on it")
@@ -267,7 +215,7 @@ private:
     const CheckSet& m_checks;
     Side m_side;
     const FindingSink* m_sink;
-    LargeVector<RawLine> m_lines;
+    LargeVector<TextLine> m_lines;
     std::vector<Finding> m_findings;
 };
 

@@ -5,35 +5,17 @@
 namespace lexmeld {
 
 FileLines::FileLines(std::string_view bytes) {
-    std::vector<std::size_t> starts;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        FileLine line;
-        if (end == std::string_view::npos) {
-            line.bytes = bytes.substr(start);
-            starts.push_back(start);
-            m_lines.push_back(std::move(line));
-            break;
+    ForEachLineJoined(bytes, [this, bytes](const TextLine& line) {
+        FileLine kept;
+        kept.bytes = bytes.substr(line.start, line.length);
+        kept.lineBreak = bytes.substr(line.start + line.length, LengthOf(line.end));
+        // A joined line follows a CR LF, so it is never the first.
+        kept.continuation = line.joined;
+        if (line.joined) {
+            m_lines.back().continued = true;
         }
-        const std::size_t breakLength = bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-        line.bytes = bytes.substr(start, end - start);
-        line.lineBreak = bytes.substr(end, breakLength);
-        starts.push_back(start);
-        m_lines.push_back(std::move(line));
-        start = end + breakLength;
-    }
-    std::size_t line = 0;
-    for (std::size_t blank = NextJoinedLine(bytes, 0); blank != std::string_view::npos;
-         blank = NextJoinedLine(bytes, blank + 1)) {
-        while (line + 1 < starts.size() && starts[line + 1] <= blank) {
-            ++line;
-        }
-        if (line > 0) {
-            m_lines[line].continuation = true;
-            m_lines[line - 1].continued = true;
-        }
-    }
+        m_lines.push_back(std::move(kept));
+    });
 }
 
 std::string_view FileLines::usualBreak() const {
