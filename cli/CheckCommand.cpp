@@ -15,9 +15,9 @@
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
 #include "cli/UsageError.h"
-#include "combine/KeyReport.h"
-#include "messages/LineBuffer.h"
 #include "common/FileReader.h"
+#include "messages/KeyReport.h"
+#include "messages/LineBuffer.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
 
@@ -118,25 +118,40 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         batch.push_back(
             {pair.first.value_or(std::filesystem::path()), pair.first ? *pair.first : *pair.second});
     }
+    // The duplicate keys of each file come from the pair's one key report.
+    CheckSet structureChecks = results.checks;
+    structureChecks.remove(Check::Duplicate);
     RunBatch(console, batch, [&](std::size_t i, const Progress& /*progress*/) {
         CheckedPair& pair = pairs[i];
         std::optional<LoadedFile> first;
         std::optional<LoadedFile> second;
         if (pair.first) {
             first = Load(*pair.first, request.templateEncoding, request.forceEncoding, "--template-encoding",
-                         results.checks, Side::First, console);
+                         structureChecks, Side::First, console);
         }
         if (pair.second) {
-            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", results.checks,
-                          Side::Second, console);
+            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding",
+                          structureChecks, Side::Second, console);
         }
         const LineBuffer none;
         const LineBuffer& firstLines = first ? first->lines : none;
         const LineBuffer& secondLines = second ? second->lines : none;
         pair.report = BuildKeyReport(firstLines, secondLines);
-        std::vector<Finding> pairFindings = CheckPair(
-            {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
-            {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
+        if (results.checks.has(Check::Duplicate)) {
+            for (std::optional<LoadedFile>* loaded : {&first, &second}) {
+                if (*loaded) {
+                    std::vector<Finding>& findings = (*loaded)->findings;
+                    CheckDuplicates(pair.report, loaded == &first ? Side::First : Side::Second,
+                                    LineSource::of((*loaded)->lines), [&findings](Finding&& finding) {
+                                        findings.push_back(std::move(finding));
+                                    });
+                }
+            }
+        }
+        std::vector<Finding> pairFindings =
+            CheckPair({firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
+                      {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, pair.report,
+                      results.checks);
 
         auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
             if (!loaded) {

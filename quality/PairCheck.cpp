@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "messages/KeyMerge.h"
 #include "messages/MessageKey.h"
 #include "quality/Characters.h"
 #include "messages/MessageLine.h"
@@ -14,32 +13,36 @@ namespace {
 
 class PairChecker {
 public:
-    PairChecker(const PairSide& original, const PairSide& translation, const CheckSet& checks,
-                const FindingSink* sink = nullptr)
-        : m_original(original), m_translation(translation), m_checks(checks), m_sink(sink) {}
+    PairChecker(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                const CheckSet& checks, const FindingSink* sink = nullptr)
+        : m_original(original), m_translation(translation), m_keys(keys), m_checks(checks), m_sink(sink) {}
 
     std::vector<Finding> run() {
-        ForEachKey(m_original.lines, m_translation.lines, [this](const KeyLines& key) {
-            // A lookup makes a key of any line; one not in braces is no message to translate, and its
-            // structure findings tell what it is.
-            if ((!key.first.empty() && !CarriesKey(m_original.lines.line(key.first.back()))) ||
-                (!key.second.empty() && !CarriesKey(m_translation.lines.line(key.second.back())))) {
-                return;
-            }
-            if (key.second.empty()) {
-                if (m_checks.has(Check::Untranslated)) {
-                    add(Check::Untranslated, Side::First, key.first.back(), key.key,
+        // A lookup makes a key of any line; one not in braces is no message to translate, and its
+        // structure findings tell what it is.
+        const LineBuffer& first = m_original.lines;
+        const LineBuffer& second = m_translation.lines;
+        if (m_checks.has(Check::Untranslated)) {
+            for (const std::uint32_t line : m_keys.lookups.firstOnly) {
+                if (CarriesKey(first.line(line))) {
+                    add(Check::Untranslated, Side::First, line, ExtractKeyView(first.line(line)),
                         TrText("no line of the translation has this key"), 0);
                 }
-            } else if (key.first.empty()) {
-                if (m_checks.has(Check::Obsolete)) {
-                    add(Check::Obsolete, Side::Second, key.second.back(), key.key,
+            }
+        }
+        if (m_checks.has(Check::Obsolete)) {
+            for (const std::uint32_t line : m_keys.lookups.secondOnly) {
+                if (CarriesKey(second.line(line))) {
+                    add(Check::Obsolete, Side::Second, line, ExtractKeyView(second.line(line)),
                         TrText("no line of the original has this key"), 0);
                 }
-            } else {
-                compare(key.key, key.first.back(), key.second.back());
             }
-        });
+        }
+        for (const PairedKey& key : m_keys.lookups.both) {
+            if (CarriesKey(first.line(key.first)) && CarriesKey(second.line(key.second))) {
+                compare(ExtractKeyView(second.line(key.second)), key.first, key.second);
+            }
+        }
         SortFindings(m_findings);
         return std::move(m_findings);
     }
@@ -86,6 +89,7 @@ private:
 
     const PairSide& m_original;
     const PairSide& m_translation;
+    const KeyReport& m_keys;
     const CheckSet& m_checks;
     const FindingSink* m_sink;
     std::u32string m_originalText;
@@ -96,12 +100,22 @@ private:
 }  // namespace
 
 std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks) {
-    return PairChecker(original, translation, checks).run();
+    return CheckPair(original, translation, BuildKeyReport(original.lines, translation.lines), checks);
+}
+
+std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                               const CheckSet& checks) {
+    return PairChecker(original, translation, keys, checks).run();
+}
+
+void CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+               const CheckSet& checks, const FindingSink& sink) {
+    PairChecker(original, translation, keys, checks, &sink).run();
 }
 
 void CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
                const FindingSink& sink) {
-    PairChecker(original, translation, checks, &sink).run();
+    CheckPair(original, translation, BuildKeyReport(original.lines, translation.lines), checks, sink);
 }
 
 }  // namespace lexmeld

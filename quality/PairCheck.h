@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
+#include "messages/KeyReport.h"
+#include "messages/LineBuffer.h"
 #include "quality/Check.h"
 #include "quality/Finding.h"
 
@@ -24,7 +25,13 @@ struct PairSide {
 /// `{KEY}{FIELD}{TEXT}` is not compared: its shape is a finding of its own. In file and line order.
 std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks);
 
+/// CheckPair with the key report of the two files already made.
+std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                               const CheckSet& checks);
+
 /// CheckPair that hands each finding to `sink` as it is found, in no particular order, and keeps none.
+void CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+               const CheckSet& checks, const FindingSink& sink);
 void CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
                const FindingSink& sink);
 

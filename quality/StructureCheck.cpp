@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "messages/KeyMerge.h"
+#include "messages/KeyReport.h"
 #include "messages/LargeAllocator.h"
-#include "messages/MessageKey.h"
 #include "messages/LineBreakRule.h"
+#include "messages/MessageKey.h"
+#include "messages/MessageLine.h"
 #include "quality/Characters.h"
 #include "quality/LineCodePage.h"
-#include "messages/MessageLine.h"
 #include "quality/TextQuote.h"
 
 namespace lexmeld {
@@ -70,7 +70,10 @@ private:
     std::string_view text(std::size_t i) const { return m_bytes.substr(m_lines[i].start, m_lines[i].length); }
 
     void add(Check check, std::size_t index, std::string_view key, Text message) {
-        Finding finding{check, m_side, index + 1, std::string(key), std::move(message), 0};
+        add(Finding{check, m_side, index + 1, std::string(key), std::move(message), 0});
+    }
+
+    void add(Finding&& finding) {
         if (m_sink != nullptr) {
             (*m_sink)(std::move(finding));
             return;
@@ -185,29 +188,11 @@ private:
     }
 
     void addDuplicates() {
+        // The key report of this file alone, in its place of a pair.
         const LineSource lines{m_lines.size(), [this](std::size_t i) { return text(i); }};
-        ForEachKey(lines, LineSource{}, [this](const KeyLines& key) {
-            if (key.first.size() > 1 && CarriesKey(text(key.first.back()))) {
-                addDuplicateGroup(key.key, key.first);
-            }
-        });
-    }
-
-    void addDuplicateGroup(std::string_view key, std::span<const std::uint32_t> lines) {
-        constexpr std::size_t kListed = 10;
-        std::string list;
-        for (std::size_t n = 0; n < lines.size() && n < kListed; ++n) {
-            list += (n == 0 ? "" : ", ") + std::to_string(lines[n] + 1);
-        }
-        if (lines.size() > kListed) {
-            list += ", ...";
-        }
-        const Text message = TrPlural("the key is used on %1 line: %2; a lookup takes line %3",
-                                      "the key is used on %1 lines: %2; a lookup takes line %3", lines.size(),
-                                      {std::to_string(lines.size()), list, std::to_string(lines.back() + 1)});
-        for (const std::uint32_t line : lines) {
-            add(Check::Duplicate, line, key, message);
-        }
+        const KeyReport keys =
+            m_side == Side::First ? BuildKeyReport(lines, LineSource{}) : BuildKeyReport(LineSource{}, lines);
+        CheckDuplicates(keys, m_side, lines, [this](Finding&& finding) { add(std::move(finding)); });
     }
 
     std::string_view m_bytes;
@@ -220,6 +205,29 @@ private:
 };
 
 }  // namespace
+
+void CheckDuplicates(const KeyReport& keys, Side side, const LineSource& lines, const FindingSink& sink) {
+    constexpr std::size_t kListed = 10;
+    for (const DuplicateKey& duplicate : keys.duplicates) {
+        if (duplicate.source != side || !CarriesKey(lines.line(duplicate.winner - 1))) {
+            continue;
+        }
+        const std::vector<std::size_t>& at = duplicate.lines;
+        std::string list;
+        for (std::size_t n = 0; n < at.size() && n < kListed; ++n) {
+            list += (n == 0 ? "" : ", ") + std::to_string(at[n]);
+        }
+        if (at.size() > kListed) {
+            list += ", ...";
+        }
+        const Text message = TrPlural("the key is used on %1 line: %2; a lookup takes line %3",
+                                      "the key is used on %1 lines: %2; a lookup takes line %3", at.size(),
+                                      {std::to_string(at.size()), list, std::to_string(duplicate.winner)});
+        for (const std::size_t line : at) {
+            sink(Finding{Check::Duplicate, side, line, duplicate.key, message, 0});
+        }
+    }
+}
 
 std::vector<Finding> CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks,
                                     Side side) {

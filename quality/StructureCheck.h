@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "messages/KeyReport.h"
 #include "quality/Check.h"
 #include "quality/FileCodePage.h"
 #include "quality/Finding.h"
@@ -15,6 +16,12 @@ namespace lexmeld {
 /// CR) and numbered from 1. Findings come in line order.
 std::vector<Finding> CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks,
                                     Side side);
+
+/// The duplicate findings of one file of a pair, from the pair's key report: one on every line of a key
+/// that more than one message line of `side` carries, unless the line a lookup takes for it carries no
+/// key in braces (see CarriesKey). `lines` are the file's, as the report was made from. In no
+/// particular order.
+void CheckDuplicates(const KeyReport& keys, Side side, const LineSource& lines, const FindingSink& sink);
 
 /// CheckStructure that hands each finding to `sink` as it is found, in no particular order, and keeps
 /// none.

@@ -78,17 +78,15 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     CheckSet checks = CheckSet::errors();
     checks.remove(Check::Duplicate);
 
-    // The pair of texts on a thread of its own, the rest here: the two take about as long.
-    std::promise<FileCodePage> firstKnown;
+    // The structure of the second source on a thread of its own, the rest here: the two take about
+    // as long.
     std::promise<FileCodePage> secondKnown;
-    const std::shared_future<FileCodePage> firstCodePage = firstKnown.get_future().share();
     const std::shared_future<FileCodePage> secondCodePage = secondKnown.get_future().share();
     std::exception_ptr helperFailure;
     std::thread helper([&] {
         try {
             secondKnown.set_value(ChooseCodePage(secondBytes, std::nullopt));
-            CheckPair({*report->m_first, firstCodePage.get().codePage},
-                               {*report->m_second, secondCodePage.get().codePage}, checks, report->keeper(1));
+            CheckStructure(secondBytes, secondCodePage.get(), checks, Side::Second, report->keeper(1));
         } catch (...) {
             helperFailure = std::current_exception();
             // This thread may have failed before the second code page was known.
@@ -99,28 +97,26 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
         }
     });
     std::exception_ptr failure;
+    FileCodePage firstCodePage;
     try {
-        firstKnown.set_value(ChooseCodePage(firstBytes, std::nullopt));
+        firstCodePage = ChooseCodePage(firstBytes, std::nullopt);
         step(10);
-        CheckStructure(firstBytes, firstCodePage.get(), checks, Side::First, report->keeper(0));
-        step(30);
         report->m_keyReport = BuildKeyReport(*report->m_first, *report->m_second);
+        step(30);
+        CheckPair({*report->m_first, firstCodePage.codePage},
+                  {*report->m_second, secondCodePage.get().codePage}, report->m_keyReport, checks,
+                  report->keeper(0));
         step(45);
-        CheckStructure(secondBytes, secondCodePage.get(), checks, Side::Second, report->keeper(0));
+        CheckStructure(firstBytes, firstCodePage, checks, Side::First, report->keeper(0));
         step(60);
     } catch (...) {
         failure = std::current_exception();
-        // The helper may still wait for the first code page.
-        try {
-            firstKnown.set_exception(failure);
-        } catch (const std::future_error&) {
-        }
     }
     helper.join();
     if (failure || helperFailure) {
         std::rethrow_exception(failure ? failure : helperFailure);
     }
-    report->m_firstCodePage = firstCodePage.get().codePage;
+    report->m_firstCodePage = firstCodePage.codePage;
     report->m_secondCodePage = secondCodePage.get().codePage;
     step(90);
     report->arrange();

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "combine/KeyReport.h"
-#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
 #include "common/Progress.h"
+#include "messages/KeyReport.h"
+#include "messages/LineBuffer.h"
 #include "quality/Check.h"
 #include "quality/Finding.h"
 #include "ui/workspace/TextPool.h"

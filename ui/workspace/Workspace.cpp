@@ -25,8 +25,8 @@ std::optional<FileStatus> StatusNow(const std::filesystem::path& path) {
     }
 }
 
-bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
-    return slot == SourceSlot::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
+bool& replacedFlag(ActionOutcome& outcome, Side slot) {
+    return slot == Side::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
 }
 
 }  // namespace
@@ -48,27 +48,27 @@ std::string_view EnglishText(MessageKind kind) {
     return {};
 }
 
-Workspace::Slot& Workspace::slotOf(SourceSlot slot) {
-    return m_slots[slot == SourceSlot::First ? 0 : 1];
+Workspace::Slot& Workspace::slotOf(Side slot) {
+    return m_slots[IndexOf(slot)];
 }
 
-const Workspace::Slot& Workspace::slotOf(SourceSlot slot) const {
-    return m_slots[slot == SourceSlot::First ? 0 : 1];
+const Workspace::Slot& Workspace::slotOf(Side slot) const {
+    return m_slots[IndexOf(slot)];
 }
 
-const LineBuffer& Workspace::source(SourceSlot slot) const {
+const LineBuffer& Workspace::source(Side slot) const {
     return *slotOf(slot).lines;
 }
 
-const std::string& Workspace::loadFailure(SourceSlot slot) const {
+const std::string& Workspace::loadFailure(Side slot) const {
     return slotOf(slot).failure;
 }
 
-const CodePageGuess& Workspace::sourceCodePage(SourceSlot slot) const {
+const CodePageGuess& Workspace::sourceCodePage(Side slot) const {
     return slotOf(slot).codePage;
 }
 
-SlotRequest Workspace::nextRequest(SourceSlot slot, const std::filesystem::path& fileName) {
+SlotRequest Workspace::nextRequest(Side slot, const std::filesystem::path& fileName) {
     SlotRequest request{slot, fileName, ++m_requests};
     slotOf(slot).requested = fileName;
     slotOf(slot).latest = request.number;
@@ -84,13 +84,13 @@ void Workspace::propose(const std::filesystem::path& fileName, std::uint64_t num
     }
 }
 
-ActionOutcome Workspace::refreshSlot(SourceSlot slot, const std::filesystem::path& fileName) {
+ActionOutcome Workspace::refreshSlot(Side slot, const std::filesystem::path& fileName) {
     return finishRefresh(ReadSlot(requestRefresh(slot, fileName)));
 }
 
-SlotRequest Workspace::requestRefresh(SourceSlot slot, const std::filesystem::path& fileName) {
+SlotRequest Workspace::requestRefresh(Side slot, const std::filesystem::path& fileName) {
     SlotRequest request = nextRequest(slot, fileName);
-    if (slot == SourceSlot::Second && !fileName.empty()) {
+    if (slot == Side::Second && !fileName.empty()) {
         propose(fileName, request.number);
     }
     return request;
@@ -140,14 +140,14 @@ ActionOutcome Workspace::finishRefresh(SlotLoad load) {
     const SlotRequest request = load.request;
     if (adopt(load)) {
         replacedFlag(outcome, request.slot) = true;
-        if (request.slot == SourceSlot::First && !request.fileName.empty()) {
+        if (request.slot == Side::First && !request.fileName.empty()) {
             propose(request.fileName, request.number);
         }
     }
     return outcome;
 }
 
-ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path& fileName,
+ActionOutcome Workspace::preProcess(Side slot, const std::filesystem::path& fileName,
                                     const PreprocessOptions& options, const Progress& progress) {
     ActionOutcome outcome;
     // Whatever load of this slot is still on its way is older than the reload below.
@@ -179,7 +179,7 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
     return outcome;
 }
 
-bool Workspace::isCurrent(SourceSlot slot) const {
+bool Workspace::isCurrent(Side slot) const {
     const Slot& source = slotOf(slot);
     if (!source.failure.empty() || source.loadedName != source.requested || !source.loadedVersion) {
         return false;
@@ -188,8 +188,8 @@ bool Workspace::isCurrent(SourceSlot slot) const {
     return now && now->sameVersionAs(*source.loadedVersion);
 }
 
-std::optional<SourceSlot> Workspace::sourceAt(const std::filesystem::path& file) const {
-    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+std::optional<Side> Workspace::sourceAt(const std::filesystem::path& file) const {
+    for (const Side slot : {Side::First, Side::Second}) {
         const std::filesystem::path& named = slotOf(slot).requested;
         if (!named.empty() && SameFile(file, named)) {
             return slot;
@@ -201,7 +201,7 @@ std::optional<SourceSlot> Workspace::sourceAt(const std::filesystem::path& file)
 ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                         const Progress& progress) {
     ActionOutcome outcome;
-    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+    for (const Side slot : {Side::First, Side::Second}) {
         const std::filesystem::path fileName = slotOf(slot).requested;
         // Loads still on their way would only bring what is read here, or something older.
         const SlotRequest reload = nextRequest(slot, fileName);
@@ -216,8 +216,8 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
         replacedFlag(outcome, slot) = true;
     }
 
-    Slot& first = slotOf(SourceSlot::First);
-    Slot& second = slotOf(SourceSlot::Second);
+    Slot& first = slotOf(Side::First);
+    Slot& second = slotOf(Side::Second);
     const bool firstWasEmpty = first.lines->empty();
     const bool secondWasEmpty = second.lines->empty();
     // An empty source receives a copy of the other: one that a report shares must stay as it is.
@@ -253,8 +253,7 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
 
 ActionOutcome Workspace::keyReport(const Progress& progress) {
     ActionOutcome outcome;
-    outcome.report =
-        PairReport::Build(slotOf(SourceSlot::First).lines, slotOf(SourceSlot::Second).lines, progress);
+    outcome.report = PairReport::Build(slotOf(Side::First).lines, slotOf(Side::Second).lines, progress);
     return outcome;
 }
 

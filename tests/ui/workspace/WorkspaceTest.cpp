@@ -19,18 +19,17 @@ namespace {
 using ui::ActionOutcome;
 using ui::SlotLoad;
 using ui::SlotRequest;
-using ui::SourceSlot;
 using ui::UserMessage;
 using ui::Workspace;
 
-const SourceSlot kSlots[] = {SourceSlot::First, SourceSlot::Second};
+const Side kSlots[] = {Side::First, Side::Second};
 
-SourceSlot Other(SourceSlot slot) {
-    return slot == SourceSlot::First ? SourceSlot::Second : SourceSlot::First;
+Side Other(Side slot) {
+    return slot == Side::First ? Side::Second : Side::First;
 }
 
-const char* NameOf(SourceSlot slot) {
-    return slot == SourceSlot::First ? "first slot" : "second slot";
+const char* NameOf(Side slot) {
+    return slot == Side::First ? "first slot" : "second slot";
 }
 
 class WorkspaceTest : public ::testing::Test {
@@ -52,9 +51,9 @@ protected:
 
 TEST_F(WorkspaceTest, RefreshLoadsOrClearsTheSlotAndOnlyTheSecondProposesANameThatDoesNotLoad) {
     const struct {
-        SourceSlot slot;
+        Side slot;
         const char* proposedAfterMissing;
-    } cases[] = {{SourceSlot::First, "a.msg"}, {SourceSlot::Second, "missing.msg"}};
+    } cases[] = {{Side::First, "a.msg"}, {Side::Second, "missing.msg"}};
     const std::filesystem::path file = write("a.msg", "{1}{}{a}\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(NameOf(c.slot));
@@ -81,7 +80,7 @@ TEST_F(WorkspaceTest, RefreshLoadsOrClearsTheSlotAndOnlyTheSecondProposesANameTh
 }
 
 TEST_F(WorkspaceTest, PreProcessWithoutAFileNameOnlyAsksForOne) {
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const ActionOutcome outcome = workspace.preProcess(slot, {}, {}, recorder());
         EXPECT_EQ(outcome.messages, (std::vector<UserMessage>{{ui::MessageKind::SelectFile, ""}}));
@@ -95,7 +94,7 @@ TEST_F(WorkspaceTest, PreProcessWithoutAFileNameOnlyAsksForOne) {
 TEST_F(WorkspaceTest, PreProcessRewritesTheFileWithTheOptionsAndReloadsTheSlot) {
     PreprocessOptions options;
     options.codePage = CodePageConversion::Dos866ToWin1251;
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         positions.clear();
         // "Привет" in CP866, then a continuation line.
@@ -117,7 +116,7 @@ TEST_F(WorkspaceTest, AFailedPassIsReportedAndTheSlotReloadedFromTheUnchangedFil
     // Replace on with an empty from-value: the pass fails on the first byte.
     PreprocessOptions options;
     options.replace = true;
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const std::filesystem::path file = write("a.msg", "{1}{}{loaded}\r\n");
         workspace.refreshSlot(slot, file);
@@ -138,7 +137,7 @@ TEST_F(WorkspaceTest, AGuardedPassOverATextInAnotherCodePageAsksInsteadOfFailing
     options.codePage = CodePageConversion::Dos866ToKoi8R;
     options.guardConversion = true;
     const std::string converted = RussianMessages(CodePage::Koi8R);
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const std::filesystem::path file = write("ru.msg", converted);
         const ActionOutcome outcome = workspace.preProcess(slot, file, options);
@@ -176,15 +175,15 @@ TEST_F(WorkspaceTest, APassOnAMissingFileOrAFolderFailsOnceWithItsReasonAndKeeps
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
-        const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / c.name, {});
+        workspace.refreshSlot(Side::First, write("a.msg", "{1}{}{a}\r\n"));
+        const ActionOutcome outcome = workspace.preProcess(Side::First, dir / c.name, {});
         ASSERT_EQ(outcome.messages.size(), 1u);
         EXPECT_EQ(outcome.messages[0].text(), "Some problems 8((");
         EXPECT_NE(outcome.messages[0].detail.find(c.reason), std::string::npos) << outcome.messages[0].detail;
         EXPECT_NE(outcome.messages[0].detail.find(c.name), std::string::npos) << outcome.messages[0].detail;
-        EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
-        EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
-        EXPECT_NE(workspace.loadFailure(SourceSlot::First).find(c.name), std::string::npos);
+        EXPECT_FALSE(outcome.sourceReplaced(Side::First));
+        EXPECT_EQ(LinesOf(workspace.source(Side::First)), Lines{"{1}{}{a}"});
+        EXPECT_NE(workspace.loadFailure(Side::First).find(c.name), std::string::npos);
     }
 }
 
@@ -199,14 +198,10 @@ TEST_F(WorkspaceTest, ALoadForAnEarlierRequestChangesNothing) {
         Lines expected;
     } cases[] = {
         {"a later refresh of the slot",
-         [this](Workspace& w, const std::filesystem::path&) {
-             w.refreshSlot(SourceSlot::First, dir / "b.msg");
-         },
+         [this](Workspace& w, const std::filesystem::path&) { w.refreshSlot(Side::First, dir / "b.msg"); },
          {"{2}{}{b}"}},
         {"a pass on the slot",
-         [&](Workspace& w, const std::filesystem::path& file) {
-             w.preProcess(SourceSlot::First, file, toWin1251);
-         },
+         [&](Workspace& w, const std::filesystem::path& file) { w.preProcess(Side::First, file, toWin1251); },
          {"{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}"}},
         {"a combine",
          [this](Workspace& w, const std::filesystem::path&) { w.combineAndSave(dir / "out.msg", {}); },
@@ -218,12 +213,12 @@ TEST_F(WorkspaceTest, ALoadForAnEarlierRequestChangesNothing) {
         Workspace fresh;
         // "Привет" in CP866.
         const std::filesystem::path file = write("a.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n");
-        fresh.refreshSlot(SourceSlot::First, file);
-        const SlotLoad early = Workspace::ReadSlot(fresh.requestRefresh(SourceSlot::First, file));
+        fresh.refreshSlot(Side::First, file);
+        const SlotLoad early = Workspace::ReadSlot(fresh.requestRefresh(Side::First, file));
         c.meanwhile(fresh, file);
         const ActionOutcome outcome = fresh.finishRefresh(early);
         EXPECT_FALSE(outcome.firstSourceReplaced);
-        EXPECT_EQ(LinesOf(fresh.source(SourceSlot::First)), c.expected);
+        EXPECT_EQ(LinesOf(fresh.source(Side::First)), c.expected);
     }
 }
 
@@ -233,18 +228,18 @@ TEST_F(WorkspaceTest, TheNameProposedLastIsTheOneRequestedLast) {
     {
         SCOPED_TRACE("a slow load of the first slot, then a name in the second");
         Workspace fresh;
-        const SlotRequest first = fresh.requestRefresh(SourceSlot::First, a);
-        const SlotRequest second = fresh.requestRefresh(SourceSlot::Second, b);
+        const SlotRequest first = fresh.requestRefresh(Side::First, a);
+        const SlotRequest second = fresh.requestRefresh(Side::Second, b);
         fresh.finishRefresh(Workspace::ReadSlot(second));
         fresh.finishRefresh(Workspace::ReadSlot(first));
         EXPECT_EQ(fresh.proposedSaveName().string(), "b.msg");
-        EXPECT_EQ(LinesOf(fresh.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+        EXPECT_EQ(LinesOf(fresh.source(Side::First)), Lines{"{1}{}{a}"});
     }
     {
         SCOPED_TRACE("a name in the second slot, then the first slot's file");
         Workspace fresh;
-        const SlotRequest second = fresh.requestRefresh(SourceSlot::Second, b);
-        const SlotRequest first = fresh.requestRefresh(SourceSlot::First, a);
+        const SlotRequest second = fresh.requestRefresh(Side::Second, b);
+        const SlotRequest first = fresh.requestRefresh(Side::First, a);
         fresh.finishRefresh(Workspace::ReadSlot(first));
         fresh.finishRefresh(Workspace::ReadSlot(second));
         EXPECT_EQ(fresh.proposedSaveName().string(), "a.msg");
@@ -255,18 +250,18 @@ TEST_F(WorkspaceTest, TheNameProposedLastIsTheOneRequestedLast) {
 TEST_F(WorkspaceTest, ALoadTellsWhyItFailedOrWhichCodePageItFound) {
     const std::string russian =
         EncodeUtf8(CodePage::Dos866, "{1}{}{Привет, мир! Это проверка кодировки.}\r\n").bytes;
-    workspace.refreshSlot(SourceSlot::First, write("ru.msg", russian));
-    EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
-    EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
+    workspace.refreshSlot(Side::First, write("ru.msg", russian));
+    EXPECT_TRUE(workspace.loadFailure(Side::First).empty());
+    EXPECT_EQ(workspace.sourceCodePage(Side::First).codePage, CodePage::Dos866);
 
-    workspace.refreshSlot(SourceSlot::First, dir / "missing.msg");
-    const std::string& failure = workspace.loadFailure(SourceSlot::First);
+    workspace.refreshSlot(Side::First, dir / "missing.msg");
+    const std::string& failure = workspace.loadFailure(Side::First);
     EXPECT_NE(failure.find("missing.msg"), std::string::npos) << failure;
-    EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
+    EXPECT_EQ(workspace.sourceCodePage(Side::First).codePage, CodePage::Dos866);
 
-    workspace.refreshSlot(SourceSlot::First, {});
-    EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
-    EXPECT_TRUE(workspace.sourceCodePage(SourceSlot::First).ascii);
+    workspace.refreshSlot(Side::First, {});
+    EXPECT_TRUE(workspace.loadFailure(Side::First).empty());
+    EXPECT_TRUE(workspace.sourceCodePage(Side::First).ascii);
 }
 
 /// A workspace with an English source and its Russian partner loaded.
@@ -275,9 +270,8 @@ protected:
     void SetUp() override { loadBoth(); }
 
     void loadBoth() {
-        workspace.refreshSlot(SourceSlot::First,
-                              write("en.msg", "{100}{}{Hello}\r\n#note\r\n{101}{}{Bye}\r\n"));
-        workspace.refreshSlot(SourceSlot::Second, write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n"));
+        workspace.refreshSlot(Side::First, write("en.msg", "{100}{}{Hello}\r\n#note\r\n{101}{}{Bye}\r\n"));
+        workspace.refreshSlot(Side::Second, write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n"));
     }
 };
 
@@ -298,7 +292,7 @@ TEST_F(WorkspaceCombineTest, SavesTheOutputBuiltWithTheOptions) {
 }
 
 TEST_F(WorkspaceCombineTest, AnEmptySourceReceivesACopyOfTheOther) {
-    for (const SourceSlot empty : kSlots) {
+    for (const Side empty : kSlots) {
         SCOPED_TRACE(NameOf(empty));
         loadBoth();
         workspace.refreshSlot(empty, {});
@@ -315,8 +309,8 @@ TEST_F(WorkspaceCombineTest, AnEmptySourceReceivesACopyOfTheOther) {
 TEST_F(WorkspaceCombineTest, BothSourcesEmptyIsReportedAndKeepsThePreviousOutput) {
     ASSERT_TRUE(workspace.combineAndSave(dir / "first.msg", {}).messages.empty());
     const Lines previous = LinesOf(workspace.output());
-    workspace.refreshSlot(SourceSlot::First, {});
-    workspace.refreshSlot(SourceSlot::Second, {});
+    workspace.refreshSlot(Side::First, {});
+    workspace.refreshSlot(Side::Second, {});
     const ActionOutcome outcome = workspace.combineAndSave(dir / "second.msg", {}, recorder());
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].text(), "Something wrong! Check input files!");
@@ -365,14 +359,14 @@ TEST_F(WorkspaceCombineTest, CombinesTheNamedFilesAsTheyAreNow) {
          "",
          {"#{100}{}{Hello}", "{100}{}{Salute}", "#note", "#{101}{}{Bye}", "{101}{}{Ciao}"}},
         {"the second slot names a file that did not load",
-         [this] { workspace.refreshSlot(SourceSlot::Second, dir / "missing.msg"); },
+         [this] { workspace.refreshSlot(Side::Second, dir / "missing.msg"); },
          "missing.msg",
          {}},
         {"the first file was removed", [this] { std::filesystem::remove(dir / "en.msg"); }, "en.msg", {}},
         {"the first file failed to load and is there now",
          [this] {
              std::filesystem::rename(dir / "en.msg", dir / "later.msg");
-             workspace.refreshSlot(SourceSlot::First, dir / "en.msg");
+             workspace.refreshSlot(Side::First, dir / "en.msg");
              std::filesystem::rename(dir / "later.msg", dir / "en.msg");
          },
          "",
@@ -405,15 +399,15 @@ TEST_F(WorkspaceCombineTest, SavingOverASourceKeepsItAsABackupBesideTheNameChose
     const struct {
         const char* what;
         const char* chosen;
-        SourceSlot source;
+        Side source;
         std::function<void()> prepare;
     } cases[] = {
-        {"the second source", "ru.msg", SourceSlot::Second, [] {}},
-        {"the first source", "en.msg", SourceSlot::First, [] {}},
-        {"another spelling of the second", "./ru.msg", SourceSlot::Second, [] {}},
-        {"a hard link to the second", "hard.msg", SourceSlot::Second,
+        {"the second source", "ru.msg", Side::Second, [] {}},
+        {"the first source", "en.msg", Side::First, [] {}},
+        {"another spelling of the second", "./ru.msg", Side::Second, [] {}},
+        {"a hard link to the second", "hard.msg", Side::Second,
          [this] { std::filesystem::create_hard_link(dir / "ru.msg", dir / "hard.msg"); }},
-        {"a symbolic link to the first", "soft.msg", SourceSlot::First,
+        {"a symbolic link to the first", "soft.msg", Side::First,
          [this] { std::filesystem::create_symlink("en.msg", dir / "soft.msg"); }},
     };
     for (const auto& c : cases) {
@@ -444,9 +438,9 @@ TEST_F(WorkspaceCombineTest, OnlyTheFilesOfTheSourcesAreSources) {
     EXPECT_EQ(workspace.sourceAt(dir / "other.msg"), std::nullopt);
     EXPECT_EQ(workspace.sourceAt(dir / "missing.msg"), std::nullopt);
     EXPECT_EQ(workspace.sourceAt(dir.path()), std::nullopt);
-    workspace.refreshSlot(SourceSlot::Second, {});
+    workspace.refreshSlot(Side::Second, {});
     EXPECT_EQ(workspace.sourceAt(dir / "ru.msg"), std::nullopt);
-    EXPECT_EQ(workspace.sourceAt(dir / "en.msg"), SourceSlot::First);
+    EXPECT_EQ(workspace.sourceAt(dir / "en.msg"), Side::First);
 }
 
 // A backup left by an earlier run may be the only copy of an older text: it is never replaced.
@@ -471,7 +465,7 @@ TEST_F(WorkspaceCombineTest, TellsTheOutputsCodePageWhenItsLettersDo) {
                                            "{100}{}{Привет, мир! Это проверка кодировки.}\r\n"
                                            "{101}{}{Съешь же ещё этих мягких французских булок.}\r\n")
                                     .bytes;
-    workspace.refreshSlot(SourceSlot::Second, write("ru.msg", russian));
+    workspace.refreshSlot(Side::Second, write("ru.msg", russian));
     ASSERT_TRUE(workspace.combineAndSave(dir / "out.msg", {}).messages.empty());
     EXPECT_EQ(workspace.outputCodePage(), CodePage::Koi8R);
 }
