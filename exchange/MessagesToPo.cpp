@@ -98,13 +98,8 @@ std::vector<Text> TranslationOnlyNotes(const SourceText& original, const SourceT
     if (keys.empty()) {
         return {};
     }
-    std::string shown;
-    for (std::size_t i = 0; i < keys.size() && i < kKeysShown; ++i) {
-        shown += (i == 0 ? "" : ", ") + keys[i];
-    }
-    const Text list = keys.size() > kKeysShown
-                          ? TrText("%1 and %2 more", {shown, std::to_string(keys.size() - kKeysShown)})
-                          : Text(shown);
+    const Text list =
+        ShortList(keys.size(), kKeysShown, ", ", [&keys](std::size_t i) { return Text(keys[i]); });
     return {TrPlural("%1: %2 key that %3 does not have, left out: %4",
                      "%1: %2 keys that %3 does not have, left out: %4", keys.size(),
                      {translation.name(), std::to_string(keys.size()), original.name(), list})};

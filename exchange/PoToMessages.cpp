@@ -118,10 +118,8 @@ public:
         if (unused.empty()) {
             return {};
         }
-        Text list = Joined({unused.begin(), unused.begin() + std::min(unused.size(), kObsoleteShown)}, ", ");
-        if (unused.size() > kObsoleteShown) {
-            list = TrText("%1 and %2 more", {list, std::to_string(unused.size() - kObsoleteShown)});
-        }
+        const Text list =
+            ShortList(unused.size(), kObsoleteShown, ", ", [&unused](std::size_t i) { return unused[i]; });
         return {TrPlural("%1: %2 entry is obsolete (%3 has no such key) and not written: %4",
                          "%1: %2 entries are obsolete (%3 has no such key) and not written: %4",
                          unused.size(), {poName, std::to_string(unused.size()), originalName, list})};

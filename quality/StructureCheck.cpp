@@ -213,13 +213,9 @@ void CheckDuplicates(const KeyReport& keys, Side side, const LineSource& lines, 
             continue;
         }
         const std::vector<std::size_t>& at = duplicate.lines;
-        std::string list;
-        for (std::size_t n = 0; n < at.size() && n < kListed; ++n) {
-            list += (n == 0 ? "" : ", ") + std::to_string(at[n]);
-        }
-        if (at.size() > kListed) {
-            list += ", ...";
-        }
+        const Text list = ShortList(
+            at.size(), kListed, ", ", [&at](std::size_t n) { return Text(std::to_string(at[n])); },
+            LeftOut::Elided);
         const Text message = TrPlural("the key is used on %1 line: %2; a lookup takes line %3",
                                       "the key is used on %1 lines: %2; a lookup takes line %3", at.size(),
                                       {std::to_string(at.size()), list, std::to_string(duplicate.winner)});

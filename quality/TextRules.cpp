@@ -67,19 +67,11 @@ std::u32string WithoutTags(std::u32string_view text) {
     std::u32string result;
     result.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t open = text.find(U'<'); open != std::u32string_view::npos;) {
-        const std::size_t close = text.find(U'>', open + 1);
-        if (close == std::u32string_view::npos) {
-            break;
-        }
-        if (close == open + 1) {
-            open = text.find(U'<', open + 1);
-            continue;
-        }
+    ForEachTag(text, [&](std::u32string_view tag) {
+        const auto open = static_cast<std::size_t>(tag.data() - text.data());
         result.append(text, from, open - from);
-        from = close + 1;
-        open = text.find(U'<', from);
-    }
+        from = open + tag.size();
+    });
     result.append(text, from);
     return result;
 }
