@@ -51,7 +51,7 @@ LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named
     loaded.file.path = path;
     {
         const auto bytes = ReadWholeFile<std::string>(path);
-        loaded.file.codePage = ChooseCodePage(bytes, named, trustNamed);
+        loaded.file.codePage = ChooseCodePageAssumingWin1251(bytes, named, trustNamed);
         if (WorthANote(loaded.file.codePage, bytes)) {
             console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
                               {path.string(), option}));

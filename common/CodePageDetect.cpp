@@ -318,6 +318,12 @@ CodePageGuess DetectSampled(std::string_view bytes) {
     return DetectCodePage(SampleOf(bytes));
 }
 
+CodePageGuess DetectFileCodePage(std::string_view bytes) {
+    // The sample settles nearly every file at once; only where it is unsure is the whole text read.
+    const CodePageGuess guess = DetectSampled(bytes);
+    return guess.codePage || bytes.size() <= kSamplePieces * kSamplePiece ? guess : DetectCodePage(bytes);
+}
+
 std::optional<CodePage> ReadsAsAnother(std::string_view text, CodePage expected) {
     const CodePageGuess guess = DetectCodePage(text);
     if (!guess.codePage || *guess.codePage == expected) {

@@ -34,6 +34,10 @@ std::string SampleOf(std::uint64_t size, const ReadPiece& read);
 /// DetectCodePage on the sample of `bytes` (see SampleOf).
 CodePageGuess DetectSampled(std::string_view bytes);
 
+/// The code page of a whole file's text: DetectSampled, and where the sample leaves it unsure,
+/// DetectCodePage of the whole text. What the checks, the exchange and the window take a file to be in.
+CodePageGuess DetectFileCodePage(std::string_view bytes);
+
 /// The sample of `bytes` (see SampleOf).
 std::string SampleOf(std::string_view bytes);
 

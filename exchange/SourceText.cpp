@@ -40,8 +40,9 @@ Text LineList(const std::vector<std::size_t>& indexes) {
 
 }  // namespace
 
-std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<CodePage> given,
-                                       std::string_view name, std::string_view option, bool trustGiven) {
+std::optional<CodePage> ChooseCodePageOrFail(std::string_view bytes, std::optional<CodePage> given,
+                                             std::string_view name, std::string_view option,
+                                             bool trustGiven) {
     if (given) {
         if (trustGiven) {
             return given;
@@ -51,7 +52,7 @@ std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<Cod
         }
         return given;
     }
-    const CodePageGuess guess = DetectCodePage(bytes);
+    const CodePageGuess guess = DetectFileCodePage(bytes);
     if (guess.ascii) {
         return std::nullopt;
     }
@@ -75,7 +76,7 @@ SourceText::SourceText(std::string_view bytes, std::string name, std::optional<C
                        std::string_view option, bool trustGiven)
     : m_lines(LinesOf(bytes, name)),
       m_name(std::move(name)),
-      m_codePage(ChooseCodePage(bytes, given, m_name, option, trustGiven)),
+      m_codePage(ChooseCodePageOrFail(bytes, given, m_name, option, trustGiven)),
       m_index(m_lines) {}
 
 std::string SourceText::decodeForPo(std::string_view bytes, std::size_t index) const {

@@ -13,7 +13,7 @@ namespace {
 void CheckOne(const LineBuffer& buffer, Side side, const KeyReport& keys, const CheckSet& checks,
               FileCodePage& codePage, std::vector<Finding>& findings) {
     const std::string text = buffer.text();
-    codePage = ChooseCodePage(text, std::nullopt);
+    codePage = ChooseCodePageAssumingWin1251(text, std::nullopt);
     CheckSet structure = checks;
     structure.remove(Check::Duplicate);
     std::vector<Finding> found = CheckStructure(text, codePage, structure, side);

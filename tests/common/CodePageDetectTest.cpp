@@ -270,6 +270,26 @@ TEST(CodePageDetectTest, ASampleIsTheWholeOfASmallTextAndBoundedPiecesOfALargeOn
     }
 }
 
+// A large file whose sample misses its only Russian text is read whole; one the sample settles is not.
+TEST(CodePageDetectTest, AFileIsReadWholeOnlyWhereItsSampleIsUnsure) {
+    const std::string russian = Encode("Сохранить игру перед выходом? Загрузка уровня. ", "CP1251");
+    std::string file(std::size_t{1} << 20, 'x');
+    // Between the sample's first two pieces, which are 16 KiB at 0 and at about 68 KiB.
+    file.replace(32 * 1024, russian.size(), russian);
+    ASSERT_TRUE(DetectSampled(file).ascii);
+    EXPECT_EQ(DetectFileCodePage(file).codePage, CodePage::Win1251);
+
+    // In the first piece, as CP866, and as Windows-1251 where the sample does not look.
+    std::string settled(std::size_t{1} << 20, 'x');
+    const std::string dos = Encode("Сохранить игру перед выходом? Загрузка уровня. ", "CP866");
+    settled.replace(0, dos.size(), dos);
+    for (std::size_t at = 32 * 1024; at < 60 * 1024; at += russian.size()) {
+        settled.replace(at, russian.size(), russian);
+    }
+    EXPECT_EQ(DetectCodePage(settled).codePage, CodePage::Win1251);
+    EXPECT_EQ(DetectFileCodePage(settled).codePage, CodePage::Dos866);
+}
+
 TEST(CodePageDetectTest, ATextReadsAsAnotherCodePageOnlyWhenItIsClearlyTextInIt) {
     for (const Sample& written : kSamples) {
         const std::string text = Encode("Сохранить игру перед выходом?", written.iconvName);

@@ -85,7 +85,7 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     std::exception_ptr helperFailure;
     std::thread helper([&] {
         try {
-            secondKnown.set_value(ChooseCodePage(secondBytes, std::nullopt));
+            secondKnown.set_value(ChooseCodePageAssumingWin1251(secondBytes, std::nullopt));
             CheckStructure(secondBytes, secondCodePage.get(), checks, Side::Second, report->keeper(1));
         } catch (...) {
             helperFailure = std::current_exception();
@@ -99,7 +99,7 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     std::exception_ptr failure;
     FileCodePage firstCodePage;
     try {
-        firstCodePage = ChooseCodePage(firstBytes, std::nullopt);
+        firstCodePage = ChooseCodePageAssumingWin1251(firstBytes, std::nullopt);
         step(10);
         report->m_keyReport = BuildKeyReport(*report->m_first, *report->m_second);
         step(30);

@@ -109,7 +109,7 @@ SlotLoad Workspace::ReadSlot(const SlotRequest& request) {
         load.version = StatusNow(request.fileName);
         LineBuffer lines;
         lines.loadFromFile(request.fileName);
-        load.codePage = DetectSampled(lines.bytes());
+        load.codePage = DetectFileCodePage(lines.bytes());
         load.lines = std::move(lines);
     } catch (const std::exception& error) {
         load.lines.reset();
@@ -237,7 +237,7 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
             outcome.secondSourceReplaced = true;
         }
         outcome.outputReplaced = true;
-        m_outputCodePage = DetectSampled(m_output.bytes()).codePage;
+        m_outputCodePage = DetectFileCodePage(m_output.bytes()).codePage;
         if (sourceAt(target)) {
             const std::filesystem::path backup =
                 ReplaceKeepingBackup(target, [this](OutputSink& sink) { sink.write(m_output.bytes()); });
