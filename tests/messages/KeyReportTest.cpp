@@ -125,8 +125,11 @@ std::vector<DuplicateTuple> WalkedDuplicates(Side source, const LineBuffer& buff
     return duplicates;
 }
 
-TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
-    MessageGenerator generator(11);
+/// Calls `check(first, second)` for 300 generated pairs of sources: the first with keys the second
+/// lacks, the second without the first two sample keys.
+template <typename Check>
+void ForGeneratedSources(std::uint32_t seed, Check&& check) {
+    MessageGenerator generator(seed);
     std::vector<std::string> firstKeys = SampleKeys();
     firstKeys.insert(firstKeys.end(), MissingKeys().begin(), MissingKeys().end());
     const std::vector<std::string> secondKeys(SampleKeys().begin() + 2, SampleKeys().end());
@@ -134,6 +137,12 @@ TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
         SCOPED_TRACE("round " + std::to_string(round));
         const LineBuffer first = MakeBuffer(generator.lines(30, firstKeys));
         const LineBuffer second = MakeBuffer(generator.lines(30, secondKeys));
+        check(first, second);
+    }
+}
+
+TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
+    ForGeneratedSources(11, [](const LineBuffer& first, const LineBuffer& second) {
         const KeyReport report = BuildKeyReport(first, second);
 
         EXPECT_EQ(report.untranslated, KeysWithoutLineIn(first, second));
@@ -151,7 +160,7 @@ TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
         const std::vector<DuplicateTuple> ofSecond = WalkedDuplicates(Side::Second, second);
         expected.insert(expected.end(), ofSecond.begin(), ofSecond.end());
         EXPECT_EQ(duplicates, expected);
-    }
+    });
 }
 
 /// The 0-based line a walk finds last for `key`; npos when no message line has it.
@@ -166,14 +175,7 @@ std::size_t LastLineWith(const LineBuffer& buffer, const std::string& key) {
 }
 
 TEST(KeyReport, LookupsAreTheLinesTheWalkingLookupTakes) {
-    MessageGenerator generator(12);
-    std::vector<std::string> firstKeys = SampleKeys();
-    firstKeys.insert(firstKeys.end(), MissingKeys().begin(), MissingKeys().end());
-    const std::vector<std::string> secondKeys(SampleKeys().begin() + 2, SampleKeys().end());
-    for (int round = 0; round < 300; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const LineBuffer first = MakeBuffer(generator.lines(30, firstKeys));
-        const LineBuffer second = MakeBuffer(generator.lines(30, secondKeys));
+    ForGeneratedSources(12, [](const LineBuffer& first, const LineBuffer& second) {
         const KeyLookups lookups = BuildKeyReport(first, second).lookups;
 
         std::vector<std::uint32_t> firstOnly;
@@ -202,7 +204,7 @@ TEST(KeyReport, LookupsAreTheLinesTheWalkingLookupTakes) {
             found.emplace_back(key.second, key.first);
         }
         EXPECT_EQ(found, both);
-    }
+    });
 }
 
 TEST(KeyReport, EmptySecondLeavesEveryKeyUntranslated) {
