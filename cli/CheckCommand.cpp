@@ -18,7 +18,7 @@
 #include "common/FileReader.h"
 #include "messages/KeyReport.h"
 #include "messages/LineBuffer.h"
-#include "quality/PairCheck.h"
+#include "quality/CheckRun.h"
 #include "quality/StructureCheck.h"
 
 namespace lexmeld::cli {
@@ -37,34 +37,40 @@ struct CheckRequest {
     bool forceEncoding = false;
 };
 
-/// One file read and checked on its own: its lines and how they read.
+/// One file read: its bytes, its lines and how they read, and what was found in it.
 struct LoadedFile {
     CheckedFile file;
     LineBuffer lines;
+    /// The bytes, unless `lines` holds them as they are (every line ending in CR LF).
+    LargeString kept;
+    std::size_t size = 0;
     std::vector<Finding> findings;
+
+    /// The file's bytes as read.
+    std::string_view bytes() const {
+        return size == 0 || !kept.empty() ? kept : lines.bytes().substr(0, size);
+    }
 };
 
-/// Reads a file, checks its structure, and keeps its lines. Throws lexmeld::Error.
+/// Reads a file, tells how its text reads, and keeps its lines. Throws lexmeld::Error.
 LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named, bool trustNamed,
-                const char* option, const CheckSet& checks, Side side, Console& console) {
+                const char* option, Console& console) {
     LoadedFile loaded;
     loaded.file.path = path;
-    {
-        const auto bytes = ReadWholeFile<std::string>(path);
-        loaded.file.codePage = ChooseCodePageAssumingWin1251(bytes, named, trustNamed);
-        if (WorthANote(loaded.file.codePage, bytes)) {
-            console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
-                              {path.string(), option}));
-        }
-        if (const std::optional<CodePage> overruled = loaded.file.codePage.overruled) {
-            console.note(
-                Fill(Tr("%1 reads as %2, not %3 as %4 says; it is checked as %2 (%5 checks it as %3)"),
-                     {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
-                      "--force-encoding"}));
-        }
-        loaded.findings = CheckStructure(bytes, loaded.file.codePage, checks, side);
-        loaded.lines.setText(bytes);
+    // Room for the CR LF a line buffer may add behind the last line, so that it keeps these bytes.
+    loaded.kept = ReadWholeFile<LargeString>(path, 2);
+    loaded.size = loaded.kept.size();
+    loaded.file.codePage = ChooseCodePageAssumingWin1251(loaded.kept, named, trustNamed);
+    if (WorthANote(loaded.file.codePage, loaded.kept)) {
+        console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
+                          {path.string(), option}));
     }
+    if (const std::optional<CodePage> overruled = loaded.file.codePage.overruled) {
+        console.note(Fill(Tr("%1 reads as %2, not %3 as %4 says; it is checked as %2 (%5 checks it as %3)"),
+                          {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
+                           "--force-encoding"}));
+    }
+    loaded.lines.takeText(loaded.kept);
     return loaded;
 }
 
@@ -118,40 +124,31 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         batch.push_back(
             {pair.first.value_or(std::filesystem::path()), pair.first ? *pair.first : *pair.second});
     }
-    // The duplicate keys of each file come from the pair's one key report.
-    CheckSet structureChecks = results.checks;
-    structureChecks.remove(Check::Duplicate);
     RunBatch(console, batch, [&](std::size_t i, const Progress& /*progress*/) {
         CheckedPair& pair = pairs[i];
         std::optional<LoadedFile> first;
         std::optional<LoadedFile> second;
         if (pair.first) {
             first = Load(*pair.first, request.templateEncoding, request.forceEncoding, "--template-encoding",
-                         structureChecks, Side::First, console);
+                         console);
         }
         if (pair.second) {
-            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding",
-                          structureChecks, Side::Second, console);
+            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", console);
         }
+        // A file a folder lacks is checked as an empty one.
         const LineBuffer none;
-        const LineBuffer& firstLines = first ? first->lines : none;
-        const LineBuffer& secondLines = second ? second->lines : none;
-        pair.report = BuildKeyReport(firstLines, secondLines);
-        if (results.checks.has(Check::Duplicate)) {
-            for (std::optional<LoadedFile>* loaded : {&first, &second}) {
-                if (*loaded) {
-                    std::vector<Finding>& findings = (*loaded)->findings;
-                    CheckDuplicates(pair.report, loaded == &first ? Side::First : Side::Second,
-                                    LineSource::of((*loaded)->lines), [&findings](Finding&& finding) {
-                                        findings.push_back(std::move(finding));
-                                    });
-                }
+        auto text = [&none](const std::optional<LoadedFile>& loaded) {
+            return loaded ? CheckedText{loaded->bytes(), loaded->lines, loaded->file.codePage}
+                          : CheckedText{{}, none, FileCodePage{}};
+        };
+        std::vector<Finding> pairFindings;
+        pair.report = CheckTextPair(text(first), text(second), results.checks, [&](Finding&& finding) {
+            if (IsPairCheck(finding.check)) {
+                pairFindings.push_back(std::move(finding));
+            } else {
+                (finding.side == Side::First ? first : second)->findings.push_back(std::move(finding));
             }
-        }
-        std::vector<Finding> pairFindings =
-            CheckPair({firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
-                      {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, pair.report,
-                      results.checks);
+        });
 
         auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
             if (!loaded) {
@@ -176,8 +173,8 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
 void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
     const std::vector<std::filesystem::path> files = CollectFiles({request.first}, console);
     RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& /*progress*/) {
-        LoadedFile loaded = Load(files[i], request.encoding, request.forceEncoding, "--encoding",
-                                 results.checks, Side::First, console);
+        LoadedFile loaded = Load(files[i], request.encoding, request.forceEncoding, "--encoding", console);
+        loaded.findings = CheckStructure(loaded.bytes(), loaded.file.codePage, results.checks, Side::First);
         results.files.push_back(loaded.file);
         AddFindings(results, results.files.size() - 1, loaded.findings);
     });

@@ -48,6 +48,7 @@ KeyReport BuildKeyReport(const LineSource& first, const LineSource& second) {
     std::vector<DuplicateKey> firstDuplicates;
     std::vector<DuplicateKey> secondDuplicates;
     KeyLookups& lookups = report.lookups;
+    lookups.both.reserve(std::min(first.count, second.count));
     ForEachKey(first, second, [&](const KeyLines& key) {
         if (key.first.empty()) {
             obsolete.push_back({key.second.front(), std::string(key.key)});

@@ -16,7 +16,7 @@ constexpr std::string_view kLineBreak = "\r\n";
 
 }  // namespace
 
-void LineBuffer::adopt(LargeString bytes) {
+LargeString LineBuffer::adopt(LargeString bytes) {
     const std::size_t size = bytes.size();
     // Where each line starts in `bytes`, then in the bytes kept.
     LargeVector<std::size_t> starts;
@@ -37,7 +37,7 @@ void LineBuffer::adopt(LargeString bytes) {
         }
         m_data = std::move(bytes);
         m_starts = std::move(starts);
-        return;
+        return {};
     }
 
     LargeString data;
@@ -50,11 +50,12 @@ void LineBuffer::adopt(LargeString bytes) {
     });
     m_data = std::move(data);
     m_starts = std::move(starts);
+    return bytes;
 }
 
 void LineBuffer::loadFromFile(const std::filesystem::path& path) {
     // Room for the line break adopt() may add behind the last line.
-    adopt(ReadWholeFile<LargeString>(path, kLineBreak.size()));
+    static_cast<void>(adopt(ReadWholeFile<LargeString>(path, kLineBreak.size())));
 }
 
 void LineBuffer::saveToFile(const std::filesystem::path& path) const {
@@ -84,22 +85,15 @@ void LineBuffer::setText(std::string_view text) {
     LargeString bytes;
     bytes.reserve(text.size() + kLineBreak.size());
     bytes.assign(text);
-    adopt(std::move(bytes));
+    static_cast<void>(adopt(std::move(bytes)));
+}
+
+void LineBuffer::takeText(LargeString& text) {
+    text = adopt(std::move(text));
 }
 
 bool LineBuffer::empty() const {
     return m_starts.empty();
-}
-
-std::size_t LineBuffer::count() const {
-    return m_starts.size();
-}
-
-std::string_view LineBuffer::line(std::size_t index) const {
-    const std::size_t start = m_starts[index];
-    const std::size_t end =
-        (index + 1 < m_starts.size() ? m_starts[index + 1] : m_data.size()) - kLineBreak.size();
-    return std::string_view(m_data.data() + start, end - start);
 }
 
 void LineBuffer::add(std::string_view line) {

@@ -70,10 +70,12 @@ MessageLine ParseMessageLine(std::string_view line) {
         parts.rest = line.substr(parts.head.size());
     }
     ReadGroups(line, parts);
-    parts.plain = parts.problem.empty() && !parts.key.empty() &&
-                  parts.key.find('{') == std::string_view::npos &&
-                  parts.field.find('{') == std::string_view::npos &&
-                  parts.text.find_first_of(kBraces) == std::string_view::npos;
+    // A line that starts with its {KEY} group carries its key; only another needs a look of its own.
+    parts.carriesKey = parts.keyGroup || CarriesKey(line);
+    parts.plain =
+        parts.problem.empty() && !parts.key.empty() && parts.key.find('{') == std::string_view::npos &&
+        parts.field.find('{') == std::string_view::npos && parts.text.find('{') == std::string_view::npos &&
+        parts.text.find('}') == std::string_view::npos;
     return parts;
 }
 

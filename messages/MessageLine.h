@@ -27,6 +27,8 @@ struct MessageLine {
 
     /// True when the line starts with a closed {KEY} group; `key` is the group's content then.
     bool keyGroup = false;
+    /// CarriesKey(line).
+    bool carriesKey = false;
     /// Empty when the line has the three groups; otherwise what is wrong with its shape, in words: a
     /// literal marked for translation, for TrText(problem.data()).
     std::string_view problem;

@@ -1,5 +1,8 @@
 #include "quality/TextRules.h"
 
+#include <array>
+#include <cstdint>
+
 #include "quality/Characters.h"
 
 namespace lexmeld {
@@ -17,7 +20,27 @@ constexpr std::u32string_view kPunctuation =
     U"።፤፣"
     U"…±°¹²³·©®×£¥€";
 
+/// The marks of the list below U+10000 (all of them), one bit each.
+class PunctuationTable {
+public:
+    constexpr PunctuationTable() {
+        for (const char32_t c : kPunctuation) {
+            m_bits[c / 64] |= std::uint64_t{1} << (c % 64);
+        }
+    }
+    constexpr bool has(char32_t c) const { return c < 0x10000 && ((m_bits[c / 64] >> (c % 64)) & 1) != 0; }
+
+private:
+    std::array<std::uint64_t, 0x10000 / 64> m_bits{};
+};
+
+constexpr PunctuationTable kPunctuationTable;
+
 }  // namespace
+
+std::u32string_view PunctuationMarks() {
+    return kPunctuation;
+}
 
 std::u32string_view StripStart(std::u32string_view text) {
     return text.substr(LeadingSpace(text).size());
@@ -51,16 +74,22 @@ std::size_t CountOf(std::u32string_view text, std::u32string_view needle) {
     if (needle.empty()) {
         return text.size() + 1;
     }
+    const char32_t first = needle.front();
+    const std::u32string_view rest = needle.substr(1);
     std::size_t count = 0;
-    for (std::size_t at = text.find(needle); at != std::u32string_view::npos;
-         at = text.find(needle, at + needle.size())) {
-        ++count;
+    for (std::size_t at = 0; at + needle.size() <= text.size();) {
+        if (text[at] == first && text.substr(at + 1, rest.size()) == rest) {
+            ++count;
+            at += needle.size();
+        } else {
+            ++at;
+        }
     }
     return count;
 }
 
 bool IsPunctuation(char32_t c) {
-    return kPunctuation.find(c) != std::u32string_view::npos;
+    return kPunctuationTable.has(c);
 }
 
 std::u32string WithoutTags(std::u32string_view text) {

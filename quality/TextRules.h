@@ -23,8 +23,10 @@ std::u32string_view TrailingSpace(std::u32string_view text);
 /// How many times `needle` occurs in `text` without overlapping, counted from the left.
 std::size_t CountOf(std::u32string_view text, std::u32string_view needle);
 
-/// A character of pofilter's punctuation list (ASCII punctuation, quotation marks, and the signs
-/// of other scripts it knows).
+/// pofilter's punctuation list: ASCII punctuation, quotation marks, and the signs of other scripts it
+/// knows.
+std::u32string_view PunctuationMarks();
+/// A character of PunctuationMarks(), looked up in a table.
 bool IsPunctuation(char32_t c);
 
 /// Calls `visit(std::u32string_view tag)` for each XML tag of the text, from the left: a "<", at least

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -68,6 +69,25 @@ TEST(KeyMergeTest, AgreesWithAWalkOnGeneratedBuffers) {
                                  : kind == 1 ? "#{" + key + "}{}{x}"
                                  : kind == 2 ? key + "}{}{no opening brace}"
                                              : "{" + key + "}{}{text " + std::to_string(i) + "}");
+            }
+        }
+        EXPECT_EQ(Merged(first, second), Walked(first, second));
+    }
+}
+
+// Keys that share their first eight bytes, or differ only in length, are told apart by all of them.
+TEST(KeyMergeTest, LongKeysAreToldApartByTheirWholeText) {
+    const std::string keys[] = {
+        "MESSAGE_",  "MESSAGE_1", "MESSAGE_10", "MESSAGE_2", "MESSAGE", std::string("MESSAGE\0", 8),
+        "message_1", "12345678",  "123456789",  ""};
+    std::mt19937 random(9);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Lines first;
+        Lines second;
+        for (Lines* lines : {&first, &second}) {
+            for (std::size_t i = random() % 60; i > 0; --i) {
+                lines->push_back("{" + keys[random() % std::size(keys)] + "}{}{x}");
             }
         }
         EXPECT_EQ(Merged(first, second), Walked(first, second));
