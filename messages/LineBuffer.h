@@ -46,6 +46,9 @@ public:
             (index + 1 < m_starts.size() ? m_starts[index + 1] : m_data.size()) - kBreakSize;
         return {m_data.data() + start, end - start};
     }
+    /// Has the processor fetch the line at `index` ahead of its use: a hint for reading lines out of
+    /// order, which changes nothing.
+    void prefetch(std::size_t index) const { __builtin_prefetch(m_data.data() + m_starts[index]); }
     /// Appends a line; an empty string appends an empty line.
     void add(std::string_view line);
     /// Every line followed by CR LF, the bytes saveToFile writes; valid until the buffer changes.

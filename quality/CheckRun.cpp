@@ -1,5 +1,9 @@
 #include "quality/CheckRun.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -22,18 +26,30 @@ using Piece = std::function<void(const FindingSink&)>;
 
 constexpr std::size_t kMostThreads = 8;
 
+/// The cores this process may run on.
+std::size_t CoresAvailable() {
+#ifdef __linux__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return static_cast<std::size_t>(CPU_COUNT(&allowed));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 std::size_t ThreadsFor(const CheckRunShape& shape) {
     if (shape.threads != 0) {
         return shape.threads;
     }
-    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t cores = CoresAvailable();
     return std::min(cores > 1 ? cores - 1 : 0, kMostThreads);
 }
 
-/// Runs the pieces on `threads` threads and hands their findings to `sink` on the calling thread, piece
-/// after piece in their order, each as soon as it and those before it are done. A few pieces at most
-/// are done ahead of the one the sink is at, so that what waits to be handed on stays small. The first
-/// failure, of a piece or of the sink, ends the run once the threads have stopped.
+/// Runs the pieces on `threads` threads and the calling thread and hands their findings to `sink` on the
+/// calling thread, piece after piece in their order, each as soon as it and those before it are done. A few
+/// pieces at most are done ahead of the one the sink is at, so that what waits to be handed on stays small.
+/// The first failure, of a piece or of the sink, ends the run once the threads have stopped.
 class OrderedPieces {
 public:
     OrderedPieces(const std::vector<Piece>& pieces, std::size_t threads)
@@ -63,7 +79,7 @@ public:
     void deliver(const FindingSink& sink, const Progress& progress) {
         int shown = -1;
         for (std::size_t piece = 0; piece < m_pieces.size(); ++piece) {
-            Slot slot = m_workers.empty() ? run(piece) : take(piece);
+            Slot slot = take(piece);
             if (slot.failure) {
                 std::rethrow_exception(slot.failure);
             }
@@ -106,9 +122,7 @@ private:
             std::size_t piece = 0;
             {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] {
-                    return m_stop || m_next == m_pieces.size() || m_next < m_delivered + m_ahead;
-                });
+                m_changed.wait(lock, [this] { return m_stop || m_next == m_pieces.size() || mayStart(); });
                 if (m_stop || m_next == m_pieces.size()) {
                     return;
                 }
@@ -123,11 +137,27 @@ private:
         }
     }
 
+    /// The slot of `piece` once it is done; meanwhile the calling thread does pieces too.
     Slot take(std::size_t piece) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this, piece] { return m_slots[piece].done; });
-        return std::move(m_slots[piece]);
+        for (;;) {
+            if (m_slots[piece].done) {
+                return std::move(m_slots[piece]);
+            }
+            if (mayStart()) {
+                const std::size_t mine = m_next++;
+                lock.unlock();
+                Slot slot = run(mine);
+                lock.lock();
+                m_slots[mine] = std::move(slot);
+                continue;
+            }
+            m_changed.wait(lock, [this, piece] { return m_slots[piece].done || mayStart(); });
+        }
     }
+
+    /// Whether another piece may be started now; the caller holds the lock.
+    bool mayStart() const { return m_next < m_pieces.size() && m_next < m_delivered + m_ahead; }
 
     const std::vector<Piece>& m_pieces;
     std::vector<Slot> m_slots;

@@ -23,7 +23,8 @@ struct CheckedText {
 
 /// How a run shares its work out; the findings are the same whatever it says.
 struct CheckRunShape {
-    /// Threads that do the checks beside the calling one; 0 for one fewer than the machine has cores.
+    /// Threads that do the checks beside the calling one; 0 for one fewer than the cores the process
+    /// may run on.
     std::size_t threads = 0;
     /// About how many lines or keys make one piece of work.
     std::size_t piece = std::size_t{1} << 14;

@@ -56,7 +56,12 @@ void PairRun::checkShared(std::size_t from, std::size_t to, const FindingSink& s
     std::u32string translationText;
     const LineBuffer& first = m_original.lines;
     const LineBuffer& second = m_translation.lines;
+    // The original's lines come in no order: each is asked for a few keys ahead of its turn.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = from; i < to; ++i) {
+        if (i + kAhead < to) {
+            first.prefetch(m_keys.lookups.both[i + kAhead].first);
+        }
         const PairedKey& key = m_keys.lookups.both[i];
         // The groups as the checks read them: a TEXT with braces inside is compared as it stands.
         const MessageLine original = ParseMessageLine(first.line(key.first));

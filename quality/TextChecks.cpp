@@ -235,7 +235,7 @@ std::u32string_view LeadingMarks(std::u32string_view text) {
 
 std::u32string StartMarks(std::u32string_view text) {
     // Without an apostrophe or a "<" there is nothing to take out first.
-    if (text.find_first_of(U"'<") == std::u32string_view::npos) {
+    if (std::none_of(text.begin(), text.end(), [](char32_t c) { return c == U'\'' || c == U'<'; })) {
         return std::u32string(LeadingMarks(text));
     }
     return std::u32string(LeadingMarks(WithoutTags(WithoutWordApostrophes(text))));
@@ -257,8 +257,27 @@ using BracketCounts = std::array<std::ptrdiff_t, 6>;
 BracketCounts CountBrackets(std::u32string_view text) {
     BracketCounts counts{};
     for (const char32_t c : text) {
-        if (const std::size_t at = kBrackets.find(c); at != std::u32string_view::npos) {
-            ++counts[at];
+        switch (c) {
+            case U'(':
+                ++counts[0];
+                break;
+            case U')':
+                ++counts[1];
+                break;
+            case U'[':
+                ++counts[2];
+                break;
+            case U']':
+                ++counts[3];
+                break;
+            case U'{':
+                ++counts[4];
+                break;
+            case U'}':
+                ++counts[5];
+                break;
+            default:
+                break;
         }
     }
     return counts;

@@ -1,5 +1,6 @@
 #include "quality/TextRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -75,6 +76,9 @@ std::size_t CountOf(std::u32string_view text, std::u32string_view needle) {
         return text.size() + 1;
     }
     const char32_t first = needle.front();
+    if (needle.size() == 1) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), first));
+    }
     const std::u32string_view rest = needle.substr(1);
     std::size_t count = 0;
     for (std::size_t at = 0; at + needle.size() <= text.size();) {
