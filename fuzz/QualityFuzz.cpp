@@ -112,6 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ExpectContinuationsWhereThePassJoins(rest, named);
     ExpectTheRunInPiecesFindsTheSame(rest.substr(0, at), rest.substr(at), named,
-                                     {1 + split % 3, 1 + split % 5});
+                                     {split % 8 == 0 ? 2u : 0u, 1 + split % 5});
     return 0;
 }

@@ -47,7 +47,9 @@ LargeVector<Entry> SortedEntries(const LineSource& source) {
         if (IsMessageLine(line)) {
             const std::string_view key = ExtractKeyView(line);
             std::uint64_t prefix = 0;
-            std::memcpy(&prefix, key.data(), std::min(key.size(), kPrefix));
+            if (!key.empty()) {
+                std::memcpy(&prefix, key.data(), std::min(key.size(), kPrefix));
+            }
             entries.push_back({std::hash<std::string_view>{}(key), prefix, key.data(),
                                static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
         }

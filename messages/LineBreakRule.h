@@ -69,6 +69,9 @@ struct TextLine {
 /// has no lines.
 template <typename Visit>
 void ForEachLine(std::string_view text, Visit&& visit) {
+    if (text.empty()) {
+        return;
+    }
     const auto find = [text](char c, std::size_t from) {
         const void* hit = std::memchr(text.data() + from, c, text.size() - from);
         return hit == nullptr ? text.size()

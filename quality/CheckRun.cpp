@@ -39,7 +39,7 @@ std::size_t CoresAvailable() {
 }
 
 std::size_t ThreadsFor(const CheckRunShape& shape) {
-    if (shape.threads != 0) {
+    if (shape.threads != CheckRunShape::kByCores) {
         return shape.threads;
     }
     const std::size_t cores = CoresAvailable();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 
 #include "common/Progress.h"
@@ -23,9 +24,11 @@ struct CheckedText {
 
 /// How a run shares its work out; the findings are the same whatever it says.
 struct CheckRunShape {
-    /// Threads that do the checks beside the calling one; 0 for one fewer than the cores the process
-    /// may run on.
-    std::size_t threads = 0;
+    static constexpr std::size_t kByCores = std::numeric_limits<std::size_t>::max();
+
+    /// Threads that do the checks beside the calling one; kByCores for one fewer than the cores the
+    /// process may run on.
+    std::size_t threads = kByCores;
     /// About how many lines or keys make one piece of work.
     std::size_t piece = std::size_t{1} << 14;
 };

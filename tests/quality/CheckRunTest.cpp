@@ -92,7 +92,7 @@ std::vector<Found> OneAfterTheOther(const CheckedText& first, const CheckedText&
 TEST(CheckRunTest, FindsWhatTheChecksFindOneAfterTheOtherInTheSameOrder) {
     std::mt19937 random(5);
     const FileCodePage codePage{CodePage::Win1251, FileCodePage::Origin::Named};
-    const CheckRunShape shapes[] = {{0, 1 << 14}, {1, 1}, {3, 2}, {2, 7}};
+    const CheckRunShape shapes[] = {{CheckRunShape::kByCores, 1 << 14}, {0, 3}, {1, 1}, {3, 2}, {2, 7}};
     std::size_t checked = 0;
     for (int round = 0; round < 80; ++round) {
         SCOPED_TRACE(round);
