@@ -53,7 +53,7 @@ std::size_t ThreadsFor(const CheckRunShape& shape) {
 class OrderedPieces {
 public:
     OrderedPieces(const std::vector<Piece>& pieces, std::size_t threads)
-        : m_pieces(pieces), m_slots(pieces.size()), m_ahead(2 * threads + 2) {
+        : m_pieces(pieces), m_slots(pieces.size()), m_ahead(threads + 2) {
         m_workers.reserve(threads);
         try {
             for (std::size_t i = 0; i < threads; ++i) {
