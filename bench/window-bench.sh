@@ -71,7 +71,7 @@ lib_seconds=$(best lib seconds) lib_kib=$(best lib kib)
 win_seconds=$(best win seconds) win_kib=$(best win kib)
 rep_seconds=$(best rep seconds) rep_kib=$(best rep kib)
 lines=$(tr -cd '\n' < "$work/window.msg" | wc -c)
-printf 'two %s MiB sources, %s output lines; best of %s rounds\n' "$size" "$lines" "$runs"
+printf 'two %s MiB sources, %s output lines; best of %s rounds on %s cores\n' "$size" "$lines" "$runs" "$(nproc)"
 printf '%-44s %10s %12s\n' "" "time" "peak memory"
 printf '%-44s %8s s %8s MiB\n' \
     "library: combine and save" "$lib_seconds" "$(mib "$lib_kib" 0)" \
