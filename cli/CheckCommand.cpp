@@ -14,6 +14,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
+#include "cli/TranslationChecks.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
 #include "messages/LineBuffer.h"
@@ -35,6 +36,7 @@ struct CheckRequest {
     std::optional<CodePage> encoding;          // of SECOND, or of FIRST when it is alone
     std::optional<CodePage> templateEncoding;  // of FIRST when there is a SECOND
     bool forceEncoding = false;
+    std::string checkList;  // as --checks gives it
 };
 
 /// One file read and checked on its own: its lines and how they read.
@@ -110,7 +112,7 @@ std::vector<CheckedPair> PairsToCheck(const CheckRequest& request, Console& cons
     return {CheckedPair{request.first, request.second, {}}};
 }
 
-void CheckPairs(const CheckRequest& request, Console& console, CheckResults& results) {
+void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& console, CheckResults& results) {
     std::vector<CheckedPair> pairs = PairsToCheck(request, console);
     std::vector<BatchFile> batch;
     batch.reserve(pairs.size());
@@ -137,6 +139,10 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         std::vector<Finding> pairFindings = CheckPair(
             {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
             {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
+        if (first && second) {
+            extra.checkPair({firstLines, first->file.codePage.codePage}, {secondLines, second->file.codePage.codePage},
+                            results.checks, pairFindings);
+        }
 
         auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
             if (!loaded) {
@@ -148,6 +154,10 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         };
         const std::optional<std::size_t> firstIndex = keep(first);
         const std::optional<std::size_t> secondIndex = keep(second);
+        if (first && second) {
+            extra.keep(std::move(first->lines), first->file.codePage.codePage, std::move(second->lines),
+                       second->file.codePage.codePage, *firstIndex, *secondIndex, results);
+        }
         for (Finding& finding : pairFindings) {
             const bool onFirst = finding.side == Side::First;
             const bool ofTexts = !onFirst && finding.otherLine != 0;
@@ -156,6 +166,7 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         }
         results.pairs.push_back(std::move(pair));
     });
+    extra.finish(results);
 }
 
 void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
@@ -168,7 +179,7 @@ void CheckFiles(const CheckRequest& request, Console& console, CheckResults& res
     });
 }
 
-int RunCheck(const CheckRequest& request, Console& console) {
+int RunCheck(const CheckRequest& request, TranslationChecks& extra, Console& console) {
     CheckResults results;
     results.checks = request.checks;
     if (request.second.empty()) {
@@ -180,9 +191,11 @@ int RunCheck(const CheckRequest& request, Console& console) {
                 results.checks.remove(check);
             }
         }
+        extra.prepare(request.checkList, results, console);
         CheckFiles(request, console, results);
     } else {
-        CheckPairs(request, console, results);
+        extra.prepare(request.checkList, results, console);
+        CheckPairs(request, extra, console, results);
     }
     SortByFile(results);
     results.failed = console.failures();
@@ -277,6 +290,7 @@ public:
         TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
                                           Tr("the code page of FIRST when there is a SECOND")));
         AddForceEncodingFlag(command, m_request.forceEncoding);
+        m_translationChecks.declare(command);
         command.add_flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;
@@ -286,6 +300,7 @@ public:
         m_request.json = m_format == "json";
         if (!m_checkList.empty()) {
             m_request.checks = ParseCheckList(m_checkList);
+            m_request.checkList = m_checkList;
         }
         if (!m_excludeList.empty()) {
             m_request.checks = CheckSet::all();
@@ -293,11 +308,12 @@ public:
         }
         m_request.encoding = CodePageOption(m_encoding);
         m_request.templateEncoding = CodePageOption(m_templateEncoding);
-        return RunCheck(m_request, console);
+        return RunCheck(m_request, m_translationChecks, console);
     }
 
 private:
     CheckRequest m_request;
+    TranslationChecks m_translationChecks;
     std::string m_format = "text";
     std::string m_checkList;
     std::string m_excludeList;
