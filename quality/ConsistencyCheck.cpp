@@ -7,61 +7,20 @@
 #include <tuple>
 
 #include "messages/MessageKey.h"
+#include "quality/CharacterTable.h"
 #include "quality/Characters.h"
 #include "quality/ConsistencyText.h"
-#include "quality/MessageLine.h"
+#include "quality/RadixSort.h"
 
 namespace lexmeld {
 namespace {
-
-using CharacterTable = std::array<std::uint16_t, 256>;
-
-constexpr CharacterTable TableOf(CodePage codePage) {
-    CharacterTable table{};
-    for (unsigned b = 0; b < 256; ++b) {
-        table[b] = static_cast<std::uint16_t>(Decode(codePage, static_cast<std::uint8_t>(b)));
-    }
-    return table;
-}
-
-constexpr std::array<CharacterTable, 3> kTables = {TableOf(CodePage::Dos866), TableOf(CodePage::Win1251),
-                                                   TableOf(CodePage::Koi8R)};
-
-const CharacterTable& TableFor(CodePage codePage) {
-    return kTables[static_cast<std::size_t>(codePage)];
-}
-
-/// A hash of the characters the bytes stand for, the same for one text in every code page. Four
-/// characters of 16 bits (every character the code pages hold fits) are mixed in at a time.
-std::uint64_t HashText(CodePage codePage, std::string_view bytes) {
-    constexpr std::uint64_t kMultiplier = 0x9FB21C651E98DF25ULL;
-    const CharacterTable& table = TableFor(codePage);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ n;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const std::uint64_t word = std::uint64_t{table[p[i]]} | (std::uint64_t{table[p[i + 1]]} << 16) |
-                                   (std::uint64_t{table[p[i + 2]]} << 32) | (std::uint64_t{table[p[i + 3]]} << 48);
-        hash = (hash ^ word) * kMultiplier;
-        hash ^= hash >> 47;
-    }
-    std::uint64_t last = 0;
-    for (std::size_t shift = 0; i < n; ++i, shift += 16) {
-        last |= std::uint64_t{table[p[i]]} << shift;
-    }
-    hash = (hash ^ last) * kMultiplier;
-    hash ^= hash >> 33;
-    hash *= 0xFF51AFD7ED558CCDULL;
-    return hash ^ (hash >> 29);
-}
 
 bool SameText(std::string_view a, CodePage codePageA, std::string_view b, CodePage codePageB) {
     if (codePageA == codePageB || a.size() != b.size()) {
         return a == b;
     }
-    const CharacterTable& tableA = TableFor(codePageA);
-    const CharacterTable& tableB = TableFor(codePageB);
+    const CharacterTable& tableA = CharactersOf(codePageA);
+    const CharacterTable& tableB = CharactersOf(codePageB);
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (tableA[static_cast<unsigned char>(a[i])] != tableB[static_cast<unsigned char>(b[i])]) {
             return false;
@@ -71,13 +30,9 @@ bool SameText(std::string_view a, CodePage codePageA, std::string_view b, CodePa
 }
 
 bool IsBlank(CodePage codePage, std::string_view bytes) {
-    const CharacterTable& table = TableFor(codePage);
+    const CharacterTable& table = CharactersOf(codePage);
     return std::all_of(bytes.begin(), bytes.end(),
                        [&table](char b) { return IsSpace(table[static_cast<unsigned char>(b)]); });
-}
-
-std::string_view TextOf(const LineBuffer& lines, std::uint32_t index) {
-    return ParseMessageLine(lines.line(index)).text;
 }
 
 }  // namespace
@@ -85,14 +40,16 @@ std::string_view TextOf(const LineBuffer& lines, std::uint32_t index) {
 void ConsistencyCheck::add(const PairSide& original, const PairSide& translation, std::string name) {
     const auto pair = static_cast<std::uint32_t>(m_pairs.size());
     m_pairs.push_back({&original.lines, original.codePage, &translation.lines, translation.codePage, std::move(name)});
-    for (const PairedLines& lines : PairLines(original.lines, translation.lines)) {
-        const std::string_view originalText = TextOf(original.lines, lines.original);
-        const std::string_view translationText = TextOf(translation.lines, lines.translation);
-        if (IsBlank(original.codePage, originalText) || IsBlank(translation.codePage, translationText)) {
+    const std::vector<PairedLines> paired = PairLines(original, translation);
+    m_entries.reserve(m_entries.size() + paired.size());
+    for (const PairedLines& lines : paired) {
+        if (IsBlank(original.codePage, lines.originalText) || IsBlank(translation.codePage, lines.translationText)) {
             continue;
         }
-        m_entries.push_back({HashText(original.codePage, originalText),
-                             HashText(translation.codePage, translationText), pair, lines});
+        m_entries.push_back({lines.originalHash, lines.translationHash, lines.originalText.data(),
+                             lines.translationText.data(), static_cast<std::uint32_t>(lines.originalText.size()),
+                             static_cast<std::uint32_t>(lines.translationText.size()), pair, lines.original,
+                             lines.translation});
     }
 }
 
@@ -108,23 +65,22 @@ public:
             all[i] = i;
         }
         const bool byOriginal = m_check == Check::Inconsistent;
-        for (const std::vector<std::uint32_t>& group : split(all, byOriginal)) {
+        std::vector<std::vector<std::uint32_t>> variants;
+        forEachPart(all, byOriginal, [&](std::span<const std::uint32_t> group) {
             if (group.size() < 2) {
-                continue;
+                return;
             }
-            const std::vector<std::vector<std::uint32_t>> variants = split(group, !byOriginal);
+            variants.clear();
+            forEachPart(group, !byOriginal, [&variants](std::span<const std::uint32_t> variant) {
+                variants.emplace_back(variant.begin(), variant.end());
+            });
             if (variants.size() > 1) {
                 report(variants, out);
             }
-        }
+        });
     }
 
 private:
-    struct Member {
-        std::uint64_t hash;
-        std::uint32_t entry;
-    };
-
     std::uint64_t hashOf(std::uint32_t entry, bool original) const {
         const Entry& e = m_index.m_entries[entry];
         return original ? e.originalHash : e.translationHash;
@@ -133,53 +89,74 @@ private:
     std::pair<std::string_view, CodePage> textOf(std::uint32_t entry, bool original) const {
         const Entry& e = m_index.m_entries[entry];
         const Pair& pair = m_index.m_pairs[e.pair];
-        return original ? std::pair(TextOf(*pair.original, e.lines.original), pair.originalCodePage)
-                        : std::pair(TextOf(*pair.translation, e.lines.translation), pair.translationCodePage);
+        return original ? std::pair(std::string_view(e.originalText, e.originalLength), pair.originalCodePage)
+                        : std::pair(std::string_view(e.translationText, e.translationLength),
+                                    pair.translationCodePage);
     }
 
-    /// The entries (ascending) parted by their original's or translation's text, each part ascending,
-    /// the parts in no particular order.
-    std::vector<std::vector<std::uint32_t>> split(std::span<const std::uint32_t> entries, bool original) const {
-        std::vector<Member> members;
+    /// Calls `visit` with each part of the entries (ascending) that have one text of their original or
+    /// translation, each part ascending, the parts in no particular order.
+    template <typename Visit>
+    void forEachPart(std::span<const std::uint32_t> entries, bool original, Visit&& visit) const {
+        std::vector<SortItem> members;
         members.reserve(entries.size());
         for (const std::uint32_t entry : entries) {
             members.push_back({hashOf(entry, original), entry});
         }
-        std::sort(members.begin(), members.end(),
-                  [](const Member& a, const Member& b) { return std::tie(a.hash, a.entry) < std::tie(b.hash, b.entry); });
+        // Equal hashes keep the entries' order either way.
+        if (members.size() < kRadixSortFrom) {
+            std::sort(members.begin(), members.end(), [](const SortItem& a, const SortItem& b) {
+                return std::tie(a.key, a.value) < std::tie(b.key, b.value);
+            });
+        } else {
+            RadixSort(members, m_spare);
+        }
+        std::vector<std::uint32_t> run;
         std::vector<std::vector<std::uint32_t>> parts;
         for (std::size_t from = 0; from < members.size();) {
             std::size_t to = from + 1;
-            while (to < members.size() && members[to].hash == members[from].hash) {
+            while (to < members.size() && members[to].key == members[from].key) {
                 ++to;
             }
             // One hash is almost always one text; the texts are compared all the same.
-            const std::size_t firstPart = parts.size();
+            const auto [first, firstCodePage] = textOf(members[from].value, original);
+            run.clear();
+            parts.clear();
             for (std::size_t i = from; i < to; ++i) {
-                const auto [text, codePage] = textOf(members[i].entry, original);
-                std::size_t part = firstPart;
-                while (part < parts.size()) {
-                    const auto [other, otherCodePage] = textOf(parts[part].front(), original);
-                    if (SameText(text, codePage, other, otherCodePage)) {
-                        break;
-                    }
-                    ++part;
+                // The entries and texts of a long run are far apart in memory: fetch them ahead.
+                if (i + 2 * kAhead < to) {
+                    __builtin_prefetch(&m_index.m_entries[members[i + 2 * kAhead].value]);
                 }
-                if (part == parts.size()) {
-                    parts.emplace_back();
+                if (i + kAhead < to) {
+                    __builtin_prefetch(textOf(members[i + kAhead].value, original).first.data());
                 }
-                parts[part].push_back(members[i].entry);
+                const auto [text, codePage] = textOf(members[i].value, original);
+                if (SameText(text, codePage, first, firstCodePage)) {
+                    run.push_back(members[i].value);
+                    continue;
+                }
+                auto part = std::find_if(parts.begin(), parts.end(), [&](const std::vector<std::uint32_t>& p) {
+                    const auto [other, otherCodePage] = textOf(p.front(), original);
+                    return SameText(text, codePage, other, otherCodePage);
+                });
+                if (part == parts.end()) {
+                    part = parts.emplace(parts.end());
+                }
+                part->push_back(members[i].value);
+            }
+            visit(std::span<const std::uint32_t>(run));
+            for (const std::vector<std::uint32_t>& part : parts) {
+                visit(std::span<const std::uint32_t>(part));
             }
             from = to;
         }
-        return parts;
     }
 
     std::string keyLabel(std::uint32_t entry, std::uint32_t ownPair) const {
         const Entry& e = m_index.m_entries[entry];
         const Pair& pair = m_index.m_pairs[e.pair];
         std::string label =
-            DecodeToUtf8(pair.translationCodePage, ExtractKeyView(pair.translation->line(e.lines.translation)));
+            DecodeToUtf8(pair.translationCodePage, ExtractKeyView(pair.translation->line(e.translationLine)));
         if (e.pair != ownPair) {
             label += " (" + pair.name + ")";
         }
@@ -215,9 +192,9 @@ private:
                 }
                 const Pair& pair = m_index.m_pairs[e.pair];
                 out.push_back({e.pair,
-                               {m_check, Side::Second, e.lines.translation + std::size_t{1},
-                                std::string(ExtractKeyView(pair.translation->line(e.lines.translation))),
-                                found->second, e.lines.original + std::size_t{1}}});
+                               {m_check, Side::Second, e.translationLine + std::size_t{1},
+                                std::string(ExtractKeyView(pair.translation->line(e.translationLine))),
+                                found->second, e.originalLine + std::size_t{1}}});
             }
         }
     }
@@ -239,8 +216,12 @@ private:
         return OtherTextsMessage(m_check, others, variants.size() - 1 - others.size());
     }
 
+    static constexpr std::size_t kRadixSortFrom = 1024;
+    static constexpr std::size_t kAhead = 8;
+
     const ConsistencyCheck& m_index;
     Check m_check;
+    mutable std::vector<SortItem> m_spare;
 };
 
 std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) const {

@@ -47,8 +47,13 @@ private:
     struct Entry {
         std::uint64_t originalHash;
         std::uint64_t translationHash;
+        const char* originalText;
+        const char* translationText;
+        std::uint32_t originalLength;
+        std::uint32_t translationLength;
         std::uint32_t pair;
-        PairedLines lines;
+        std::uint32_t originalLine;
+        std::uint32_t translationLine;
     };
     class Finder;
 

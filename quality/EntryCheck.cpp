@@ -5,7 +5,6 @@
 #include "common/CodePage.h"
 #include "messages/MessageKey.h"
 #include "quality/Characters.h"
-#include "quality/MessageLine.h"
 #include "quality/PairedLines.h"
 #include "quality/TextQuote.h"
 
@@ -107,15 +106,14 @@ void CheckEntries(const PairSide& original, const PairSide& translation, const C
     }
     std::u32string text;
     std::vector<TextFinding> findings;
-    for (const PairedLines& lines : PairLines(original.lines, translation.lines)) {
-        const std::string_view line = translation.lines.line(lines.translation);
-        const std::string_view bytes = ParseMessageLine(line).text;
+    for (const PairedLines& lines : PairLines(original, translation)) {
+        const std::string_view bytes = lines.translationText;
         text.clear();
         AppendDecoded(text, translation.codePage, bytes);
         findings.clear();
         CheckTranslation(text, bytes.size(), checks, options, findings);
         for (TextFinding& found : findings) {
-            sink({found.check, Side::Second, lines.translation + std::size_t{1}, std::string(ExtractKeyView(line)),
+            sink({found.check, Side::Second, lines.translation + std::size_t{1}, std::string(ExtractKeyView(translation.lines.line(lines.translation))),
                   std::move(found.message), lines.original + std::size_t{1}});
         }
     }

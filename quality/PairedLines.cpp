@@ -1,39 +1,202 @@
 #include "quality/PairedLines.h"
 
-#include "messages/KeyIndex.h"
+#include <cstring>
+#include <string>
+#include <optional>
+
+#include "common/Error.h"
+#include "common/Text.h"
 #include "messages/MessageKey.h"
+#include "quality/CharacterTable.h"
 #include "quality/MessageLine.h"
+#include "quality/RadixSort.h"
 
 namespace lexmeld {
 namespace {
 
-bool Comparable(std::string_view line) {
-    return CarriesKey(line) && ParseMessageLine(line).problem.empty();
+constexpr std::uint64_t kHashedKey = std::uint64_t{1} << 63;
+constexpr std::uint32_t kComparable = std::uint32_t{1} << 31;
+
+/// A key of up to seven bytes as a number of its own (its length in the top byte), so that equal codes
+/// are equal keys; a longer key as a hash with the top bit set, whose keys are compared.
+std::uint64_t KeyCode(std::string_view key) {
+    if (key.size() < 8) {
+        std::uint64_t code = std::uint64_t{key.size()} << 56;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            code |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+        }
+        return code;
+    }
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (const char c : key) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+    }
+    return (hash ^ (hash >> 31)) | kHashedKey;
+}
+
+/// The TEXT of a line that carries a key and has the three groups; nullopt for any other line.
+std::optional<std::string_view> ComparableText(std::string_view line) {
+    if (!CarriesKey(line)) {
+        return std::nullopt;
+    }
+    const MessageLine parts = ParseMessageLine(line);
+    return parts.problem.empty() ? std::optional(parts.text) : std::nullopt;
+}
+
+/// A message line of one file: its TEXT when it is comparable (see ComparableText), and its hash.
+struct LineText {
+    std::uint32_t line = 0;
+    std::uint32_t length = 0;
+    const char* text = nullptr;  ///< nullptr for a line that is not compared
+    std::uint64_t hash = 0;
+};
+
+/// The message lines of one file as a pair takes them.
+struct SideLines {
+    std::vector<LineText> lines;
+    /// By key code, the last line of each key (the one a lookup takes) as an index into `lines`, with
+    /// kComparable set when that line is compared.
+    std::vector<SortItem> keys;
+};
+
+SideLines LastLines(const PairSide& side) {
+    SideLines result;
+    std::vector<LineText>& texts = result.lines;
+    std::vector<SortItem>& items = result.keys;
+    if (side.lines.count() >= kComparable) {
+        throw Error(TrText("a file of %1 lines is more than the checks of a pair take", {std::to_string(side.lines.count())}));
+    }
+    texts.reserve(side.lines.count());
+    items.reserve(side.lines.count());
+    for (std::size_t i = 0; i < side.lines.count(); ++i) {
+        const std::string_view line = side.lines.line(i);
+        if (!IsMessageLine(line)) {
+            continue;
+        }
+        LineText text{static_cast<std::uint32_t>(i)};
+        if (const std::optional<std::string_view> comparable = ComparableText(line)) {
+            text.text = comparable->data();
+            text.length = static_cast<std::uint32_t>(comparable->size());
+            text.hash = TextHash(side.codePage, *comparable);
+        }
+        items.push_back({KeyCode(ExtractKeyView(line)),
+                         static_cast<std::uint32_t>(texts.size()) | (text.text != nullptr ? kComparable : 0)});
+        texts.push_back(text);
+    }
+    std::vector<SortItem> spare;
+    RadixSort(items, spare);
+    auto keyOf = [&](const SortItem& item) {
+        return ExtractKeyView(side.lines.line(texts[item.value & ~kComparable].line));
+    };
+    // Runs of one code, in line order: the last of each key stays.
+    std::size_t kept = 0;
+    for (std::size_t from = 0; from < items.size();) {
+        std::size_t to = from + 1;
+        while (to < items.size() && items[to].key == items[from].key) {
+            ++to;
+        }
+        if ((items[from].key & kHashedKey) == 0) {
+            items[kept++] = items[to - 1];
+        } else {
+            // Keys that share a hash: the last line of each key.
+            for (std::size_t i = from; i < to; ++i) {
+                bool later = false;
+                for (std::size_t j = i + 1; j < to && !later; ++j) {
+                    later = keyOf(items[j]) == keyOf(items[i]);
+                }
+                if (!later) {
+                    items[kept++] = items[i];
+                }
+            }
+        }
+        from = to;
+    }
+    items.resize(kept);
+    return result;
 }
 
 }  // namespace
 
-std::vector<PairedLines> PairLines(const LineBuffer& original, const LineBuffer& translation) {
+std::uint64_t TextHash(CodePage codePage, std::string_view bytes) {
+    constexpr std::uint64_t kMultiplier = 0x9FB21C651E98DF25ULL;
+    const CharacterTable& table = CharactersOf(codePage);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ n;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::uint64_t word = std::uint64_t{table[p[i]]} | (std::uint64_t{table[p[i + 1]]} << 16) |
+                                   (std::uint64_t{table[p[i + 2]]} << 32) | (std::uint64_t{table[p[i + 3]]} << 48);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 47;
+    }
+    std::uint64_t last = 0;
+    for (std::size_t shift = 0; i < n; ++i, shift += 16) {
+        last |= std::uint64_t{table[p[i]]} << shift;
+    }
+    hash = (hash ^ last) * kMultiplier;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    return hash ^ (hash >> 29);
+}
+
+std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& translation) {
     std::vector<PairedLines> pairs;
-    if (original.empty() || translation.empty()) {
+    if (original.lines.empty() || translation.lines.empty()) {
         return pairs;
     }
-    const KeyIndex originalKeys(original);
-    const KeyIndex translationKeys(translation);
-    pairs.reserve(original.count());
-    for (std::size_t i = 0; i < original.count(); ++i) {
-        const std::string_view line = original.line(i);
-        if (!IsMessageLine(line)) {
+    const SideLines first = LastLines(original);
+    const SideLines second = LastLines(translation);
+    // The original's line (an index into first.lines) with the index of its partner in second.lines.
+    std::vector<SortItem> matched;
+    matched.reserve(std::min(first.keys.size(), second.keys.size()));
+    auto match = [&](const SortItem& a, const SortItem& b) {
+        if ((a.value & b.value & kComparable) != 0) {
+            matched.push_back({a.value & ~kComparable, b.value & ~kComparable});
+        }
+    };
+    for (std::size_t i = 0, j = 0; i < first.keys.size() && j < second.keys.size();) {
+        const std::uint64_t code = first.keys[i].key;
+        if (code != second.keys[j].key) {
+            code < second.keys[j].key ? ++i : ++j;
             continue;
         }
-        const std::string_view key = ExtractKeyView(line);
-        if (originalKeys.find(key).index != i || !Comparable(line)) {
+        if ((code & kHashedKey) == 0) {
+            match(first.keys[i++], second.keys[j++]);
             continue;
         }
-        const KeyIndex::Match match = translationKeys.find(key);
-        if (match.index != KeyIndex::npos && Comparable(match.line)) {
-            pairs.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(match.index)});
+        // Long keys that share a hash: each of the original's with the translation's of the same key.
+        std::size_t end = j;
+        while (end < second.keys.size() && second.keys[end].key == code) {
+            ++end;
         }
+        for (; i < first.keys.size() && first.keys[i].key == code; ++i) {
+            const std::uint32_t a = first.keys[i].value & ~kComparable;
+            const std::string_view key = ExtractKeyView(original.lines.line(first.lines[a].line));
+            for (std::size_t k = j; k < end; ++k) {
+                const std::uint32_t b = second.keys[k].value & ~kComparable;
+                if (ExtractKeyView(translation.lines.line(second.lines[b].line)) == key) {
+                    match(first.keys[i], second.keys[k]);
+                }
+            }
+        }
+        j = end;
+    }
+    // In the original's line order.
+    std::vector<SortItem> spare;
+    RadixSort(matched, spare);
+    pairs.reserve(matched.size());
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < matched.size(); ++k) {
+        // The translation's lines come in another order: fetch them ahead.
+        if (k + kAhead < matched.size()) {
+            __builtin_prefetch(&second.lines[matched[k + kAhead].value]);
+        }
+        const SortItem& item = matched[k];
+        const LineText& a = first.lines[item.key];
+        const LineText& b = second.lines[item.value];
+        pairs.push_back({a.line, b.line, std::string_view(a.text, a.length), std::string_view(b.text, b.length),
+                         a.hash, b.hash});
     }
     return pairs;
 }

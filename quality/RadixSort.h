@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lexmeld {
+
+/// A 64-bit sort key and what it belongs to.
+struct SortItem {
+    std::uint64_t key = 0;
+    std::uint32_t value = 0;
+};
+
+/// Sorts the items by key, keeping the order of items with equal keys, in a few passes over them
+/// (a byte of the key at a time, skipping the bytes every key has alike); `spare` is room it uses.
+/// Quicker than a comparison sort for the million items of a large pair of files.
+inline void RadixSort(std::vector<SortItem>& items, std::vector<SortItem>& spare) {
+    spare.resize(items.size());
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 256> counts{};
+        for (const SortItem& item : items) {
+            ++counts[(item.key >> shift) & 0xFF];
+        }
+        if (counts[(items.empty() ? 0 : items.front().key >> shift) & 0xFF] == items.size()) {
+            continue;
+        }
+        std::size_t total = 0;
+        for (std::size_t& count : counts) {
+            const std::size_t here = count;
+            count = total;
+            total += here;
+        }
+        for (const SortItem& item : items) {
+            spare[counts[(item.key >> shift) & 0xFF]++] = item;
+        }
+        items.swap(spare);
+    }
+}
+
+}  // namespace lexmeld
