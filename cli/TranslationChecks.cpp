@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <limits>
 
 #include "cli/Messages.h"
 #include "cli/UsageError.h"
@@ -21,6 +20,12 @@ std::string CheckLanguage(const std::string& language) {
                ch == '-';
     });
     return plain ? std::string() : Fill(Tr("a language is a code such as ru, uk or pt_BR, not \"%1\""), {language});
+}
+
+std::string CheckLimit(const std::string& limit) {
+    const bool number = !limit.empty() && limit.size() < 19 && limit.front() != '0' &&
+                        std::all_of(limit.begin(), limit.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    return number ? std::string() : Fill(Tr("a limit is a whole number above 0, not \"%1\""), {limit});
 }
 
 bool Names(const std::string& list, std::string_view name) {
@@ -50,7 +55,7 @@ void TranslationChecks::declare(CLI::App& command) {
     command
         .add_option("--max-length", m_maxLength, Tr("the longest TEXT a translation may have, for maxlength"))
         ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, std::numeric_limits<std::size_t>::max()));
+        ->check(CLI::Validator(CheckLimit, "", "N"));
     command
         .add_option("--length-unit", m_lengthUnit,
                     Tr("what --max-length counts: characters (the default) or bytes of SECOND's code page"))

@@ -24,7 +24,7 @@ Text OtherTextsMessage(Check check, std::span<const OtherText> others, std::size
         Text keyList = keys;
         if (other.count > other.keys.size()) {
             const std::size_t more = other.count - other.keys.size();
-            keyList = TrPlural("%1 and %2 more", "%1 and %2 more", more, {keys, std::to_string(more)});
+            keyList = TrText("%1 and %2 more", {keys, std::to_string(more)});
         }
         parts.push_back(
             TrPlural("%1 (key %2)", "%1 (keys %2)", other.count, {QuoteText(other.text), std::move(keyList)}));

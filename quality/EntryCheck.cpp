@@ -42,7 +42,7 @@ std::optional<Text> SpellingProblem(const SpellChecker& spelling, const std::vec
     Text shown = list;
     if (words.size() > kWordsShown) {
         const std::size_t more = words.size() - kWordsShown;
-        shown = TrPlural("%1 and %2 more", "%1 and %2 more", more, {list, std::to_string(more)});
+        shown = TrText("%1 and %2 more", {list, std::to_string(more)});
     }
     return TrPlural("%1 is not in the %2 dictionary", "%1 are not in the %2 dictionary", words.size(),
                     {std::move(shown), spelling.dictionary()});
