@@ -74,6 +74,11 @@ void TranslationChecks::prepare(const std::string& checkList, CheckResults& resu
     if (!results.checks.has(Check::Spelling)) {
         return;
     }
+    const std::filesystem::path wordsPath =
+        m_personalWords.empty() ? PersonalWords::defaultPath() : std::filesystem::path(m_personalWords);
+    if (!m_personalWords.empty() && !std::filesystem::exists(wordsPath)) {
+        throw UsageError(Fill(Tr("%1 does not exist; --personal-words names a file of words"), {m_personalWords}));
+    }
     const std::string language = m_language.empty() ? kDefaultLanguage : m_language;
     const std::vector<std::filesystem::path> folders = SpellChecker::dictionaryFolders();
     m_spelling = SpellChecker::load(language, folders);
@@ -87,11 +92,6 @@ void TranslationChecks::prepare(const std::string& checkList, CheckResults& resu
         results.skipped.push_back({Check::Spelling, std::move(reason)});
         results.checks.remove(Check::Spelling);
         return;
-    }
-    const std::filesystem::path wordsPath =
-        m_personalWords.empty() ? PersonalWords::defaultPath() : std::filesystem::path(m_personalWords);
-    if (!m_personalWords.empty() && !std::filesystem::exists(wordsPath)) {
-        throw UsageError(Fill(Tr("%1 does not exist; --personal-words names a file of words"), {m_personalWords}));
     }
     const PersonalWords personal = PersonalWords::read(wordsPath);
     for (const std::string& word : personal.words()) {
