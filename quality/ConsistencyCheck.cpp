@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <future>
+#include <iterator>
 #include <map>
 #include <span>
 #include <tuple>
@@ -29,11 +32,6 @@ bool SameText(std::string_view a, CodePage codePageA, std::string_view b, CodePa
     return true;
 }
 
-bool IsBlank(CodePage codePage, std::string_view bytes) {
-    const CharacterTable& table = CharactersOf(codePage);
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [&table](char b) { return IsSpace(table[static_cast<unsigned char>(b)]); });
-}
 
 }  // namespace
 
@@ -43,7 +41,7 @@ void ConsistencyCheck::add(const PairSide& original, const PairSide& translation
     const std::vector<PairedLines> paired = PairLines(original, translation);
     m_entries.reserve(m_entries.size() + paired.size());
     for (const PairedLines& lines : paired) {
-        if (IsBlank(original.codePage, lines.originalText) || IsBlank(translation.codePage, lines.translationText)) {
+        if (lines.originalBlank || lines.translationBlank) {
             continue;
         }
         m_entries.push_back({lines.originalHash, lines.translationHash, lines.originalText.data(),
@@ -57,34 +55,62 @@ void ConsistencyCheck::add(const PairSide& original, const PairSide& translation
 /// translations apart, reused the other way round.
 class ConsistencyCheck::Finder {
 public:
-    Finder(const ConsistencyCheck& index, Check check) : m_index(index), m_check(check) {}
+    /// Numbers the texts of each entry, those of one side in a thread of its own where one can be had.
+    explicit Finder(const ConsistencyCheck& index) : m_index(index) {
+        std::future<std::vector<std::uint32_t>> originals = std::async(
+            std::launch::async | std::launch::deferred, [this] { return Finder(m_index, 0).textNumbers(true); });
+        m_translationIds = textNumbers(false);
+        m_originalIds = originals.get();
+    }
 
-    void run(std::vector<PairFinding>& out) {
-        std::vector<std::uint32_t> all(m_index.m_entries.size());
-        for (std::uint32_t i = 0; i < all.size(); ++i) {
-            all[i] = i;
+    /// The findings of `check`, added to `out`.
+    void run(Check check, std::vector<PairFinding>& out) {
+        m_check = check;
+        const bool byOriginal = check == Check::Inconsistent;
+        const std::vector<std::uint32_t>& groupIds = byOriginal ? m_originalIds : m_translationIds;
+        const std::vector<std::uint32_t>& variantIds = byOriginal ? m_translationIds : m_originalIds;
+        // The entries by the number of their text, each number's in their own order.
+        const std::size_t texts = groupIds.empty() ? 0 : *std::max_element(groupIds.begin(), groupIds.end()) + 1;
+        std::vector<std::uint32_t> starts(texts + 1, 0);
+        for (const std::uint32_t id : groupIds) {
+            ++starts[id + 1];
         }
-        const bool byOriginal = m_check == Check::Inconsistent;
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            starts[i] += starts[i - 1];
+        }
+        std::vector<std::uint32_t> byText(groupIds.size());
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::uint32_t entry = 0; entry < groupIds.size(); ++entry) {
+            byText[next[groupIds[entry]]++] = entry;
+        }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
         std::vector<std::vector<std::uint32_t>> variants;
-        forEachPart(all, byOriginal, [&](std::span<const std::uint32_t> group) {
-            if (group.size() < 2) {
-                return;
+        for (std::size_t text = 0; text < texts; ++text) {
+            if (starts[text + 1] - starts[text] < 2) {
+                continue;
+            }
+            members.clear();
+            for (std::uint32_t i = starts[text]; i < starts[text + 1]; ++i) {
+                members.emplace_back(variantIds[byText[i]], byText[i]);
+            }
+            std::sort(members.begin(), members.end());
+            if (members.front().first == members.back().first) {
+                continue;
             }
             variants.clear();
-            forEachPart(group, !byOriginal, [&variants](std::span<const std::uint32_t> variant) {
-                variants.emplace_back(variant.begin(), variant.end());
-            });
-            if (variants.size() > 1) {
-                report(variants, out);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i == 0 || members[i].first != members[i - 1].first) {
+                    variants.emplace_back();
+                }
+                variants.back().push_back(members[i].second);
             }
-        });
+            report(variants, out);
+        }
     }
 
 private:
-    std::uint64_t hashOf(std::uint32_t entry, bool original) const {
-        const Entry& e = m_index.m_entries[entry];
-        return original ? e.originalHash : e.translationHash;
-    }
+    // A finder of no texts yet, for numbering them.
+    Finder(const ConsistencyCheck& index, int /*numbersOnly*/) : m_index(index) {}
 
     std::pair<std::string_view, CodePage> textOf(std::uint32_t entry, bool original) const {
         const Entry& e = m_index.m_entries[entry];
@@ -94,62 +120,86 @@ private:
                                     pair.translationCodePage);
     }
 
-    /// Calls `visit` with each part of the entries (ascending) that have one text of their original or
-    /// translation, each part ascending, the parts in no particular order.
-    template <typename Visit>
-    void forEachPart(std::span<const std::uint32_t> entries, bool original, Visit&& visit) const {
-        std::vector<SortItem> members;
-        members.reserve(entries.size());
-        for (const std::uint32_t entry : entries) {
-            members.push_back({hashOf(entry, original), entry});
+    /// A text of one side of an entry, for numbering the texts.
+    struct TextItem {
+        std::uint64_t key;  ///< the text's hash
+        const char* text;
+        std::uint32_t entry;
+        std::uint32_t length;
+    };
+
+    /// The number of the text of each entry's original or translation: entries with one text have one
+    /// number, from 0 up.
+    std::vector<std::uint32_t> textNumbers(bool original) const {
+        const std::vector<Entry>& entries = m_index.m_entries;
+        std::vector<TextItem> items;
+        items.reserve(entries.size());
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            items.push_back(original ? TextItem{e.originalHash, e.originalText, i, e.originalLength}
+                                     : TextItem{e.translationHash, e.translationText, i, e.translationLength});
         }
-        // Equal hashes keep the entries' order either way.
-        if (members.size() < kRadixSortFrom) {
-            std::sort(members.begin(), members.end(), [](const SortItem& a, const SortItem& b) {
-                return std::tie(a.key, a.value) < std::tie(b.key, b.value);
-            });
-        } else {
-            RadixSort(members, m_spare);
-        }
-        std::vector<std::uint32_t> run;
-        std::vector<std::vector<std::uint32_t>> parts;
-        for (std::size_t from = 0; from < members.size();) {
+        // By hash, the entries of one hash in their order: by the upper half of the hashes, then the
+        // few runs alike there by the whole.
+        std::vector<TextItem> spare;
+        RadixSort(items, spare, 32);
+        for (std::size_t from = 0; from < items.size();) {
             std::size_t to = from + 1;
-            while (to < members.size() && members[to].key == members[from].key) {
+            bool mixed = false;
+            while (to < items.size() && (items[to].key >> 32) == (items[from].key >> 32)) {
+                mixed = mixed || items[to].key != items[from].key;
                 ++to;
             }
-            // One hash is almost always one text; the texts are compared all the same.
-            const auto [first, firstCodePage] = textOf(members[from].value, original);
-            run.clear();
-            parts.clear();
-            for (std::size_t i = from; i < to; ++i) {
-                // The entries and texts of a long run are far apart in memory: fetch them ahead.
-                if (i + 2 * kAhead < to) {
-                    __builtin_prefetch(&m_index.m_entries[members[i + 2 * kAhead].value]);
-                }
-                if (i + kAhead < to) {
-                    __builtin_prefetch(textOf(members[i + kAhead].value, original).first.data());
-                }
-                const auto [text, codePage] = textOf(members[i].value, original);
-                if (SameText(text, codePage, first, firstCodePage)) {
-                    run.push_back(members[i].value);
-                    continue;
-                }
-                auto part = std::find_if(parts.begin(), parts.end(), [&](const std::vector<std::uint32_t>& p) {
-                    const auto [other, otherCodePage] = textOf(p.front(), original);
-                    return SameText(text, codePage, other, otherCodePage);
-                });
-                if (part == parts.end()) {
-                    part = parts.emplace(parts.end());
-                }
-                part->push_back(members[i].value);
-            }
-            visit(std::span<const std::uint32_t>(run));
-            for (const std::vector<std::uint32_t>& part : parts) {
-                visit(std::span<const std::uint32_t>(part));
+            if (mixed) {
+                std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(from),
+                                 items.begin() + static_cast<std::ptrdiff_t>(to),
+                                 [](const TextItem& a, const TextItem& b) { return a.key < b.key; });
             }
             from = to;
         }
+        // Files of one code page compare their bytes; otherwise each text's code page is looked up.
+        const Pair& firstPair = m_index.m_pairs.front();
+        const bool onePage = std::all_of(m_index.m_pairs.begin(), m_index.m_pairs.end(), [&](const Pair& pair) {
+            return original ? pair.originalCodePage == firstPair.originalCodePage
+                            : pair.translationCodePage == firstPair.translationCodePage;
+        });
+        auto same = [&](const TextItem& a, const TextItem& b) {
+            if (a.length != b.length) {
+                return false;
+            }
+            if (onePage) {
+                return std::memcmp(a.text, b.text, a.length) == 0;
+            }
+            return SameText({a.text, a.length}, textOf(a.entry, original).second, {b.text, b.length},
+                            textOf(b.entry, original).second);
+        };
+        std::vector<std::uint32_t> numbers(entries.size());
+        std::uint32_t count = 0;
+        std::vector<std::size_t> firsts;  // of the texts of one hash, the item of each
+        for (std::size_t from = 0; from < items.size();) {
+            std::size_t to = from + 1;
+            while (to < items.size() && items[to].key == items[from].key) {
+                ++to;
+            }
+            // One hash is almost always one text; the texts are compared all the same.
+            firsts.clear();
+            for (std::size_t i = from; i < to; ++i) {
+                if (i + kAhead < to) {
+                    __builtin_prefetch(items[i + kAhead].text);
+                }
+                std::size_t text = 0;
+                while (text < firsts.size() && !same(items[i], items[firsts[text]])) {
+                    ++text;
+                }
+                if (text == firsts.size()) {
+                    firsts.push_back(i);
+                }
+                numbers[items[i].entry] = count + static_cast<std::uint32_t>(text);
+            }
+            count += static_cast<std::uint32_t>(firsts.size());
+            from = to;
+        }
+        return numbers;
     }
 
     std::string keyLabel(std::uint32_t entry, std::uint32_t ownPair) const {
@@ -216,21 +266,33 @@ private:
         return OtherTextsMessage(m_check, others, variants.size() - 1 - others.size());
     }
 
-    static constexpr std::size_t kRadixSortFrom = 1024;
     static constexpr std::size_t kAhead = 8;
 
     const ConsistencyCheck& m_index;
-    Check m_check;
-    mutable std::vector<SortItem> m_spare;
+    Check m_check = Check::Inconsistent;
+    std::vector<std::uint32_t> m_originalIds;
+    std::vector<std::uint32_t> m_translationIds;
 };
 
 std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) const {
     std::vector<PairFinding> found;
-    for (const Check check : {Check::Inconsistent, Check::Reused}) {
-        if (checks.has(check)) {
-            Finder(*this, check).run(found);
-        }
+    if (!checks.has(Check::Inconsistent) && !checks.has(Check::Reused)) {
+        return found;
     }
+    Finder finder(*this);
+    Finder other = finder;
+    // Both checks at once, where a second thread can be had.
+    std::vector<PairFinding> reused;
+    std::future<void> finding = std::async(std::launch::async | std::launch::deferred, [&] {
+        if (checks.has(Check::Reused)) {
+            other.run(Check::Reused, reused);
+        }
+    });
+    if (checks.has(Check::Inconsistent)) {
+        finder.run(Check::Inconsistent, found);
+    }
+    finding.get();
+    found.insert(found.end(), std::make_move_iterator(reused.begin()), std::make_move_iterator(reused.end()));
     std::stable_sort(found.begin(), found.end(), [](const PairFinding& a, const PairFinding& b) {
         return std::tie(a.pair, a.finding.line, a.finding.check) < std::tie(b.pair, b.finding.line, b.finding.check);
     });

@@ -1,6 +1,8 @@
 #include "quality/PairedLines.h"
 
+#include <algorithm>
 #include <cstring>
+#include <future>
 #include <string>
 #include <optional>
 
@@ -8,20 +10,31 @@
 #include "common/Text.h"
 #include "messages/MessageKey.h"
 #include "quality/CharacterTable.h"
+#include "quality/Characters.h"
 #include "quality/MessageLine.h"
 #include "quality/RadixSort.h"
 
 namespace lexmeld {
 namespace {
 
+// Key codes: a decimal number as written in canonical form (no sign, no leading zero) is its value,
+// which keeps the codes of the usual keys small and quick to sort; a key of up to seven other bytes is
+// those bytes and its length; a longer one is a hash, whose keys are compared.
+constexpr std::uint64_t kRawKey = std::uint64_t{1} << 62;
 constexpr std::uint64_t kHashedKey = std::uint64_t{1} << 63;
 constexpr std::uint32_t kComparable = std::uint32_t{1} << 31;
 
-/// A key of up to seven bytes as a number of its own (its length in the top byte), so that equal codes
-/// are equal keys; a longer key as a hash with the top bit set, whose keys are compared.
 std::uint64_t KeyCode(std::string_view key) {
+    if (!key.empty() && key.size() <= 18 && (key[0] != '0' || key.size() == 1) &&
+        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::uint64_t value = 0;
+        for (const char c : key) {
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return value;
+    }
     if (key.size() < 8) {
-        std::uint64_t code = std::uint64_t{key.size()} << 56;
+        std::uint64_t code = kRawKey | (std::uint64_t{key.size()} << 56);
         for (std::size_t i = 0; i < key.size(); ++i) {
             code |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
         }
@@ -34,21 +47,13 @@ std::uint64_t KeyCode(std::string_view key) {
     return (hash ^ (hash >> 31)) | kHashedKey;
 }
 
-/// The TEXT of a line that carries a key and has the three groups; nullopt for any other line.
-std::optional<std::string_view> ComparableText(std::string_view line) {
-    if (!CarriesKey(line)) {
-        return std::nullopt;
-    }
-    const MessageLine parts = ParseMessageLine(line);
-    return parts.problem.empty() ? std::optional(parts.text) : std::nullopt;
-}
-
-/// A message line of one file: its TEXT when it is comparable (see ComparableText), and its hash.
+/// A message line of one file: its TEXT when it has the three groups, and its hash.
 struct LineText {
     std::uint32_t line = 0;
     std::uint32_t length = 0;
     const char* text = nullptr;  ///< nullptr for a line that is not compared
     std::uint64_t hash = 0;
+    bool blank = false;
 };
 
 /// The message lines of one file as a pair takes them.
@@ -74,12 +79,20 @@ SideLines LastLines(const PairSide& side) {
             continue;
         }
         LineText text{static_cast<std::uint32_t>(i)};
-        if (const std::optional<std::string_view> comparable = ComparableText(line)) {
-            text.text = comparable->data();
-            text.length = static_cast<std::uint32_t>(comparable->size());
-            text.hash = TextHash(side.codePage, *comparable);
+        // A line of the three groups starts with "{", so that its key is the one of its {KEY} group.
+        std::string_view key;
+        if (const MessageLine parts = ParseMessageLine(line); parts.problem.empty()) {
+            text.text = parts.text.data();
+            text.length = static_cast<std::uint32_t>(parts.text.size());
+            text.hash = TextHash(side.codePage, parts.text);
+            const CharacterTable& characters = CharactersOf(side.codePage);
+            text.blank = std::all_of(parts.text.begin(), parts.text.end(),
+                                     [&characters](char b) { return IsSpace(characters[static_cast<unsigned char>(b)]); });
+            key = parts.key;
+        } else {
+            key = ExtractKeyView(line);
         }
-        items.push_back({KeyCode(ExtractKeyView(line)),
+        items.push_back({KeyCode(key),
                          static_cast<std::uint32_t>(texts.size()) | (text.text != nullptr ? kComparable : 0)});
         texts.push_back(text);
     }
@@ -145,8 +158,11 @@ std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& tra
     if (original.lines.empty() || translation.lines.empty()) {
         return pairs;
     }
-    const SideLines first = LastLines(original);
+    // The two files are read side by side, each by a thread of its own where one can be had.
+    std::future<SideLines> reading =
+        std::async(std::launch::async | std::launch::deferred, [&original] { return LastLines(original); });
     const SideLines second = LastLines(translation);
+    const SideLines first = reading.get();
     // The original's line (an index into first.lines) with the index of its partner in second.lines.
     std::vector<SortItem> matched;
     matched.reserve(std::min(first.keys.size(), second.keys.size()));
@@ -196,7 +212,7 @@ std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& tra
         const LineText& a = first.lines[item.key];
         const LineText& b = second.lines[item.value];
         pairs.push_back({a.line, b.line, std::string_view(a.text, a.length), std::string_view(b.text, b.length),
-                         a.hash, b.hash});
+                         a.hash, b.hash, a.blank, b.blank});
     }
     return pairs;
 }

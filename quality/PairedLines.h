@@ -16,6 +16,8 @@ struct PairedLines {
     std::string_view translationText;
     std::uint64_t originalHash = 0;  ///< TextHash of the original's TEXT
     std::uint64_t translationHash = 0;
+    bool originalBlank = false;  ///< the original's TEXT is empty or all blanks (IsSpace)
+    bool translationBlank = false;
 };
 
 /// A hash of the characters 8-bit text stands for in its code page: one text has the same hash in

@@ -7,20 +7,22 @@
 
 namespace lexmeld {
 
-/// A 64-bit sort key and what it belongs to.
+/// A 64-bit sort key and what it belongs to; RadixSort takes any item with a 64-bit `key`.
 struct SortItem {
     std::uint64_t key = 0;
     std::uint32_t value = 0;
 };
 
-/// Sorts the items by key, keeping the order of items with equal keys, in a few passes over them
-/// (a byte of the key at a time, skipping the bytes every key has alike); `spare` is room it uses.
-/// Quicker than a comparison sort for the million items of a large pair of files.
-inline void RadixSort(std::vector<SortItem>& items, std::vector<SortItem>& spare) {
+/// Sorts the items by the bits of their keys from `fromBit` up (a multiple of 8), keeping the order of
+/// items alike there, in a few passes over them (a byte of the key at a time, skipping the bytes every
+/// key has alike); `spare` is room it uses. Quicker than a comparison sort for the million items of a
+/// large pair of files.
+template <typename Item = SortItem>
+void RadixSort(std::vector<Item>& items, std::vector<Item>& spare, unsigned fromBit = 0) {
     spare.resize(items.size());
-    for (unsigned shift = 0; shift < 64; shift += 8) {
+    for (unsigned shift = fromBit; shift < 64; shift += 8) {
         std::array<std::size_t, 256> counts{};
-        for (const SortItem& item : items) {
+        for (const Item& item : items) {
             ++counts[(item.key >> shift) & 0xFF];
         }
         if (counts[(items.empty() ? 0 : items.front().key >> shift) & 0xFF] == items.size()) {
@@ -32,7 +34,7 @@ inline void RadixSort(std::vector<SortItem>& items, std::vector<SortItem>& spare
             count = total;
             total += here;
         }
-        for (const SortItem& item : items) {
+        for (const Item& item : items) {
             spare[counts[(item.key >> shift) & 0xFF]++] = item;
         }
         items.swap(spare);
