@@ -36,19 +36,25 @@ bool SameText(std::string_view a, CodePage codePageA, std::string_view b, CodePa
 }  // namespace
 
 void ConsistencyCheck::add(const PairSide& original, const PairSide& translation, std::string name) {
-    const auto pair = static_cast<std::uint32_t>(m_pairs.size());
     m_pairs.push_back({&original.lines, original.codePage, &translation.lines, translation.codePage, std::move(name)});
-    const std::vector<PairedLines> paired = PairLines(original, translation);
-    m_entries.reserve(m_entries.size() + paired.size());
-    for (const PairedLines& lines : paired) {
-        if (lines.originalBlank || lines.translationBlank) {
-            continue;
-        }
-        m_entries.push_back({lines.originalHash, lines.translationHash, lines.originalText.data(),
-                             lines.translationText.data(), static_cast<std::uint32_t>(lines.originalText.size()),
-                             static_cast<std::uint32_t>(lines.translationText.size()), pair, lines.original,
-                             lines.translation});
-    }
+    m_pairStarts.push_back(static_cast<std::uint32_t>(m_entries.size()));
+    ForEachPairedLines(
+        original, translation,
+        [this](const PairedLines& lines) {
+            if (!lines.originalBlank && !lines.translationBlank) {
+                m_entries.push_back({lines.originalHash, lines.translationHash, lines.originalText.data(),
+                                     lines.translationText.data(),
+                                     static_cast<std::uint32_t>(lines.originalText.size()),
+                                     static_cast<std::uint32_t>(lines.translationText.size()), lines.original,
+                                     lines.translation});
+            }
+        },
+        [this](std::size_t count) { m_entries.reserve(m_entries.size() + count); });
+}
+
+std::uint32_t ConsistencyCheck::pairOf(std::uint32_t entry) const {
+    const auto after = std::upper_bound(m_pairStarts.begin(), m_pairStarts.end(), entry);
+    return static_cast<std::uint32_t>(after - m_pairStarts.begin() - 1);
 }
 
 /// Finds one of the two checks: inconsistent groups the entries by original and tells their
@@ -114,7 +120,7 @@ private:
 
     std::pair<std::string_view, CodePage> textOf(std::uint32_t entry, bool original) const {
         const Entry& e = m_index.m_entries[entry];
-        const Pair& pair = m_index.m_pairs[e.pair];
+        const Pair& pair = m_index.m_pairs[m_index.pairOf(entry)];
         return original ? std::pair(std::string_view(e.originalText, e.originalLength), pair.originalCodePage)
                         : std::pair(std::string_view(e.translationText, e.translationLength),
                                     pair.translationCodePage);
@@ -123,7 +129,6 @@ private:
     /// A text of one side of an entry, for numbering the texts.
     struct TextItem {
         std::uint64_t key;  ///< the text's hash
-        const char* text;
         std::uint32_t entry;
         std::uint32_t length;
     };
@@ -136,8 +141,8 @@ private:
         items.reserve(entries.size());
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
             const Entry& e = entries[i];
-            items.push_back(original ? TextItem{e.originalHash, e.originalText, i, e.originalLength}
-                                     : TextItem{e.translationHash, e.translationText, i, e.translationLength});
+            items.push_back(original ? TextItem{e.originalHash, i, e.originalLength}
+                                     : TextItem{e.translationHash, i, e.translationLength});
         }
         // By hash, the entries of one hash in their order: by the upper half of the hashes, then the
         // few runs alike there by the whole.
@@ -163,14 +168,18 @@ private:
             return original ? pair.originalCodePage == firstPair.originalCodePage
                             : pair.translationCodePage == firstPair.translationCodePage;
         });
+        auto textAt = [&](const TextItem& item) {
+            const Entry& e = entries[item.entry];
+            return original ? e.originalText : e.translationText;
+        };
         auto same = [&](const TextItem& a, const TextItem& b) {
             if (a.length != b.length) {
                 return false;
             }
             if (onePage) {
-                return std::memcmp(a.text, b.text, a.length) == 0;
+                return std::memcmp(textAt(a), textAt(b), a.length) == 0;
             }
-            return SameText({a.text, a.length}, textOf(a.entry, original).second, {b.text, b.length},
+            return SameText({textAt(a), a.length}, textOf(a.entry, original).second, {textAt(b), b.length},
                             textOf(b.entry, original).second);
         };
         std::vector<std::uint32_t> numbers(entries.size());
@@ -184,8 +193,12 @@ private:
             // One hash is almost always one text; the texts are compared all the same.
             firsts.clear();
             for (std::size_t i = from; i < to; ++i) {
+                // The entries and texts of a long run are far apart in memory: fetch them ahead.
+                if (i + 2 * kAhead < to) {
+                    __builtin_prefetch(&entries[items[i + 2 * kAhead].entry]);
+                }
                 if (i + kAhead < to) {
-                    __builtin_prefetch(items[i + kAhead].text);
+                    __builtin_prefetch(textAt(items[i + kAhead]));
                 }
                 std::size_t text = 0;
                 while (text < firsts.size() && !same(items[i], items[firsts[text]])) {
@@ -204,10 +217,11 @@ private:
 
     std::string keyLabel(std::uint32_t entry, std::uint32_t ownPair) const {
         const Entry& e = m_index.m_entries[entry];
-        const Pair& pair = m_index.m_pairs[e.pair];
+        const std::uint32_t pairIndex = m_index.pairOf(entry);
+        const Pair& pair = m_index.m_pairs[pairIndex];
         std::string label =
             DecodeToUtf8(pair.translationCodePage, ExtractKeyView(pair.translation->line(e.translationLine)));
-        if (e.pair != ownPair) {
+        if (pairIndex != ownPair) {
             label += " (" + pair.name + ")";
         }
         return label;
@@ -236,12 +250,13 @@ private:
             std::map<std::uint32_t, Text> messages;
             for (const std::uint32_t entry : variants[v]) {
                 const Entry& e = m_index.m_entries[entry];
-                auto found = messages.find(e.pair);
+                const std::uint32_t pairIndex = m_index.pairOf(entry);
+                auto found = messages.find(pairIndex);
                 if (found == messages.end()) {
-                    found = messages.emplace(e.pair, message(variants, ranked, v, e.pair, original)).first;
+                    found = messages.emplace(pairIndex, message(variants, ranked, v, pairIndex, original)).first;
                 }
-                const Pair& pair = m_index.m_pairs[e.pair];
-                out.push_back({e.pair,
+                const Pair& pair = m_index.m_pairs[pairIndex];
+                out.push_back({pairIndex,
                                {m_check, Side::Second, e.translationLine + std::size_t{1},
                                 std::string(ExtractKeyView(pair.translation->line(e.translationLine))),
                                 found->second, e.originalLine + std::size_t{1}}});

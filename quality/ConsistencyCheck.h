@@ -51,14 +51,19 @@ private:
         const char* translationText;
         std::uint32_t originalLength;
         std::uint32_t translationLength;
-        std::uint32_t pair;
         std::uint32_t originalLine;
         std::uint32_t translationLine;
     };
     class Finder;
 
+    /// The pair an entry is in.
+    std::uint32_t pairOf(std::uint32_t entry) const;
+
     std::vector<Pair> m_pairs;
+    /// The entries of every pair, in the order the pairs came.
     std::vector<Entry> m_entries;
+    /// Where the entries of each pair start.
+    std::vector<std::uint32_t> m_pairStarts;
 };
 
 }  // namespace lexmeld

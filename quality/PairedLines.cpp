@@ -23,6 +23,7 @@ namespace {
 constexpr std::uint64_t kRawKey = std::uint64_t{1} << 62;
 constexpr std::uint64_t kHashedKey = std::uint64_t{1} << 63;
 constexpr std::uint32_t kComparable = std::uint32_t{1} << 31;
+constexpr std::uint32_t kBlank = std::uint32_t{1} << 31;
 
 std::uint64_t KeyCode(std::string_view key) {
     if (!key.empty() && key.size() <= 18 && (key[0] != '0' || key.size() == 1) &&
@@ -49,11 +50,10 @@ std::uint64_t KeyCode(std::string_view key) {
 
 /// A message line of one file: its TEXT when it has the three groups, and its hash.
 struct LineText {
-    std::uint32_t line = 0;
-    std::uint32_t length = 0;
-    const char* text = nullptr;  ///< nullptr for a line that is not compared
     std::uint64_t hash = 0;
-    bool blank = false;
+    const char* text = nullptr;  ///< nullptr for a line that is not compared
+    std::uint32_t line = 0;
+    std::uint32_t length = 0;  ///< with kBlank set for a TEXT that is empty or all blanks
 };
 
 /// The message lines of one file as a pair takes them.
@@ -78,16 +78,22 @@ SideLines LastLines(const PairSide& side) {
         if (!IsMessageLine(line)) {
             continue;
         }
-        LineText text{static_cast<std::uint32_t>(i)};
+        LineText text;
+        text.line = static_cast<std::uint32_t>(i);
         // A line of the three groups starts with "{", so that its key is the one of its {KEY} group.
         std::string_view key;
         if (const MessageLine parts = ParseMessageLine(line); parts.problem.empty()) {
-            text.text = parts.text.data();
-            text.length = static_cast<std::uint32_t>(parts.text.size());
-            text.hash = TextHash(side.codePage, parts.text);
+            if (parts.text.size() >= kBlank) {
+                throw Error(TrText("a line of %1 bytes is more than the checks of a pair take",
+                                   {std::to_string(parts.text.size())}));
+            }
             const CharacterTable& characters = CharactersOf(side.codePage);
-            text.blank = std::all_of(parts.text.begin(), parts.text.end(),
-                                     [&characters](char b) { return IsSpace(characters[static_cast<unsigned char>(b)]); });
+            const bool blank = std::all_of(parts.text.begin(), parts.text.end(), [&characters](char b) {
+                return IsSpace(characters[static_cast<unsigned char>(b)]);
+            });
+            text.text = parts.text.data();
+            text.length = static_cast<std::uint32_t>(parts.text.size()) | (blank ? kBlank : 0);
+            text.hash = TextHash(side.codePage, parts.text);
             key = parts.key;
         } else {
             key = ExtractKeyView(line);
@@ -153,16 +159,17 @@ std::uint64_t TextHash(CodePage codePage, std::string_view bytes) {
     return hash ^ (hash >> 29);
 }
 
-std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& translation) {
-    std::vector<PairedLines> pairs;
+void ForEachPairedLines(const PairSide& original, const PairSide& translation,
+                        const std::function<void(const PairedLines&)>& visit,
+                        const std::function<void(std::size_t)>& count) {
     if (original.lines.empty() || translation.lines.empty()) {
-        return pairs;
+        return;
     }
     // The two files are read side by side, each by a thread of its own where one can be had.
     std::future<SideLines> reading =
         std::async(std::launch::async | std::launch::deferred, [&original] { return LastLines(original); });
-    const SideLines second = LastLines(translation);
-    const SideLines first = reading.get();
+    SideLines second = LastLines(translation);
+    SideLines first = reading.get();
     // The original's line (an index into first.lines) with the index of its partner in second.lines.
     std::vector<SortItem> matched;
     matched.reserve(std::min(first.keys.size(), second.keys.size()));
@@ -198,10 +205,16 @@ std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& tra
         }
         j = end;
     }
+    std::vector<SortItem>().swap(first.keys);
+    std::vector<SortItem>().swap(second.keys);
     // In the original's line order.
-    std::vector<SortItem> spare;
-    RadixSort(matched, spare);
-    pairs.reserve(matched.size());
+    {
+        std::vector<SortItem> spare;
+        RadixSort(matched, spare);
+    }
+    if (count) {
+        count(matched.size());
+    }
     constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < matched.size(); ++k) {
         // The translation's lines come in another order: fetch them ahead.
@@ -211,9 +224,16 @@ std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& tra
         const SortItem& item = matched[k];
         const LineText& a = first.lines[item.key];
         const LineText& b = second.lines[item.value];
-        pairs.push_back({a.line, b.line, std::string_view(a.text, a.length), std::string_view(b.text, b.length),
-                         a.hash, b.hash, a.blank, b.blank});
+        visit({a.line, b.line, std::string_view(a.text, a.length & ~kBlank), std::string_view(b.text, b.length & ~kBlank),
+               a.hash, b.hash, (a.length & kBlank) != 0, (b.length & kBlank) != 0});
     }
+}
+
+std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& translation) {
+    std::vector<PairedLines> pairs;
+    ForEachPairedLines(
+        original, translation, [&pairs](const PairedLines& lines) { pairs.push_back(lines); },
+        [&pairs](std::size_t count) { pairs.reserve(count); });
     return pairs;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -28,5 +29,11 @@ std::uint64_t TextHash(CodePage codePage, std::string_view bytes);
 /// checks compare them: a pair in which either line is not {KEY}{FIELD}{TEXT} is left out. In the
 /// original's line order. Each file is read in order once, and lines are not visited again.
 std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& translation);
+
+/// PairLines that hands each pair of lines to `visit` in turn and keeps none; `count`, when given, is
+/// told how many there will be first.
+void ForEachPairedLines(const PairSide& original, const PairSide& translation,
+                        const std::function<void(const PairedLines&)>& visit,
+                        const std::function<void(std::size_t)>& count = {});
 
 }  // namespace lexmeld

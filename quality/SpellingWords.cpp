@@ -86,7 +86,10 @@ std::vector<WordSpan> SpellingWords(std::u32string_view text, Script script) {
             return IsLetter(c) && IsCyrillic(c) == (script == Script::Cyrillic);
         });
         const auto letters = std::count_if(word.begin(), word.end(), IsLetter);
-        if (plain && ofScript && letters >= 2) {
+        // "сигнала(ов)", "file(s)": an ending in brackets straight after its word is no word of its own.
+        const bool ending = at >= 2 && text[at - 1] == U'(' && IsLetter(text[at - 2]) && end < text.size() &&
+                            text[end] == U')';
+        if (plain && ofScript && letters >= 2 && !ending) {
             words.push_back({at, end - at});
         }
         at = end;

@@ -19,7 +19,8 @@ struct WordSpan {
 /// The words of a text to check the spelling of, from the left: runs of letters, with apostrophes and
 /// hyphens inside them ("don't", "кто-нибудь"), that hold a letter of `script` and are at least two
 /// letters long. Printf placeholders, XML tags, backslash escapes ("\n", "\x1B") and their letters are
-/// passed over, and so are words with a digit or an underscore (numbers, names of things in a program).
+/// passed over, and so are words with a digit or an underscore (numbers, names of things in a program)
+/// and an ending in brackets straight after its word ("сигнала(ов)").
 std::vector<WordSpan> SpellingWords(std::u32string_view text, Script script);
 
 }  // namespace lexmeld

@@ -57,6 +57,7 @@ TEST(SpellingWordsTest, PlaceholdersTagsEscapesAndNumbersHoldNoWords) {
         // is a typing slip.
         {"Нажмите [Enter], чтобы войти в Пip-Boy", Script::Cyrillic, {"Нажмите", "чтобы", "войти", "Пip-Boy"}},
         {"10мм патронов, MP3 и file_name", Script::Cyrillic, {"патронов"}},
+        {"сигнала(ов) и (ов) файл(ы", Script::Cyrillic, {"сигнала", "ов", "файл"}},
         {"don't say 'hello' to %1$s or %(name)s", Script::Latin, {"don't", "say", "hello", "to", "or"}},
         {"Открыть naïve café", Script::Latin, {"naïve", "café"}},
         {"-- - ' %%", Script::Latin, {}},
