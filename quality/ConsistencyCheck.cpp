@@ -100,12 +100,12 @@ public:
                 members.emplace_back(variantIds[byText[i]], byText[i]);
             }
             std::sort(members.begin(), members.end());
-            if (members.front().first == members.back().first) {
+            if (members.size() < 2 || members.front().first == members.back().first) {
                 continue;
             }
-            variants.clear();
+            variants.assign(1, {});
             for (std::size_t i = 0; i < members.size(); ++i) {
-                if (i == 0 || members[i].first != members[i - 1].first) {
+                if (i > 0 && members[i].first != members[i - 1].first) {
                     variants.emplace_back();
                 }
                 variants.back().push_back(members[i].second);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -89,7 +90,10 @@ std::string DictionaryIn(const std::filesystem::path& folder, const std::string&
 class Converter {
 public:
     Converter() = default;
-    Converter(const std::string& to, const std::string& from) : m_handle(::iconv_open(to.c_str(), from.c_str())) {}
+    Converter(const std::string& to, const std::string& from) : m_handle(::iconv_open(to.c_str(), from.c_str())) {
+        // iconv_open tells a failure by the handle (iconv_t)-1.
+        m_valid = reinterpret_cast<std::intptr_t>(m_handle) != -1;
+    }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     ~Converter() {
@@ -98,7 +102,7 @@ public:
         }
     }
 
-    bool valid() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
+    bool valid() const { return m_valid; }
 
     /// The text converted; nullopt when it holds something the other encoding cannot.
     std::optional<std::string> convert(std::string_view text) const {
@@ -117,7 +121,8 @@ public:
     }
 
 private:
-    iconv_t m_handle = reinterpret_cast<iconv_t>(-1);
+    iconv_t m_handle = nullptr;
+    bool m_valid = false;
 };
 
 /// The name iconv knows a Hunspell "SET" encoding by.

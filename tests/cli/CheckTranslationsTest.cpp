@@ -57,8 +57,8 @@ TEST_F(CheckTranslationsTest, EachCheckIsFoundOnTheTranslationsLine) {
             "5)",
         ru + "6: maxlength: 105: 41 characters, 11 over the limit of 30" + original + "6)",
         ru + "6: spelling: 105: \"превет\" is not in the ru_RU dictionary" + original + "6)",
-        "checked 2 files, 6 lines of the original paired: 4 findings: inconsistent 1, reused 1, maxlength 1, "
-        "spelling 1",
+        std::string("checked 2 files, 6 lines of the original paired: 4 findings: inconsistent 1, reused 1, ") +
+            "maxlength 1, spelling 1",
     };
     EXPECT_EQ(Lines(run.out), expected);
 }
