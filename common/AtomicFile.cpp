@@ -141,27 +141,16 @@ void AtomicFile::requireOpen() const {
     }
 }
 
-void AtomicFile::writeAll(const char* data, std::size_t size) {
+void AtomicFile::writeAll(std::string_view bytes) {
     requireOpen();
-    while (size > 0) {
-        if (Interrupted()) {
-            fail(TrNoop("cannot write %1: %2"), EINTR);
-        }
-        const ssize_t written = ::write(m_file.get(), data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(TrNoop("cannot write %1: %2"), errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int error = m_file.writeAll(bytes); error != 0) {
+        fail(TrNoop("cannot write %1: %2"), error);
     }
 }
 
 void AtomicFile::flushBuffer() {
     if (!m_buffer.empty()) {
-        writeAll(m_buffer.data(), m_buffer.size());
+        writeAll(m_buffer);
         m_buffer.clear();
     }
 }
@@ -169,7 +158,7 @@ void AtomicFile::flushBuffer() {
 void AtomicFile::write(std::string_view bytes) {
     if (bytes.size() >= kBufferSize) {
         flushBuffer();
-        writeAll(bytes.data(), bytes.size());
+        writeAll(bytes);
         return;
     }
     if (m_buffer.size() + bytes.size() > kBufferSize) {
@@ -184,7 +173,7 @@ void AtomicFile::copyFrom(FileReader& input) {
     m_buffer.resize(kBufferSize);
     try {
         while (const std::size_t count = input.read(m_buffer.data(), m_buffer.size())) {
-            writeAll(m_buffer.data(), count);
+            writeAll(std::string_view(m_buffer.data(), count));
         }
         input.requireUnchanged();
     } catch (...) {

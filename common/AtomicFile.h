@@ -80,7 +80,7 @@ public:
 private:
     void requireOpen() const;
     void flushBuffer();
-    void writeAll(const char* data, std::size_t size);
+    void writeAll(std::string_view bytes);
     /// `format` (marked with TrNoop): %1 the target, %2 the reason for `error`, %3 `detail`.
     [[noreturn]] void fail(const char* format, int error, const std::string& detail = {});
     void carryOverMetadata();
