@@ -24,11 +24,7 @@ public:
         check();
     }
     void copyFrom(FileReader& input) override {
-        std::string block(std::size_t{1} << 16, '\0');
-        while (const std::size_t count = input.read(block.data(), block.size())) {
-            write(std::string_view(block.data(), count));
-        }
-        input.requireUnchanged();
+        input.readRest([this](std::string_view block) { write(block); });
     }
     void commit() override {
         m_out.flush();

@@ -169,19 +169,12 @@ void AtomicFile::write(std::string_view bytes) {
 
 void AtomicFile::copyFrom(FileReader& input) {
     flushBuffer();
-    // The buffer serves as the block read; it holds nothing to write afterwards, failure or not.
-    m_buffer.resize(kBufferSize);
     try {
-        while (const std::size_t count = input.read(m_buffer.data(), m_buffer.size())) {
-            writeAll(std::string_view(m_buffer.data(), count));
-        }
-        input.requireUnchanged();
+        input.readRest([this](std::string_view block) { writeAll(block); });
     } catch (...) {
-        m_buffer.clear();
         discard();
         throw;
     }
-    m_buffer.clear();
 }
 
 void AtomicFile::keepOwnerAndGroup(const FileStatus& model) {

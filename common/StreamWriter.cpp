@@ -87,11 +87,7 @@ void StreamWriter::write(std::string_view bytes) {
 
 void StreamWriter::copyFrom(FileReader& input) {
     flush();
-    std::string block(kBufferSize, '\0');
-    while (const std::size_t count = input.read(block.data(), block.size())) {
-        writeAll(std::string_view(block.data(), count));
-    }
-    input.requireUnchanged();
+    input.readRest([this](std::string_view block) { writeAll(block); });
 }
 
 void StreamWriter::commit() {
