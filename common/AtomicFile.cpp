@@ -10,6 +10,7 @@
 
 #include "common/Error.h"
 #include "common/ExtendedAttributes.h"
+#include "common/FaultInjection.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
 #include "common/Interrupt.h"
@@ -25,13 +26,9 @@ constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 constexpr std::string_view kMarker = ".lexmeld-";
 constexpr std::size_t kRandomDigits = 16;
 
-// Set only by the test helpers in detail.
-int g_flushFailure = 0;
-bool g_namedOnly = false;
-
 int FlushToDisk(int fd) {
-    if (g_flushFailure != 0) {
-        errno = g_flushFailure;
+    if (const int injected = detail::Faults().flushError; injected != 0) {
+        errno = injected;
         return -1;
     }
     return ::fsync(fd);
@@ -91,7 +88,7 @@ AtomicFile::AtomicFile(std::filesystem::path target, CommitMode mode)
     m_buffer.reserve(kBufferSize);
 
     // An unnamed file never shows up in the folder until commit() names it.
-    if (!g_namedOnly) {
+    if (!detail::Faults().namedTemporaryFilesOnly) {
         m_file = FileDescriptor(::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         if (m_file.isOpen()) {
             return;
@@ -370,31 +367,4 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     file.commit();
 }
 
-namespace detail {
-
-FailingFlush::FailingFlush(int error) {
-    g_flushFailure = error;
-}
-
-FailingFlush::~FailingFlush() {
-    g_flushFailure = 0;
-}
-
-NamedTemporaryFilesOnly::NamedTemporaryFilesOnly() {
-    g_namedOnly = true;
-}
-
-NamedTemporaryFilesOnly::~NamedTemporaryFilesOnly() {
-    g_namedOnly = false;
-}
-
-FailingAttributeCopy::FailingAttributeCopy(int error) {
-    g_attributeFailure = error;
-}
-
-FailingAttributeCopy::~FailingAttributeCopy() {
-    g_attributeFailure = 0;
-}
-
-}  // namespace detail
 }  // namespace lexmeld

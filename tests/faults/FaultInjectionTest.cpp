@@ -16,6 +16,7 @@
 #include "messages/LineBuffer.h"
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/support/PassOptions.h"
 #include "tests/support/TempDir.h"

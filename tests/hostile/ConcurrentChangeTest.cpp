@@ -15,6 +15,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileReader.h"
 #include "common/StreamWriter.h"
 #include "preprocess/PreprocessPass.h"

@@ -16,6 +16,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileReader.h"
 #include "common/OutputTarget.h"
 #include "preprocess/PreprocessPass.h"

@@ -15,6 +15,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileStatus.h"
 #include "common/OutputTarget.h"
 #include "preprocess/PreprocessPass.h"
