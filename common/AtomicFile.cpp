@@ -13,9 +13,9 @@
 #include "common/FaultInjection.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
+#include "common/FileStatus.h"
 #include "common/Interrupt.h"
 #include "common/PendingNames.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "common/Error.h"
 #include "common/FileError.h"
+#include "common/FileStatus.h"
 #include "common/Interrupt.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {

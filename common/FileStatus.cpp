@@ -8,7 +8,6 @@
 
 #include "common/Error.h"
 #include "common/FileError.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {

@@ -8,8 +8,8 @@
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
+#include "common/FileStatus.h"
 #include "common/Interrupt.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {
