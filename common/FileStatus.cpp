@@ -81,6 +81,14 @@ FileStatus RegularFileStatus(const std::filesystem::path& path) {
     return status;
 }
 
+std::optional<FileStatus> RegularFileStatusOrNone(const std::filesystem::path& path) {
+    FileStatus status;
+    if (!detail::StatPath(path, status) || status.kind != FileKind::Regular) {
+        return std::nullopt;
+    }
+    return status;
+}
+
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     FileStatus first;
     FileStatus second;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "common/Text.h"
@@ -48,6 +49,10 @@ Text KindName(FileKind kind);
 /// cannot open "x": <reason> when it cannot be found, cannot read "x": it is a named pipe, not a
 /// regular file (a folder, a device, a socket likewise) for anything else.
 FileStatus RegularFileStatus(const std::filesystem::path& path);
+
+/// The status of the regular file at `path` (a link followed); nullopt when there is none there, or
+/// it cannot be looked at.
+std::optional<FileStatus> RegularFileStatusOrNone(const std::filesystem::path& path);
 
 /// True when `a` and `b` name one and the same existing file (links followed, same device and inode),
 /// as a hard link, a link or another spelling of the path does; false when either is missing.
