@@ -76,9 +76,7 @@ void AddFindings(CheckResults& results, std::size_t file, std::vector<Finding>& 
 }
 
 void CheckPairs(const CheckRequest& request, Console& console, CheckResults& results) {
-    PairRequest pairs;
-    pairs.first = request.first;
-    pairs.second = request.second;
+    PairRequest pairs({"FIRST", "SECOND"}, request.first, request.second);
     pairs.withSecondOnly = true;
     pairs.inFolders = [&request](PairJob& job, Console& notes) {
         if (!job.first) {

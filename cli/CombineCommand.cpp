@@ -88,10 +88,7 @@ public:
     int run(Console& console) override {
         m_request.options.combineFiles = !m_noCombine;
         m_request.options.addComment = !m_noComment;
-        PairRequest pairs;
-        pairs.first = m_request.first;
-        pairs.second = m_request.second;
-        pairs.output = m_request.output;
+        PairRequest pairs({"FIRST", "SECOND"}, m_request.first, m_request.second, m_request.output);
         pairs.outputNotASource = true;
         pairs.noJobsNote = Tr("no *.msg files in %1");
         pairs.inFolders = [this](PairJob& job, Console& notes) {

@@ -106,11 +106,8 @@ public:
 
     int run(Console& console) override {
         const bool withTranslation = !m_request.original.empty();
-        PairRequest pairs;
-        pairs.names = {"ORIGINAL", "TRANSLATION"};
-        pairs.first = withTranslation ? m_request.original : m_request.input;
-        pairs.second = withTranslation ? m_request.input : std::string();
-        pairs.output = m_request.output;
+        PairRequest pairs({"ORIGINAL", "TRANSLATION"}, withTranslation ? m_request.original : m_request.input,
+                          withTranslation ? m_request.input : std::string(), m_request.output);
         pairs.previous = m_request.previous;
         pairs.reportSecond = true;
         pairs.noJobsNote = Tr("no *.msg files in %1");

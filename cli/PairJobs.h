@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/FileWalk.h"
 #include "common/Progress.h"
@@ -32,8 +33,15 @@ struct PairJob {
 
 /// The two sources of a command as its command line names them, and how it pairs them.
 struct PairRequest {
+    PairRequest(SourceNames sourceNames, std::string firstSource, std::string secondSource,
+                std::string outputPath = {})
+        : names(sourceNames),
+          first(std::move(firstSource)),
+          second(std::move(secondSource)),
+          output(std::move(outputPath)) {}
+
     /// What the sources are called in messages.
-    SourceNames names{"FIRST", "SECOND"};
+    SourceNames names;
     std::string first;
     /// Empty: none.
     std::string second;

@@ -174,11 +174,7 @@ public:
     InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }
 
     int run(Console& console) override {
-        PairRequest pairs;
-        pairs.names = {"ORIGINAL", "PO"};
-        pairs.first = m_request.original;
-        pairs.second = m_request.po;
-        pairs.output = m_request.output;
+        PairRequest pairs({"ORIGINAL", "PO"}, m_request.original, m_request.po, m_request.output);
         // A folder of PO files holds no *.msg files to pair: each original names its PO file.
         pairs.walkSecond = false;
         pairs.reportSecond = true;

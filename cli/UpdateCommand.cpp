@@ -82,10 +82,7 @@ UpdatedPair Compare(const PairJob& files, const UpdateRequest& request) {
 }
 
 int RunUpdate(const UpdateRequest& request, Console& console) {
-    PairRequest pairs;
-    pairs.names = {"ORIGINAL", "TRANSLATION"};
-    pairs.first = request.original;
-    pairs.second = request.translation;
+    PairRequest pairs({"ORIGINAL", "TRANSLATION"}, request.original, request.translation);
     pairs.previous = request.previous;
     pairs.reportSecond = true;
     pairs.inFolders = [&request](PairJob& job, Console& notes) {
