@@ -242,11 +242,9 @@ public:
             ->type_name("LIST")
             ->check(CLI::Validator(CheckCheckList, "", "LIST"))
             ->excludes(only);
-        TakesCodePage(*command.add_option("--encoding", m_encoding,
-                                          Tr("the code page of SECOND, or of FIRST checked alone")));
-        TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
-                                          Tr("the code page of FIRST when there is a SECOND")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddEncodingOptions(command, m_encoding, Tr("the code page of SECOND, or of FIRST checked alone"),
+                           m_templateEncoding, Tr("the code page of FIRST when there is a SECOND"),
+                           m_request.forceEncoding);
         command.add_flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;

@@ -67,11 +67,8 @@ public:
             ->type_name("");
         command.add_option("SECOND", m_request.second, Tr("the second source (default: FIRST again)"))
             ->type_name("");
-        command
-            .add_option("-o,--output", m_request.output,
-                        Tr("the combined file (\"-\": the standard output), or the folder for them"))
-            ->required()
-            ->type_name("OUTPUT");
+        AddOutputOption(command, m_request.output,
+                        Tr("the combined file (\"-\": the standard output), or the folder for them"));
         command.add_flag("--no-combine", m_noCombine,
                          Tr("leave out the lines of SECOND (\"Combine files\" off)"));
         command.add_flag("--template", m_request.options.addTemplate,

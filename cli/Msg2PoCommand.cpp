@@ -84,17 +84,12 @@ public:
                         Tr("ORIGINAL, or its TRANSLATION with -t: a file or a folder"))
             ->required()
             ->type_name("");
-        command
-            .add_option("-o,--output", m_request.output,
-                        Tr("the PO file (\"-\": the standard output), or the folder for them"))
-            ->required()
-            ->type_name("OUTPUT");
-        TakesCodePage(*command.add_option("--encoding", m_request.encoding,
-                                          Tr("the code page of TRANSLATION (without -t: the one the "
-                                             "translation will be written in), recorded in the header")));
-        TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
-                                          Tr("the code page of ORIGINAL")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddOutputOption(command, m_request.output,
+                        Tr("the PO file (\"-\": the standard output), or the folder for them"));
+        AddEncodingOptions(command, m_request.encoding,
+                           Tr("the code page of TRANSLATION (without -t: the one the translation will be "
+                              "written in), recorded in the header"),
+                           m_request.templateEncoding, Tr("the code page of ORIGINAL"), m_request.forceEncoding);
         command.add_option("--language", m_request.language, Tr("the header's Language, such as ru or uk"))
             ->type_name("LL")
             ->check(CLI::Validator(CheckLanguage, "", "language code"));

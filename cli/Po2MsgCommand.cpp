@@ -145,16 +145,10 @@ public:
         command.add_option("PO", m_request.po, Tr("the PO file, or a folder of them"))
             ->required()
             ->type_name("");
-        command
-            .add_option("-o,--output", m_request.output,
-                        Tr("the message file (\"-\": the standard output), or the folder for them"))
-            ->required()
-            ->type_name("OUTPUT");
-        TakesCodePage(
-            *command.add_option("--encoding", m_request.encoding, Tr("the code page of the output")));
-        TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
-                                          Tr("the code page of ORIGINAL")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddOutputOption(command, m_request.output,
+                        Tr("the message file (\"-\": the standard output), or the folder for them"));
+        AddEncodingOptions(command, m_request.encoding, Tr("the code page of the output"),
+                           m_request.templateEncoding, Tr("the code page of ORIGINAL"), m_request.forceEncoding);
         command
             .add_option("--untranslated", m_request.untranslated,
                         Tr("original: write ORIGINAL's line for a key without a translation (the "

@@ -156,10 +156,8 @@ public:
         command.add_option("--format", m_format, Tr("text or json"))
             ->type_name("FORMAT")
             ->check(CLI::IsMember({"text", "json"}));
-        TakesCodePage(*command.add_option("--encoding", m_encoding, Tr("the code page of TRANSLATION")));
-        TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
-                                          Tr("the code page of ORIGINAL and OLD")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddEncodingOptions(command, m_encoding, Tr("the code page of TRANSLATION"), m_templateEncoding,
+                           Tr("the code page of ORIGINAL and OLD"), m_request.forceEncoding);
         command.add_flag("--strict", m_request.strict,
                          Tr("exit with status 1 when a translation is to be looked at again"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
