@@ -75,10 +75,6 @@ void Workspace::propose(const std::filesystem::path& fileName, std::uint64_t num
     }
 }
 
-ActionOutcome Workspace::refreshSlot(SourceSlot slot, const std::filesystem::path& fileName) {
-    return finishRefresh(ReadSlot(requestRefresh(slot, fileName)));
-}
-
 SlotRequest Workspace::requestRefresh(SourceSlot slot, const std::filesystem::path& fileName) {
     SlotRequest request = nextRequest(slot, fileName);
     if (slot == SourceSlot::Second && !fileName.empty()) {
