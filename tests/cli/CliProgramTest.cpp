@@ -10,25 +10,28 @@
 #include <utility>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
 #include "tests/cli/HelpLayout.h"
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::Lines;
+using testing::kHelloDos866;
+using testing::kHelloWin1251;
 using testing::ReadBytes;
 using testing::RunProgram;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteBytes;
 
 // Code page 866 text; converted to Windows-1251 every letter changes.
-const std::string kDos = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";
-const std::string kWin = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
-const std::string kEndsInLoneCr = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n{2}\r";
+const std::string kDos = "{1}{}{" + kHelloDos866 + "}\r\n";
+const std::string kWin = "{1}{}{" + kHelloWin1251 + "}\r\n";
+const std::string kEndsInLoneCr = "{1}{}{" + kHelloDos866 + "}\r\n{2}\r";
 
 TEST(CliProgramTest, BatchGoesOnPastAFailingFileAndLeavesIt) {
     TempDir dir;
@@ -44,7 +47,7 @@ TEST(CliProgramTest, BatchGoesOnPastAFailingFileAndLeavesIt) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     // One line naming the file and the reason; no progress bar, as stderr is not a terminal.
-    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    ASSERT_EQ(SplitLines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("lexmeld-cli: " + (dir / "texts" / "b" / "bad.msg").string() + ": ", 0), 0u)
         << run.err;
     EXPECT_NE(run.err.find("CR"), std::string::npos) << run.err;
@@ -165,7 +168,7 @@ TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRuss
         const CliRun notes = RunProgram(
             dir, {"po2msg", "-t", (dir / "en.msg").string(), po, "-o", (dir / "out.msg").string()}, settings);
         EXPECT_EQ(notes.status, 0);
-        EXPECT_EQ(Lines(notes.err),
+        EXPECT_EQ(SplitLines(notes.err),
                   (std::vector<std::string>{"lexmeld-cli: примечание: " + po +
                                                 ": без перевода 1 ключ из 2, у него оставлен текст из " +
                                                 (dir / "en.msg").string() + "; список выводит --verbose",
@@ -220,8 +223,8 @@ TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
                 EXPECT_EQ(russian.out, english.out);
                 continue;
             }
-            const std::vector<std::string> russianLines = Lines(russian.out);
-            const std::vector<std::string> englishLines = Lines(english.out);
+            const std::vector<std::string> russianLines = SplitLines(russian.out);
+            const std::vector<std::string> englishLines = SplitLines(english.out);
             ASSERT_EQ(russianLines.size(), englishLines.size()) << russian.out;
             for (std::size_t i = 0; i + 1 < englishLines.size(); ++i) {
                 EXPECT_EQ(PlaceOfFinding(russianLines[i]), PlaceOfFinding(englishLines[i]));
@@ -235,7 +238,7 @@ TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
 }
 
 bool HasLineStartingWith(const std::string& text, const std::string& start) {
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = SplitLines(text);
     return std::any_of(lines.begin(), lines.end(),
                        [&start](const std::string& line) { return line.starts_with(start); });
 }

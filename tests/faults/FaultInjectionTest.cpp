@@ -13,18 +13,20 @@
 #include <string>
 
 #include "combine/CombineRun.h"
-#include "messages/LineBuffer.h"
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "common/FaultInjection.h"
+#include "messages/LineBuffer.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/support/PassOptions.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::ConvertOptions;
+using testing::kHelloDos866;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -34,7 +36,7 @@ constexpr uid_t kNobody = 65534;
 std::string MessageText(std::size_t size) {
     std::string text;
     for (int key = 0; text.size() < size; ++key) {
-        text += "{" + std::to_string(key) + "}{}{\x8f\xe0\xa8\xa2\xa5\xe2 \xac\xa8\xe0}\r\n";
+        text += "{" + std::to_string(key) + "}{}{" + kHelloDos866 + " \xac\xa8\xe0}\r\n";
     }
     text.resize(size);
     text += "\r\n";

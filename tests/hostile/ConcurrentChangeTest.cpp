@@ -20,7 +20,7 @@
 #include "common/StreamWriter.h"
 #include "preprocess/PreprocessPass.h"
 #include "preprocess/SourceFile.h"
-#include "tests/hostile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PassOptions.h"
 #include "tests/support/TempDir.h"
 

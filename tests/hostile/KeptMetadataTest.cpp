@@ -20,7 +20,7 @@
 #include "common/FileReader.h"
 #include "common/OutputTarget.h"
 #include "preprocess/PreprocessPass.h"
-#include "tests/hostile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PassOptions.h"
 #include "tests/support/TempDir.h"
 

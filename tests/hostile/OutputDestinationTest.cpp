@@ -21,6 +21,7 @@
 #include "preprocess/PreprocessPass.h"
 #include "tests/support/BoundSocket.h"
 #include "tests/support/PassOptions.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
@@ -28,12 +29,14 @@ namespace {
 
 using testing::BoundSocket;
 using testing::ConvertOptions;
+using testing::kHelloDos866;
+using testing::kHelloWin1251;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-const std::string kSource = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";
-const std::string kConverted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
+const std::string kSource = "{1}{}{" + kHelloDos866 + "}\r\n";
+const std::string kConverted = "{1}{}{" + kHelloWin1251 + "}\r\n";
 const PreprocessOptions kToWin1251 = ConvertOptions(CodePageConversion::Dos866ToWin1251);
 
 bool IsRoot() {

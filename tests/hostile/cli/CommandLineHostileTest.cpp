@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "common/FileReader.h"
-#include "tests/cli/CliRun.h"
-#include "tests/cli/JsonText.h"
-#include "tests/cli/ProgramRun.h"
-#include "tests/hostile/ChildProcess.h"
 #include "tests/support/BoundSocket.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/JsonText.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
@@ -34,23 +34,25 @@ using testing::BoundSocket;
 using testing::CliFolderTest;
 using testing::CliRun;
 using testing::FinishProgram;
-using testing::Lines;
+using testing::kHelloDos866;
+using testing::kHelloWin1251;
 using testing::ProgramOutput;
 using testing::ReadBytes;
 using testing::RunCliWith;
 using testing::RunProgram;
 using testing::RussianMessages;
+using testing::SplitLines;
 using testing::StartProgram;
 using testing::TempDir;
 using testing::WriteBytes;
 
 // Code page 866 text and the same converted to Windows-1251.
-const std::string kDos = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";
-const std::string kWin = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
+const std::string kDos = "{1}{}{" + kHelloDos866 + "}\r\n";
+const std::string kWin = "{1}{}{" + kHelloWin1251 + "}\r\n";
 const std::string kEnglish = "{1}{}{Hello}\r\n{2}{}{Bye}\r\n";
-const std::string kRussian = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
+const std::string kRussian = "{1}{}{" + kHelloWin1251 + "}\r\n";
 // What combining kEnglish with kRussian gives (key 2 has no translation: an empty line).
-const std::string kCombined = "#{1}{}{Hello}\r\n{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n#{2}{}{Bye}\r\n\r\n";
+const std::string kCombined = "#{1}{}{Hello}\r\n{1}{}{" + kHelloWin1251 + "}\r\n#{2}{}{Bye}\r\n\r\n";
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -330,11 +332,11 @@ TEST_F(CommandLineHostileTest, PathsInReportsSayWhatTheNamesAre) {
     write("odd/back\\slash.msg", kDos);
     const CliRun detect = RunCliWith({"detect", path("odd")});
     EXPECT_EQ(detect.status, 0);
-    EXPECT_EQ(Lines(detect.out), (std::vector<std::string>{
-                                     path("odd") + "/back\\\\slash.msg\tDOS866\t1.00",
-                                     path("odd") + "/line\\nbreak.msg\tDOS866\t1.00",
-                                     path("odd") + "/tab\\there.msg\tDOS866\t1.00",
-                                 }));
+    EXPECT_EQ(SplitLines(detect.out), (std::vector<std::string>{
+                                          path("odd") + "/back\\\\slash.msg\tDOS866\t1.00",
+                                          path("odd") + "/line\\nbreak.msg\tDOS866\t1.00",
+                                          path("odd") + "/tab\\there.msg\tDOS866\t1.00",
+                                      }));
 }
 
 TEST_F(CommandLineHostileTest, APipeOrDeviceGivenToReadIsRefusedAtOnce) {
@@ -390,7 +392,7 @@ TEST_F(ProgramHostileTest, AReportTheStandardOutputDoesNotTakeIsAFailure) {
     // What does fit arrives, with status 0.
     const CliRun fits = RunProgram(m_dir, {"detect", path("many")});
     EXPECT_EQ(fits.status, 0);
-    EXPECT_EQ(Lines(fits.out).size(), 30u);
+    EXPECT_EQ(SplitLines(fits.out).size(), 30u);
 }
 
 // A batch large enough that a signal sent once its first file is done comes before its last.
@@ -442,7 +444,7 @@ TEST_F(ProgramHostileTest, CtrlCStopsABatchBetweenFilesAndTellsWhichAreDone) {
         const CliRun run = FinishProgram(m_dir, pid);
         ASSERT_EQ(run.status, 128 + c.signal) << "the batch ended before the signal came: " << run.err;
 
-        const std::vector<std::string> lines = Lines(run.err);
+        const std::vector<std::string> lines = SplitLines(run.err);
         ASSERT_FALSE(lines.empty());
         std::size_t done = 0;
         std::size_t notDone = 0;
@@ -512,7 +514,7 @@ TEST_F(ProgramHostileTest, TheSameCommandAfterCtrlCConvertsOnlyTheFilesNotDone) 
     const CliRun again = RunProgram(m_dir, command);
     EXPECT_EQ(again.status, 1) << again.err;
     // One line for each file the first run did, and nothing else.
-    const std::vector<std::string> lines = Lines(again.err);
+    const std::vector<std::string> lines = SplitLines(again.err);
     EXPECT_EQ(lines.size(), done) << again.err;
     for (std::size_t i = 0; i < lines.size() && i < files.size(); ++i) {
         EXPECT_EQ(lines[i],

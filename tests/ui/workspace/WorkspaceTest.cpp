@@ -99,13 +99,13 @@ TEST_F(WorkspaceTest, PreProcessRewritesTheFileWithTheOptionsAndReloadsTheSlot) 
     for (const SourceSlot slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         positions.clear();
-        // "Привет" in CP866, then a continuation line.
-        const std::filesystem::path file = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2\r\n more}\r\n");
+        // A continuation line after the word.
+        const std::filesystem::path file = write("ru.msg", "{1}{}{" + kHelloDos866 + "\r\n more}\r\n");
         const ActionOutcome outcome = workspace.preProcess(slot, file, options, recorder());
         EXPECT_TRUE(outcome.messages.empty());
         EXPECT_TRUE(outcome.sourceReplaced(slot));
         EXPECT_FALSE(outcome.outputReplaced);
-        const std::string converted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2 more}";
+        const std::string converted = "{1}{}{" + kHelloWin1251 + " more}";
         EXPECT_EQ(ReadBytes(file), SavedBytes({converted}));
         EXPECT_EQ(LinesOf(workspace.source(slot)), Lines{converted});
         ASSERT_FALSE(positions.empty());
@@ -208,17 +208,16 @@ TEST_F(WorkspaceTest, ALoadForAnEarlierRequestChangesNothing) {
          [&](Workspace& w, const std::filesystem::path& file) {
              w.preProcess(SourceSlot::First, file, toWin1251);
          },
-         {"{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}"}},
+         {"{1}{}{" + kHelloWin1251 + "}"}},
         {"a combine",
          [this](Workspace& w, const std::filesystem::path&) { w.combineAndSave(dir / "out.msg", {}); },
-         {"{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}"}},
+         {"{1}{}{" + kHelloDos866 + "}"}},
     };
     write("b.msg", "{2}{}{b}\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Workspace fresh;
-        // "Привет" in CP866.
-        const std::filesystem::path file = write("a.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n");
+        const std::filesystem::path file = write("a.msg", "{1}{}{" + kHelloDos866 + "}\r\n");
         RefreshSlot(fresh, SourceSlot::First, file);
         const SlotLoad early = Workspace::ReadSlot(fresh.requestRefresh(SourceSlot::First, file));
         c.meanwhile(fresh, file);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
@@ -53,7 +53,8 @@ inline pid_t StartProgram(const TempDir& dir, const std::vector<std::string>& ar
     posix_spawn_file_actions_init(&actions);
     switch (output) {
         case ProgramOutput::File:
-            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
             break;
         case ProgramOutput::Full:
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);

@@ -31,7 +31,7 @@ inline CliRun RunCliWith(const std::vector<std::string>& args, bool terminal = f
 }
 
 /// The lines of `text`, without their line breaks.
-inline std::vector<std::string> Lines(const std::string& text) {
+inline std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
