@@ -20,26 +20,23 @@ namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::kHelloDos866;
-using testing::kHelloWin1251;
+using testing::kHelloLineDos866;
+using testing::kHelloLineWin1251;
 using testing::ReadBytes;
 using testing::RunProgram;
 using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteBytes;
 
-// Code page 866 text; converted to Windows-1251 every letter changes.
-const std::string kDos = "{1}{}{" + kHelloDos866 + "}\r\n";
-const std::string kWin = "{1}{}{" + kHelloWin1251 + "}\r\n";
-const std::string kEndsInLoneCr = "{1}{}{" + kHelloDos866 + "}\r\n{2}\r";
+const std::string kEndsInLoneCr = kHelloLineDos866 + "{2}\r";
 
 TEST(CliProgramTest, BatchGoesOnPastAFailingFileAndLeavesIt) {
     TempDir dir;
     std::filesystem::create_directories(dir / "texts" / "b");
-    WriteBytes(dir / "texts" / "a.msg", kDos);
+    WriteBytes(dir / "texts" / "a.msg", kHelloLineDos866);
     WriteBytes(dir / "texts" / "b" / "bad.msg", kEndsInLoneCr);
-    WriteBytes(dir / "texts" / "b" / "c.MSG", kDos);
-    WriteBytes(dir / "texts" / "d.msg", kDos);
+    WriteBytes(dir / "texts" / "b" / "c.MSG", kHelloLineDos866);
+    WriteBytes(dir / "texts" / "d.msg", kHelloLineDos866);
 
     const CliRun run =
         RunProgram(dir, {"preprocess", "--convert", "dos866-win1251", (dir / "texts").string()});
@@ -52,21 +49,21 @@ TEST(CliProgramTest, BatchGoesOnPastAFailingFileAndLeavesIt) {
         << run.err;
     EXPECT_NE(run.err.find("CR"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
-    EXPECT_EQ(ReadBytes(dir / "texts" / "a.msg"), kWin);
-    EXPECT_EQ(ReadBytes(dir / "texts" / "b" / "c.MSG"), kWin);
-    EXPECT_EQ(ReadBytes(dir / "texts" / "d.msg"), kWin);
+    EXPECT_EQ(ReadBytes(dir / "texts" / "a.msg"), kHelloLineWin1251);
+    EXPECT_EQ(ReadBytes(dir / "texts" / "b" / "c.MSG"), kHelloLineWin1251);
+    EXPECT_EQ(ReadBytes(dir / "texts" / "d.msg"), kHelloLineWin1251);
     EXPECT_EQ(ReadBytes(dir / "texts" / "b" / "bad.msg"), kEndsInLoneCr);
     EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir / "texts"), {}), 5);
 }
 
 TEST(CliProgramTest, ExitStatusesOfTheProgram) {
     TempDir dir;
-    WriteBytes(dir / "a.msg", kDos);
+    WriteBytes(dir / "a.msg", kHelloLineDos866);
     EXPECT_EQ(RunProgram(dir, {"detect", (dir / "a.msg").string()}).out,
               (dir / "a.msg").string() + "\tDOS866\t1.00\n");
     EXPECT_EQ(RunProgram(dir, {"preprocess", "--replace", "x=1", (dir / "a.msg").string()}).status, 2);
     EXPECT_EQ(RunProgram(dir, {"check", "--help"}).status, 0);
-    EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
+    EXPECT_EQ(ReadBytes(dir / "a.msg"), kHelloLineDos866);
 }
 
 /// True when the system has the locale `name`.
@@ -136,7 +133,7 @@ TEST(CliProgramTest, RussianHelpKeepsEveryDescriptionInItsColumn) {
 
 TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
     TempDir dir;
-    WriteBytes(dir / "a.msg", kDos);
+    WriteBytes(dir / "a.msg", kHelloLineDos866);
     std::filesystem::create_directories(dir / "empty");
     for (const std::vector<std::string>& settings : RussianSettings()) {
         SCOPED_TRACE(Shown(settings));
@@ -150,7 +147,7 @@ TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
         EXPECT_EQ(note.status, 0);
         EXPECT_EQ(note.err, "lexmeld-cli: примечание: в " + (dir / "empty").string() + " нет файлов *.msg\n");
     }
-    EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
+    EXPECT_EQ(ReadBytes(dir / "a.msg"), kHelloLineDos866);
 }
 
 TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRussian) {
@@ -202,7 +199,7 @@ TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
     std::filesystem::create_directories(dir / "en");
     std::filesystem::create_directories(dir / "ru");
     WriteBytes(dir / "en" / "a.msg", "{1}{}{Hello!}\r\n{2}{}{Bye}\r\n{3}{}{Who?}\r\n");
-    WriteBytes(dir / "ru" / "a.msg", kDos + "{2}{}{\x8F\xAE\xAA\xA0}\r\n{4}{}{old}\r\n");
+    WriteBytes(dir / "ru" / "a.msg", kHelloLineDos866 + "{2}{}{\x8F\xAE\xAA\xA0}\r\n{4}{}{old}\r\n");
     WriteBytes(dir / "en" / "b.msg", "{1}{}{Alone}\r\n");
     const std::vector<std::vector<std::string>> commands = {
         {"detect", (dir / "ru").string(), (dir / "en").string()},
@@ -250,7 +247,7 @@ TEST(CliProgramTest, TextsOfTheLibrariesAndUsageErrorsAreToldInRussian) {
     WriteBytes(dir / "en.msg", "{1}{}{%d files}\r\n{2}{}{Done.}\r\n{3}{}{Three}\r\n{4}{}{a}  \r\n");
     WriteBytes(dir / "ru.msg", "{1}{}{\x94\xA0\xA9\xAB\xEB}\r\n{2}{}{\x83\xAE\xE2\xAE\xA2\xAE!}\r\n");
     WriteBytes(dir / "twice.msg", "{1}{}{One}\r\n{1}{}{Two}\r\n");
-    WriteBytes(dir / "locked.msg", kDos);
+    WriteBytes(dir / "locked.msg", kHelloLineDos866);
     std::filesystem::permissions(dir / "locked.msg", std::filesystem::perms::owner_read);
     const std::string en = (dir / "en.msg").string();
     const std::string ru = (dir / "ru.msg").string();
@@ -340,7 +337,7 @@ TEST(CliProgramTest, TextsOfTheLibrariesAndUsageErrorsAreToldInRussian) {
                 << russian.out << russian.err;
         }
     }
-    EXPECT_EQ(ReadBytes(dir / "locked.msg"), kDos);
+    EXPECT_EQ(ReadBytes(dir / "locked.msg"), kHelloLineDos866);
 }
 
 TEST(CliProgramTest, TheRussianLocaleIsThereToTry) {

@@ -16,7 +16,7 @@ namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::kHelloDos866;
+using testing::kHelloLineDos866;
 using testing::kHelloWin1251;
 using testing::ReadBytes;
 using testing::RunCliWith;
@@ -26,7 +26,7 @@ using testing::TempDir;
 using testing::WriteBytes;
 
 // Code page 866 text with a continuation line; --convert dos866-win1251 changes every letter.
-const std::string kSource = "{1}{}{" + kHelloDos866 + "}\r\n more\r\n";
+const std::string kSource = kHelloLineDos866 + " more\r\n";
 const std::string kConverted = "{1}{}{" + kHelloWin1251 + "} more\r\n";
 const std::string kEndsInLoneCr = "{1}{}{\x8F\xE0\xA8}\r\n{2}\r";
 
