@@ -26,6 +26,10 @@ ChainTable ComposeChain(const PreprocessOptions& options) {
             chain.value[b] = byte;
         }
     }
+    chain.keepsAscii = true;
+    for (unsigned b = 0; b < 128; ++b) {
+        chain.keepsAscii = chain.keepsAscii && chain.failure[b] == 0 && chain.value[b] == b;
+    }
     return chain;
 }
 
