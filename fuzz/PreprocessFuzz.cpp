@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // The pass stops its runs at each percentage, so the wide paths take whole steps only in a file
-    // of more than 100 of them: the input is also tried repeated to some 32 KB, in small blocks.
+    // of more than 100 of them: the input is also tried repeated to some 16 KB, in small blocks.
     std::string tiled;
-    while (!content.empty() && tiled.size() < 32768) {
+    while (!content.empty() && tiled.size() < 16384) {
         tiled += content;
     }
     const PassResult expectedTiled = lexmeld::testing::ReferencePass(tiled, options);

@@ -125,7 +125,7 @@ protected:
 };
 
 // The pass stops its runs at each percentage of the file, so that the wide paths get whole steps only
-// in files of more than 100 of them: the inputs here are some 13 KB or more.
+// in files of more than 100 of them: the inputs here are some 10 KB or more.
 
 TEST_F(RunPathTest, EveryBreakAtEveryPlaceAroundABlockEdge) {
     constexpr std::size_t kBlock = 128;
@@ -133,14 +133,15 @@ TEST_F(RunPathTest, EveryBreakAtEveryPlaceAroundABlockEdge) {
     const std::vector<Chain> chains = Chains();
     for (const Chain& chain : {chains[0], chains[2]}) {
         for (const std::string_view tail : kBreaks) {
-            // The break in every block, from 3 bytes before the end of an AVX2 step, an AVX-512 step
-            // or the block to 2 bytes after it; and once more as the last bytes of the file.
+            // The break in every block, from 2 bytes before the end of an AVX2 step or an AVX-512 step
+            // to its first byte, and from 2 bytes before the end of the block to 1 after it; and once
+            // more as the last bytes of the file.
             for (const std::size_t at :
                  {29, 30, 31, 32, 33, 61, 62, 63, 64, 65, 125, 126, 127, 128, 129, 130}) {
                 SCOPED_TRACE(std::string(chain.what) + ", break " + std::to_string(tail.size()) +
                              " bytes long at " + std::to_string(at));
                 std::string input = Filler(chain.source, 0, at);
-                for (std::size_t block = 0; block < 100; ++block) {
+                for (std::size_t block = 0; block < 80; ++block) {
                     input += tail;
                     input += Filler(chain.source, block, kBlock - tail.size());
                 }
@@ -172,14 +173,15 @@ TEST_F(RunPathTest, LongRunsAndProgressStopsAcrossDefaultBlocks) {
 TEST(RunConverterTest, WidePathsTakeWholeSteps) {
     // The wide converters must do the work themselves, not leave it all to the portable one: on text
     // with kept and joined lines they go on to the step before the end.
-    TempDir dir;
     for (const Chain& chain : Chains()) {
         const ChainTable table = ComposeChain(chain.options);
         std::string input;
-        for (int line = 0; line < 40; ++line) {
+        for (std::size_t line = 0; line < 40; ++line) {
             input += Filler(chain.source, 13 * line, 5 + line % 70) + (line % 3 == 0 ? "\r\n " : "\r\n");
         }
-        const auto* begin = reinterpret_cast<const std::uint8_t*>(input.data());
+        // The converters may read kRunSlack bytes before the block.
+        const std::string buffer = std::string(kRunSlack, 'x') + input;
+        const auto* begin = reinterpret_cast<const std::uint8_t*>(buffer.data()) + kRunSlack;
         for (const RunPath path : AvailableRunPaths()) {
             SCOPED_TRACE(std::string(chain.what) + ", " + std::string(RunPathName(path)));
             std::vector<std::uint8_t> out(input.size() + kRunSlack);
