@@ -11,7 +11,7 @@
 #include <exception>
 
 #include "combine/CombineRun.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 
 int main(int argc, char** argv) {
     const bool timed = argc > 1 && std::strcmp(argv[1], "--time") == 0;

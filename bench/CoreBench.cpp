@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "combine/CombineRun.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "cli/Messages.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "common/FileReader.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
@@ -24,7 +24,6 @@
 namespace lexmeld::cli {
 namespace {
 
-using quality::Side;
 
 /// What check was asked to do.
 struct CheckRequest {
@@ -32,7 +31,7 @@ struct CheckRequest {
     std::string second;  // empty: FIRST is checked alone
     bool json = false;
     bool strict = false;
-    quality::CheckSet checks = quality::CheckSet::errors();
+    CheckSet checks = CheckSet::errors();
     std::optional<CodePage> encoding;          // of SECOND, or of FIRST when it is alone
     std::optional<CodePage> templateEncoding;  // of FIRST when there is a SECOND
     bool forceEncoding = false;
@@ -42,18 +41,18 @@ struct CheckRequest {
 struct LoadedFile {
     CheckedFile file;
     LineBuffer lines;
-    std::vector<quality::Finding> findings;
+    std::vector<Finding> findings;
 };
 
 /// Reads a file, checks its structure, and keeps its lines. Throws lexmeld::Error.
 LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named, bool trustNamed,
-                const char* option, const quality::CheckSet& checks, Side side, Console& console) {
+                const char* option, const CheckSet& checks, Side side, Console& console) {
     LoadedFile loaded;
     loaded.file.path = path;
     {
         const auto bytes = ReadWholeFile<std::string>(path);
-        loaded.file.codePage = quality::ChooseCodePage(bytes, named, trustNamed);
-        if (quality::WorthANote(loaded.file.codePage, bytes)) {
+        loaded.file.codePage = ChooseCodePage(bytes, named, trustNamed);
+        if (WorthANote(loaded.file.codePage, bytes)) {
             console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
                               {path.string(), option}));
         }
@@ -63,14 +62,14 @@ LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named
                      {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
                       "--force-encoding"}));
         }
-        loaded.findings = quality::CheckStructure(bytes, loaded.file.codePage, checks, side);
+        loaded.findings = CheckStructure(bytes, loaded.file.codePage, checks, side);
         loaded.lines.setText(bytes);
     }
     return loaded;
 }
 
-void AddFindings(CheckResults& results, std::size_t file, std::vector<quality::Finding>& findings) {
-    for (quality::Finding& finding : findings) {
+void AddFindings(CheckResults& results, std::size_t file, std::vector<Finding>& findings) {
+    for (Finding& finding : findings) {
         results.findings.push_back({std::move(finding), file, std::nullopt});
     }
 }
@@ -135,7 +134,7 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         const LineBuffer& firstLines = first ? first->lines : none;
         const LineBuffer& secondLines = second ? second->lines : none;
         pair.report = BuildKeyReport(firstLines, secondLines);
-        std::vector<quality::Finding> pairFindings = quality::CheckPair(
+        std::vector<Finding> pairFindings = CheckPair(
             {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
             {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
 
@@ -149,7 +148,7 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         };
         const std::optional<std::size_t> firstIndex = keep(first);
         const std::optional<std::size_t> secondIndex = keep(second);
-        for (quality::Finding& finding : pairFindings) {
+        for (Finding& finding : pairFindings) {
             const bool onFirst = finding.side == Side::First;
             const bool ofTexts = !onFirst && finding.otherLine != 0;
             results.findings.push_back({std::move(finding), onFirst ? *firstIndex : *secondIndex,
@@ -176,8 +175,8 @@ int RunCheck(const CheckRequest& request, Console& console) {
         if (request.templateEncoding) {
             throw UsageError(Tr("--template-encoding names the code page of FIRST when there is a SECOND"));
         }
-        for (const quality::Check check : results.checks.list()) {
-            if (quality::IsPairCheck(check)) {
+        for (const Check check : results.checks.list()) {
+            if (IsPairCheck(check)) {
                 results.checks.remove(check);
             }
         }
@@ -239,9 +238,9 @@ constexpr const char* kExamples =
     "  lexmeld-cli check english russian --format json --strict > report.json\n";
 
 std::string CheckCheckList(const std::string& names) {
-    const std::optional<std::string> unknown = quality::UnknownCheckName(names);
+    const std::optional<std::string> unknown = UnknownCheckName(names);
     return unknown ? Fill(Tr("unknown check \"%1\"; the checks are %2, and the groups errors, style and all"),
-                          {*unknown, quality::CheckNameList()})
+                          {*unknown, CheckNameList()})
                    : std::string();
 }
 
@@ -286,11 +285,11 @@ public:
     int run(Console& console) override {
         m_request.json = m_format == "json";
         if (!m_checkList.empty()) {
-            m_request.checks = quality::ParseCheckList(m_checkList);
+            m_request.checks = ParseCheckList(m_checkList);
         }
         if (!m_excludeList.empty()) {
-            m_request.checks = quality::CheckSet::all();
-            m_request.checks.remove(quality::ParseCheckList(m_excludeList));
+            m_request.checks = CheckSet::all();
+            m_request.checks.remove(ParseCheckList(m_excludeList));
         }
         m_request.encoding = CodePageOption(m_encoding);
         m_request.templateEncoding = CodePageOption(m_templateEncoding);

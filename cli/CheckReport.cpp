@@ -10,25 +10,24 @@
 namespace lexmeld::cli {
 namespace {
 
-using quality::Check;
 
-std::array<std::size_t, quality::kCheckCount> CountsOf(const CheckResults& results) {
-    std::array<std::size_t, quality::kCheckCount> counts{};
+std::array<std::size_t, kCheckCount> CountsOf(const CheckResults& results) {
+    std::array<std::size_t, kCheckCount> counts{};
     for (const FileFinding& found : results.findings) {
         ++counts[static_cast<std::size_t>(found.finding.check)];
     }
     return counts;
 }
 
-std::string_view OriginName(quality::FileCodePage::Origin origin) {
+std::string_view OriginName(FileCodePage::Origin origin) {
     switch (origin) {
-        case quality::FileCodePage::Origin::Named:
+        case FileCodePage::Origin::Named:
             return "named";
-        case quality::FileCodePage::Origin::Detected:
+        case FileCodePage::Origin::Detected:
             return "detected";
-        case quality::FileCodePage::Origin::Ascii:
+        case FileCodePage::Origin::Ascii:
             return "ascii";
-        case quality::FileCodePage::Origin::Assumed:
+        case FileCodePage::Origin::Assumed:
             break;
     }
     return "assumed";
@@ -102,7 +101,7 @@ void WriteCheckText(std::ostream& out, const CheckResults& results) {
     for (const FileFinding& found : results.findings) {
         const CheckedFile& file = results.files[found.file];
         out << file.path.string() << ':' << found.finding.line << ": "
-            << quality::CheckName(found.finding.check) << ": ";
+            << CheckName(found.finding.check) << ": ";
         if (!found.finding.key.empty()) {
             out << DecodeToUtf8(file.codePage.codePage, found.finding.key) << ": ";
         }
@@ -113,7 +112,7 @@ void WriteCheckText(std::ostream& out, const CheckResults& results) {
         }
         out << '\n';
     }
-    const std::array<std::size_t, quality::kCheckCount> counts = CountsOf(results);
+    const std::array<std::size_t, kCheckCount> counts = CountsOf(results);
     const std::size_t files = results.files.size();
     out << "checked " << files << (files == 1 ? " file" : " files");
     if (results.failed > 0) {
@@ -135,7 +134,7 @@ void WriteCheckText(std::ostream& out, const CheckResults& results) {
     bool first = true;
     for (const Check check : results.checks.list()) {
         if (const std::size_t count = counts[static_cast<std::size_t>(check)]) {
-            out << (first ? " " : ", ") << quality::CheckName(check) << ' ' << count;
+            out << (first ? " " : ", ") << CheckName(check) << ' ' << count;
             first = false;
         }
     }
@@ -171,7 +170,7 @@ void WriteCheckJson(std::ostream& out, const CheckResults& results) {
         json.key("key");
         json.value(found.finding.key);
         json.key("check");
-        json.value(quality::CheckName(found.finding.check));
+        json.value(CheckName(found.finding.check));
         json.key("message");
         json.text(found.finding.message.english());
         if (found.originalFile) {
@@ -185,9 +184,9 @@ void WriteCheckJson(std::ostream& out, const CheckResults& results) {
     json.endArray();
     json.key("counts");
     json.beginObject();
-    const std::array<std::size_t, quality::kCheckCount> counts = CountsOf(results);
+    const std::array<std::size_t, kCheckCount> counts = CountsOf(results);
     for (const Check check : results.checks.list()) {
-        json.key(quality::CheckName(check));
+        json.key(CheckName(check));
         json.value(static_cast<std::uint64_t>(counts[static_cast<std::size_t>(check)]));
     }
     json.endObject();

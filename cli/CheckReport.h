@@ -16,7 +16,7 @@ namespace lexmeld::cli {
 /// A file that was checked and how its text was read.
 struct CheckedFile {
     std::filesystem::path path;
-    quality::FileCodePage codePage;
+    FileCodePage codePage;
 };
 
 /// The key report of a pair of files; a file one folder lacks is none.
@@ -28,13 +28,13 @@ struct CheckedPair {
 
 /// A finding and the files it is about, as indexes into CheckResults::files.
 struct FileFinding {
-    quality::Finding finding;
+    Finding finding;
     std::size_t file = 0;
     std::optional<std::size_t> originalFile;  ///< for a finding of a pair of texts
 };
 
 struct CheckResults {
-    quality::CheckSet checks;
+    CheckSet checks;
     /// How many files (or pairs) could not be checked.
     std::size_t failed = 0;
     std::vector<CheckedFile> files;

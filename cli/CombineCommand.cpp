@@ -13,7 +13,7 @@
 #include "cli/ResultOutput.h"
 #include "cli/UsageError.h"
 #include "combine/CombineRun.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "common/Error.h"
 
 namespace lexmeld::cli {

@@ -11,7 +11,7 @@
 #include "cli/FileWalk.h"
 #include "cli/Messages.h"
 #include "common/FileReader.h"
-#include "preprocess/CodePageDetect.h"
+#include "common/CodePageDetect.h"
 
 namespace lexmeld::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include "common/Error.h"
 #include "common/FileReader.h"
 #include "exchange/SourceText.h"
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageMismatch.h"
 #include "exchange/NotPreprocessedError.h"
 
 namespace lexmeld::cli {

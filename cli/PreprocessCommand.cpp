@@ -17,7 +17,7 @@
 #include "common/Error.h"
 #include "common/FileReader.h"
 #include "preprocess/ByteConversion.h"
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageMismatch.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::cli {

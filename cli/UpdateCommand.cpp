@@ -21,8 +21,6 @@
 namespace lexmeld::cli {
 namespace {
 
-using translate::Entry;
-using translate::MessageFile;
 
 /// What update was asked to do.
 struct UpdateRequest {
@@ -63,9 +61,9 @@ UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {
         std::filesystem::exists(files.translation)
             ? MessageFile::read(files.translation, request.encoding, request.forceEncoding)
             : MessageFile::missing(files.translation, original.codePage().value_or(CodePage::Win1251));
-    std::vector<Entry> entries = translate::AlignEntries(original, translation);
-    translate::MarkChangedOriginals(previous, entries);
-    const translate::OriginalChanges changes = translate::CompareOriginals(previous, entries);
+    std::vector<Entry> entries = AlignEntries(original, translation);
+    MarkChangedOriginals(previous, entries);
+    const OriginalChanges changes = CompareOriginals(previous, entries);
 
     UpdatedPair pair{files.previous, files.original, files.translation, {}, {}, {}, changes.unchanged};
     for (const Entry& entry : entries) {

@@ -56,7 +56,7 @@ void WriteUpdateText(std::ostream& out, const UpdateResults& results) {
         }
         for (const ChangedKey& key : pair.changed) {
             out << pair.translation.string() << ':' << key.translationLine << ": changed: " << key.key << ": "
-                << OneLine(translate::ShowDiff(key.diff)) << '\n';
+                << OneLine(ShowDiff(key.diff)) << '\n';
         }
     }
     const Counts counts = CountsOf(results);
@@ -107,7 +107,7 @@ void WriteUpdateJson(std::ostream& out, const UpdateResults& results) {
             json.key("translation");
             json.text(key.translation);
             json.key("diff");
-            json.text(translate::ShowDiff(key.diff));
+            json.text(ShowDiff(key.diff));
             json.endObject();
         }
         json.endArray();

@@ -29,7 +29,7 @@ struct ChangedKey {
     std::string previous;
     std::string original;
     std::string translation;
-    std::vector<translate::DiffPiece> diff;
+    std::vector<DiffPiece> diff;
 };
 
 /// The keys of one original against its previous version; a file one folder lacks is none.

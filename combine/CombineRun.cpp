@@ -7,9 +7,9 @@
 #include <span>
 #include <utility>
 
-#include "combine/KeyIndex.h"
-#include "combine/LineBufferWriter.h"
-#include "combine/MessageKey.h"
+#include "messages/KeyIndex.h"
+#include "messages/LineBufferWriter.h"
+#include "messages/MessageKey.h"
 #include "common/Error.h"
 #include "common/ProgressMeter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "common/OutputSink.h"
 #include "common/Progress.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "combine/KeyMerge.h"
+#include "messages/KeyMerge.h"
 
 namespace lexmeld {
 namespace {

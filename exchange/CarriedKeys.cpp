@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "combine/LineBuffer.h"
-#include "combine/MessageKey.h"
+#include "messages/LineBuffer.h"
+#include "messages/MessageKey.h"
 #include "exchange/MessageLine.h"
 
 namespace lexmeld {

@@ -1,6 +1,6 @@
 #include "exchange/MessageLine.h"
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 
 namespace lexmeld {
 namespace {

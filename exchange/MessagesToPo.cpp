@@ -1,7 +1,7 @@
 #include "exchange/MessagesToPo.h"
 
-#include "combine/KeyIndex.h"
-#include "combine/MessageKey.h"
+#include "messages/KeyIndex.h"
+#include "messages/MessageKey.h"
 #include "exchange/CFormat.h"
 #include "exchange/MessageLine.h"
 #include "exchange/PoFile.h"

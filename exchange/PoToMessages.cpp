@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "common/Error.h"
 #include "exchange/MessageLine.h"
 #include "exchange/MessagesToPo.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "common/Error.h"
 #include "exchange/MessageLine.h"
 #include "exchange/NotPreprocessedError.h"
-#include "preprocess/CodePageDetect.h"
-#include "preprocess/CodePageMismatch.h"
-#include "preprocess/LineBreakRule.h"
+#include "common/CodePageDetect.h"
+#include "common/CodePageMismatch.h"
+#include "messages/LineBreakRule.h"
 
 namespace lexmeld {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "combine/KeyIndex.h"
-#include "combine/LineBuffer.h"
+#include "messages/KeyIndex.h"
+#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
 #include "common/Text.h"
 

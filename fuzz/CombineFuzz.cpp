@@ -6,7 +6,7 @@
 
 #include "combine/CombineRun.h"
 #include "combine/KeyReport.h"
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "common/Error.h"
 #include "fuzz/FuzzInput.h"
 #include "tests/support/BufferLines.h"

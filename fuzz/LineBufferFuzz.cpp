@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "fuzz/ScratchDir.h"
 #include "tests/support/BufferLines.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "fuzz/FuzzInput.h"
 #include "quality/BufferCheck.h"
 #include "quality/Characters.h"
@@ -15,15 +15,13 @@
 
 namespace {
 
-using lexmeld::CodePage;
-using lexmeld::LineBuffer;
-namespace quality = lexmeld::quality;
+using namespace lexmeld;
 
-void ExpectOrderedWithin(const std::vector<quality::Finding>& findings, std::size_t firstLines,
+void ExpectOrderedWithin(const std::vector<Finding>& findings, std::size_t firstLines,
                          std::size_t secondLines) {
     for (std::size_t i = 0; i < findings.size(); ++i) {
-        const quality::Finding& found = findings[i];
-        const std::size_t lines = found.side == quality::Side::First ? firstLines : secondLines;
+        const Finding& found = findings[i];
+        const std::size_t lines = found.side == Side::First ? firstLines : secondLines;
         if (found.line == 0 || found.line > lines || found.otherLine > firstLines) {
             std::abort();
         }
@@ -47,17 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     first.setText(rest.substr(0, at));
     second.setText(rest.substr(at));
 
-    const quality::FileCodePage named{codePage, quality::FileCodePage::Origin::Named};
-    const std::vector<quality::Finding> structure =
-        quality::CheckStructure(rest, named, quality::CheckSet::all(), quality::Side::First);
+    const FileCodePage named{codePage, FileCodePage::Origin::Named};
+    const std::vector<Finding> structure =
+        CheckStructure(rest, named, CheckSet::all(), Side::First);
     LineBuffer whole;
     whole.setText(rest);
     ExpectOrderedWithin(structure, whole.count(), 0);
 
-    const quality::BufferFindings pair = quality::CheckBuffers(first, second, quality::CheckSet::all());
+    const BufferFindings pair = CheckBuffers(first, second, CheckSet::all());
     ExpectOrderedWithin(pair.findings, first.count(), second.count());
 
-    (void)quality::CheckTexts(quality::DecodeText(codePage, rest.substr(0, at)),
-                              quality::DecodeText(codePage, rest.substr(at)), quality::CheckSet::all());
+    (void)CheckTexts(DecodeText(codePage, rest.substr(0, at)),
+                              DecodeText(codePage, rest.substr(at)), CheckSet::all());
     return 0;
 }

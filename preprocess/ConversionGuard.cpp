@@ -6,8 +6,8 @@
 #include "common/FileError.h"
 #include "common/FileReader.h"
 #include "preprocess/ChainTable.h"
-#include "preprocess/CodePageDetect.h"
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageDetect.h"
+#include "common/CodePageMismatch.h"
 
 namespace lexmeld {
 

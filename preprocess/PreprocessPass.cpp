@@ -10,9 +10,9 @@
 #include "common/FileReader.h"
 #include "common/OutputTarget.h"
 #include "common/ProgressMeter.h"
+#include "messages/LineBreakRule.h"
 #include "preprocess/ChainTable.h"
 #include "preprocess/ConversionGuard.h"
-#include "preprocess/LineBreakRule.h"
 #include "preprocess/RunKernels.h"
 #include "preprocess/SourceFile.h"
 
@@ -243,13 +243,13 @@ void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem:
     Stream(reader, *writer, options, progress, InputCheck::Unchanged, {});
 }
 
-void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
-                      const Progress& progress) {
+void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output,
+                      const PreprocessOptions& options, const Progress& progress) {
     PreProcessFileTo(input, output, options, progress, PassTuning{});
 }
 
-void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
-                      const Progress& progress, const PassTuning& tuning) {
+void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output,
+                      const PreprocessOptions& options, const Progress& progress, const PassTuning& tuning) {
     FileReader reader(input);
     GuardConversion(reader, options);
     Stream(reader, output, options, progress, InputCheck::Unchanged, tuning);

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "messages/LineBreakRule.h"
 #include "preprocess/ChainTable.h"
-#include "preprocess/LineBreakRule.h"
 #include "preprocess/RunKernels.h"
 
 namespace lexmeld {

@@ -15,8 +15,8 @@
 #include <array>
 #include <bit>
 
+#include "messages/LineBreakRule.h"
 #include "preprocess/ChainTable.h"
-#include "preprocess/LineBreakRule.h"
 
 namespace lexmeld::detail {
 namespace {

@@ -6,7 +6,7 @@
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 void CheckOne(const LineBuffer& buffer, Side side, const CheckSet& checks, FileCodePage& codePage,
@@ -31,4 +31,4 @@ BufferFindings CheckBuffers(const LineBuffer& first, const LineBuffer& second, c
     return result;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

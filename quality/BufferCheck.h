@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "quality/Check.h"
 #include "quality/FileCodePage.h"
 #include "quality/Finding.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// The findings of two loaded buffers and how each was read.
 struct BufferFindings {
@@ -21,4 +21,4 @@ struct BufferFindings {
 /// its lines with CR LF breaks, so no line break other than CR LF is ever found in it.
 BufferFindings CheckBuffers(const LineBuffer& first, const LineBuffer& second, const CheckSet& checks);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

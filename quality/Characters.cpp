@@ -1,6 +1,6 @@
 #include "quality/Characters.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 std::u32string DecodeText(CodePage codePage, std::string_view bytes) {
     std::u32string text;
@@ -25,4 +25,4 @@ std::string ToUtf8(std::u32string_view text) {
     return utf8;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

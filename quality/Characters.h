@@ -5,7 +5,7 @@
 
 #include "common/CodePage.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 // Character classes of the characters the three code pages hold (ASCII, Cyrillic letters, a few
 // Latin-1 signs, pseudo-graphics), with the meaning Python's str methods give them, so that checks
@@ -82,4 +82,4 @@ void AppendDecoded(std::u32string& out, CodePage codePage, std::string_view byte
 /// UTF-8 of a run of characters, for messages.
 std::string ToUtf8(std::u32string_view text);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 constexpr std::array<std::string_view, kCheckCount> kNames = {
@@ -159,4 +159,4 @@ std::string CheckNameList() {
     return list;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

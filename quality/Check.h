@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// Every check, in the order reports list them: the structure of one file, then the keys of a pair,
 /// then the checks of each pair of texts (named as Translate Toolkit's pofilter names them).
@@ -100,4 +100,4 @@ CheckSet ParseCheckList(std::string_view names);
 /// "shape, continuation, ...": every name, for help texts and messages.
 std::string CheckNameList();
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

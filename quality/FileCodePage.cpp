@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "preprocess/CodePageDetect.h"
+#include "common/CodePageDetect.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 constexpr std::size_t kHighBytesWorthANote = 16;
@@ -40,4 +40,4 @@ bool WorthANote(const FileCodePage& codePage, std::string_view bytes) {
     return high >= kHighBytesWorthANote;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

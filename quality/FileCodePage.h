@@ -5,7 +5,7 @@
 
 #include "common/CodePage.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// How a file's text is read by the checks that look at letters and punctuation.
 struct FileCodePage {
@@ -34,4 +34,4 @@ FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> name
 /// (a stray byte or two in an ASCII file is not worth a word).
 bool WorthANote(const FileCodePage& codePage, std::string_view bytes);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

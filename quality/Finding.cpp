@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 void SortFindings(std::vector<Finding>& findings) {
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
@@ -11,4 +11,4 @@ void SortFindings(std::vector<Finding>& findings) {
     });
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

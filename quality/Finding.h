@@ -8,7 +8,7 @@
 #include "common/Text.h"
 #include "quality/Check.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// Which file of a run a finding is about.
 enum class Side : std::uint8_t { First, Second };
@@ -29,4 +29,4 @@ using FindingSink = std::function<void(Finding&& finding)>;
 /// Orders findings by side, line and check, keeping the order they were found in otherwise.
 void SortFindings(std::vector<Finding>& findings);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

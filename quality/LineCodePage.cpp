@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "preprocess/CodePageDetect.h"
+#include "common/CodePageDetect.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 // Tried on the 41000 messages of Debian's Russian catalogues in each code page, these give no false
@@ -66,4 +66,4 @@ std::optional<CodePage> ForeignCodePage(std::string_view line, CodePage file) {
     return guess.codePage;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -1,12 +1,12 @@
 #include "quality/MessageLine.h"
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "common/Text.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
-MessageLine ParseMessageLine(std::string_view line) {
-    MessageLine parts;
+LineParts ParseMessageLine(std::string_view line) {
+    LineParts parts;
     if (line.empty() || line.front() != '{') {
         parts.problem = line.find('{') == std::string_view::npos
                             ? TrNoop("stray text: no {KEY}{FIELD}{TEXT} groups")
@@ -69,4 +69,4 @@ std::string_view KeyOf(std::string_view line) {
     return CarriesKey(line) ? ExtractKeyView(line) : std::string_view();
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

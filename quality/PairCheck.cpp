@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "combine/KeyMerge.h"
-#include "combine/MessageKey.h"
+#include "messages/KeyMerge.h"
+#include "messages/MessageKey.h"
 #include "quality/Characters.h"
 #include "quality/MessageLine.h"
 #include "quality/TextChecks.h"
 #include "quality/TextQuote.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 class PairChecker {
@@ -56,8 +56,8 @@ private:
     }
 
     void compare(std::string_view key, std::size_t originalIndex, std::size_t translationIndex) {
-        const MessageLine a = ParseMessageLine(m_original.lines.line(originalIndex));
-        const MessageLine b = ParseMessageLine(m_translation.lines.line(translationIndex));
+        const LineParts a = ParseMessageLine(m_original.lines.line(originalIndex));
+        const LineParts b = ParseMessageLine(m_translation.lines.line(translationIndex));
         if (!a.problem.empty() || !b.problem.empty()) {
             return;
         }
@@ -103,4 +103,4 @@ void CheckPair(const PairSide& original, const PairSide& translation, const Chec
     PairChecker(original, translation, checks, &sink).run();
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

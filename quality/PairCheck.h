@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
 #include "quality/Check.h"
 #include "quality/Finding.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// An original or a translation: its lines and the code page its text is read in.
 struct PairSide {
@@ -28,4 +28,4 @@ std::vector<Finding> CheckPair(const PairSide& original, const PairSide& transla
 void CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
                const FindingSink& sink);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

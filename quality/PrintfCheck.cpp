@@ -4,7 +4,7 @@
 
 #include "quality/Characters.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 // pofilter finds placeholders with this regular expression:
@@ -183,4 +183,4 @@ std::optional<Text> PrintfMismatch(std::u32string_view original, std::u32string_
     return std::nullopt;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -8,7 +8,7 @@
 
 #include "common/Text.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// A printf placeholder as pofilter finds them: "%d", "%5.2f", "%1$s", "%(name)s", and "%1%".
 struct PrintfVariable {
@@ -26,4 +26,4 @@ std::vector<PrintfVariable> FindPrintfVariables(std::u32string_view text);
 /// same details, and the two must have as many.
 std::optional<Text> PrintfMismatch(std::u32string_view original, std::u32string_view translation);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -7,16 +7,16 @@
 #include <string>
 #include <utility>
 
-#include "combine/KeyMerge.h"
-#include "combine/LargeAllocator.h"
-#include "combine/MessageKey.h"
-#include "preprocess/LineBreakRule.h"
+#include "messages/KeyMerge.h"
+#include "messages/LargeAllocator.h"
+#include "messages/MessageKey.h"
+#include "messages/LineBreakRule.h"
 #include "quality/Characters.h"
 #include "quality/LineCodePage.h"
 #include "quality/MessageLine.h"
 #include "quality/TextQuote.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 enum class Break : std::uint8_t { CrLf, Lf, Cr, None };
@@ -195,7 +195,7 @@ private:
             return;
         }
         const std::string_view key = KeyOf(line);
-        const MessageLine parts = ParseMessageLine(line);
+        const LineParts parts = ParseMessageLine(line);
         if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
             add(Check::Shape, i, key, TrText(parts.problem.data()));
         }
@@ -282,4 +282,4 @@ void CheckStructure(std::string_view bytes, const FileCodePage& codePage, const 
     StructureChecker(bytes, codePage, checks, side, &sink).run();
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -7,7 +7,7 @@
 #include "quality/FileCodePage.h"
 #include "quality/Finding.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// The findings of the structure checks in `checks` (shape, continuation, linebreak, key, duplicate,
 /// codepage, control, trailing; others are left out) on the whole bytes of one file, which is
@@ -21,4 +21,4 @@ std::vector<Finding> CheckStructure(std::string_view bytes, const FileCodePage& 
 void CheckStructure(std::string_view bytes, const FileCodePage& codePage, const CheckSet& checks, Side side,
                     const FindingSink& sink);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

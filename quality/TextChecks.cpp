@@ -15,7 +15,7 @@
 #include "quality/TextRules.h"
 #include "quality/XmlTagsCheck.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 using Problem = std::optional<Text>;
@@ -482,4 +482,4 @@ std::vector<TextFinding> CheckTexts(std::u32string_view original, std::u32string
     return findings;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

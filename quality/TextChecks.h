@@ -7,7 +7,7 @@
 #include "common/Text.h"
 #include "quality/Check.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// A check that failed on a pair of texts, and why.
 struct TextFinding {
@@ -26,4 +26,4 @@ struct TextFinding {
 std::vector<TextFinding> CheckTexts(std::u32string_view original, std::u32string_view translation,
                                     const CheckSet& checks);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

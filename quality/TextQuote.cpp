@@ -4,7 +4,7 @@
 
 #include "common/CodePage.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 std::string QuoteText(std::u32string_view text, std::size_t limit) {
     static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
@@ -24,4 +24,4 @@ std::string QuoteText(std::u32string_view text, std::size_t limit) {
     return quoted;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

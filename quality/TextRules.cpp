@@ -2,7 +2,7 @@
 
 #include "quality/Characters.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 // pofilter's punctuation: common ASCII marks, quotation marks, inverted marks, Arabic, CJK, Indic,
@@ -84,4 +84,4 @@ std::u32string WithoutTags(std::u32string_view text) {
     return result;
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

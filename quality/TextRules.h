@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 // Small pieces of text handling that the pair checks share, each with the meaning of the Python
 // string operation of the same name (str.strip(), str.count(), ...), as the checks they mirror use them.
@@ -30,4 +30,4 @@ bool IsPunctuation(char32_t c);
 /// The text without XML tags (a "<", at least one character other than ">", then ">").
 std::u32string WithoutTags(std::u32string_view text);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

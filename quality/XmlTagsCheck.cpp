@@ -2,7 +2,7 @@
 
 #include "quality/Characters.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 // A tag as pofilter compares it: its name, then one entry per attribute. An entry is (tag, name,
@@ -156,4 +156,4 @@ std::optional<Text> XmlTagsMismatch(std::u32string_view original, std::u32string
                   {TagList(first), TagList(second)});
 }
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -7,7 +7,7 @@
 
 #include "common/Text.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 
 /// The XML tags of a text: "<", at least one character other than ">", then ">".
 std::vector<std::u32string_view> FindTags(std::u32string_view text);
@@ -18,4 +18,4 @@ std::vector<std::u32string_view> FindTags(std::u32string_view text);
 /// is not checked; tags added to an original without any are a difference.
 std::optional<Text> XmlTagsMismatch(std::u32string_view original, std::u32string_view translation);
 
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -4,7 +4,7 @@
 
 #include "exchange/MessageLine.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 /// "3, 7 and 10": 1-based line numbers of 0-based indexes.
@@ -110,4 +110,4 @@ std::vector<Entry> AlignEntries(const MessageFile& original, const MessageFile& 
     return entries;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -5,7 +5,7 @@
 #include "translate/Entry.h"
 #include "translate/MessageFile.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// The entries of an original and its translation, aligned by key: one per key of the original, in
 /// the original's order, then one per key only the translation has (obsolete), in its order. Where a
@@ -13,4 +13,4 @@ namespace lexmeld::translate {
 /// line that continues on the next makes a ContinuedLine finding and locks the entry.
 std::vector<Entry> AlignEntries(const MessageFile& original, const MessageFile& translation);
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -1,6 +1,6 @@
 #include "translate/EditHistory.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 void EditHistory::record(EditStep step) {
     if (step.empty()) {
@@ -30,4 +30,4 @@ void EditHistory::clear() {
     m_done = 0;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// One entry's translation before and after a change.
 struct TextChange {
@@ -33,4 +33,4 @@ private:
     std::size_t m_done = 0;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

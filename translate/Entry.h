@@ -7,7 +7,7 @@
 
 #include "translate/WordDiff.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 enum class EntryState {
     Untranslated,
@@ -66,4 +66,4 @@ struct Entry {
     std::optional<std::string> locked;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

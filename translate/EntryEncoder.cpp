@@ -2,7 +2,7 @@
 
 #include "common/Error.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 std::string Names(const std::vector<char32_t>& characters) {
@@ -47,4 +47,4 @@ void EntryEncoder::finish() const {
     throw Error(reason);
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

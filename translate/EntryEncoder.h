@@ -8,7 +8,7 @@
 #include "exchange/TextEncoder.h"
 #include "translate/MessageFile.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// Writes texts and bytes of other files in the code page a translation is saved in, collecting the
 /// characters it cannot hold.
@@ -30,4 +30,4 @@ private:
     std::vector<std::string> m_problems;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -1,8 +1,8 @@
 #include "translate/FileLines.h"
 
-#include "preprocess/LineBreakRule.h"
+#include "messages/LineBreakRule.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 FileLines::FileLines(std::string_view bytes) {
     std::vector<std::size_t> starts;
@@ -45,4 +45,4 @@ std::string_view FileLines::usualBreak() const {
     return "\r\n";
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// One line of a file as it stands: its bytes and the break that ends it ("\r\n", "\n", "\r", or
 /// empty for a last line without one).
@@ -36,4 +36,4 @@ private:
     std::vector<FileLine> m_lines;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

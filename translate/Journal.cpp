@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 constexpr std::string_view kHeader = "lexmeld journal 1\n";
@@ -106,4 +106,4 @@ void Journal::remove() {
     DurableLog::remove(m_path);
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -8,7 +8,7 @@
 
 #include "common/DurableLog.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// An entry's translation as an edit left it.
 struct JournalRecord {
@@ -44,4 +44,4 @@ private:
     std::unique_ptr<DurableLog> m_log;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

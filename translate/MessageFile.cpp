@@ -7,10 +7,10 @@
 #include "common/FileReader.h"
 #include "exchange/MessageLine.h"
 #include "exchange/SourceText.h"
-#include "preprocess/CodePageDetect.h"
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageDetect.h"
+#include "common/CodePageMismatch.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 struct FileRead {
@@ -114,4 +114,4 @@ std::vector<std::size_t> MessageFile::linesWithKeyOf(std::size_t index) const {
     return lines;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

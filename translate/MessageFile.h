@@ -12,7 +12,7 @@
 #include "common/FileStatus.h"
 #include "translate/FileLines.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// A message file as read for a session: its lines byte for byte, its code page, and its keyed lines.
 class MessageFile {
@@ -68,4 +68,4 @@ private:
     std::unordered_map<std::string, std::size_t> m_lastLine;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -4,7 +4,7 @@
 
 #include "exchange/MessageLine.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 /// The text of `key` in `file`, taken as AlignEntries takes it: all after the key when `raw`.
@@ -64,4 +64,4 @@ OriginalChanges CompareOriginals(const MessageFile& previous, const std::vector<
     return changes;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -7,7 +7,7 @@
 #include "translate/Entry.h"
 #include "translate/MessageFile.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// Compares the entries' originals with a previous version of the original: an entry whose key the
 /// previous version has with another text gets previousOriginal and originalDiff, and a translated
@@ -30,4 +30,4 @@ struct OriginalChanges {
 /// Groups the keys of entries marked by MarkChangedOriginals against `previous`.
 OriginalChanges CompareOriginals(const MessageFile& previous, const std::vector<Entry>& entries);
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

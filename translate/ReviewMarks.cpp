@@ -9,7 +9,7 @@
 #include "common/Error.h"
 #include "common/FileReader.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 constexpr std::string_view kFirstLine = "lexmeld-review-marks 1";
@@ -197,4 +197,4 @@ void ReviewMarks::clear(const std::string& key) {
     m_review.erase(key);
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

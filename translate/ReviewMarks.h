@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// What a translator decided about the entries of a translation, kept in a side file beside it
 /// (TRANSLATION.lexmeld) so that it outlasts the session. Deleting the file loses only these marks.
@@ -50,4 +50,4 @@ private:
     std::set<std::pair<std::string, std::string>> m_ignored;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -4,7 +4,7 @@
 
 #include "common/CodePage.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 bool Usable(const Entry& entry) {
@@ -87,4 +87,4 @@ std::vector<Suggestion> SuggestionIndex::forEntry(std::size_t index) const {
     return suggestions;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -8,7 +8,7 @@
 
 #include "translate/Entry.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// A translation given elsewhere to the same original text.
 struct Suggestion {
@@ -36,4 +36,4 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_near;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -1,6 +1,6 @@
 #include "translate/TextRules.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 std::optional<std::string> RefusedText(std::string_view text, bool raw) {
     if (text.find_first_of("\r\n") != std::string_view::npos) {
@@ -36,4 +36,4 @@ std::vector<EntryFinding> UnencodableCharacters(std::string_view text, CodePage 
     return findings;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -2,11 +2,11 @@
 
 #include "common/FileError.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 TranslationChangedError::TranslationChangedError(const std::filesystem::path& path)
     : Error(Quoted(path) +
             " was changed by another program since it was opened; it was not overwritten. Reload it to "
             "apply your edits to its new content") {}
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

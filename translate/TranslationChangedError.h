@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// A save refused because the translation was changed, replaced, removed or created on disk since
 /// the session read it. TranslationSession::reload() reads it anew and keeps the edits.
@@ -13,4 +13,4 @@ public:
     explicit TranslationChangedError(const std::filesystem::path& path);
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -12,7 +12,7 @@
 #include "translate/TextRules.h"
 #include "translate/TranslationChangedError.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 /// Whether the file at `path` is still the version `file` read (or still missing, for a new one).
@@ -432,4 +432,4 @@ void TranslationSession::reload() {
     applyRecords(edits);
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -16,7 +16,7 @@
 #include "translate/Suggestions.h"
 #include "translate/TranslationWriter.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 struct SessionOptions {
     /// The original's code page; told from its text when not set.
@@ -137,4 +137,4 @@ private:
     std::optional<std::string> m_marksProblem;
 };
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

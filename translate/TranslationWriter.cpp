@@ -5,7 +5,7 @@
 
 #include "exchange/MessageLine.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -140,4 +140,4 @@ std::string NewTranslation(const MessageFile& original, const std::vector<Entry>
     return bytes;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

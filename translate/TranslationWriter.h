@@ -7,7 +7,7 @@
 #include "translate/EntryEncoder.h"
 #include "translate/MessageFile.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// What a new translation holds for a key without a translation, as po2msg --untranslated offers.
 enum class UntranslatedLines {
@@ -30,4 +30,4 @@ std::string UpdatedTranslation(const MessageFile& original, const MessageFile& t
 std::string NewTranslation(const MessageFile& original, const std::vector<Entry>& entries,
                            UntranslatedLines untranslated, EntryEncoder& encoder);
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

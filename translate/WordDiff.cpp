@@ -7,7 +7,7 @@
 #include "common/CodePage.h"
 #include "quality/Characters.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 // Beyond this many cells of the table the texts are shown as one removal and one addition: a
@@ -21,7 +21,7 @@ std::vector<std::string_view> Tokens(std::string_view text) {
     bool startIsWord = false;
     for (std::size_t pos = 0; pos < text.size();) {
         const auto [character, length] = NextUtf8Character(text, pos);
-        const bool word = quality::IsAlnum(character);
+        const bool word = IsAlnum(character);
         if (pos == 0) {
             startIsWord = word;
         } else if (word != startIsWord) {
@@ -126,4 +126,4 @@ std::string ShowDiff(const std::vector<DiffPiece>& diff) {
     return shown;
 }
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lexmeld::translate {
+namespace lexmeld {
 
 /// A run of text of a word diff: kept in both texts, only in the earlier, or only in the later.
 struct DiffPiece {
@@ -30,4 +30,4 @@ std::vector<DiffPiece> DiffWords(std::string_view before, std::string_view after
 /// The diff as one line, "[-removed-]{+added+}" around the pieces that differ.
 std::string ShowDiff(const std::vector<DiffPiece>& diff);
 
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

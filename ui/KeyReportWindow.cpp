@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "ui/DisplayDecoder.h"
 #include "ui/RowView.h"
 
@@ -13,8 +13,6 @@ namespace lexmeld::ui {
 
 namespace {
 
-using quality::Check;
-using quality::Side;
 
 QString shownKey(std::string_view key, const DisplayDecoder& decoder) {
     return QStringLiteral("{%1}").arg(decoder.decode(key));
@@ -41,7 +39,7 @@ QString heading(Check check, std::size_t count) {
         case Check::Duplicate:
             return KeyReportWindow::tr("Duplicate keys: %1").arg(count);
         default:
-            return QStringLiteral("%1: %2").arg(QString::fromLatin1(quality::CheckName(check))).arg(count);
+            return QStringLiteral("%1: %2").arg(QString::fromLatin1(CheckName(check))).arg(count);
     }
 }
 

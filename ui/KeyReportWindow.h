@@ -28,8 +28,8 @@ public:
     QString all() const;
 
 private:
-    const DisplayDecoder& decoder(quality::Side side) const;
-    QString line(quality::Side side, std::size_t number) const;
+    const DisplayDecoder& decoder(Side side) const;
+    QString line(Side side, std::size_t number) const;
 
     std::shared_ptr<const PairReport> m_report;
     DisplayDecoder m_first;

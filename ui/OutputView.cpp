@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 
 namespace lexmeld::ui {
 

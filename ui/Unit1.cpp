@@ -19,7 +19,7 @@
 #include <utility>
 
 #include "common/Backup.h"
-#include "preprocess/CodePageDetect.h"
+#include "common/CodePageDetect.h"
 #include "preprocess/CodePageTables.h"
 #include "ui/AppIcon.h"
 #include "ui/Dialogs.h"

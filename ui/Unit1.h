@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "combine/CombineRun.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "preprocess/ByteConversion.h"
 #include "ui/workspace/Workspace.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combine/CombineRun.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/cli/CliRun.h"
 #include "tests/cli/HelpLayout.h"

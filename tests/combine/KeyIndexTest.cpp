@@ -1,4 +1,4 @@
-#include "combine/KeyIndex.h"
+#include "messages/KeyIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "combine/CombineRun.h"
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "tests/support/BufferLines.h"
 #include "tests/support/MessageGenerator.h"
 #include "tests/support/ReferenceCombine.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "tests/support/BufferLines.h"
 #include "tests/support/MessageGenerator.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "exchange/MessageLine.h"
 #include "tests/exchange/EnglishNotes.h"
 #include "tests/exchange/ExchangeSamples.h"

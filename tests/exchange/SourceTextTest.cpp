@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageMismatch.h"
 #include "tests/support/RussianText.h"
 
 namespace lexmeld {

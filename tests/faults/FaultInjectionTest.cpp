@@ -13,7 +13,7 @@
 #include <string>
 
 #include "combine/CombineRun.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "preprocess/PreprocessPass.h"

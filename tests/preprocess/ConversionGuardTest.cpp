@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/Error.h"
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageMismatch.h"
 #include "preprocess/CodePageTables.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/support/PassOptions.h"

@@ -7,7 +7,7 @@
 
 #include "common/Error.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 std::string Names(const CheckSet& checks) {
@@ -77,4 +77,4 @@ TEST(CheckTest, UnknownNameFailsNamingItAndTheGroups) {
 }
 
 }  // namespace
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -7,7 +7,7 @@
 
 #include "tests/support/RussianText.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 using testing::RussianMessages;
@@ -43,4 +43,4 @@ TEST(FileCodePageTest, ANamedCodePageStandsWhereTheTextDoesNotTell) {
 }
 
 }  // namespace
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 // check, side, line, key, line of the original
@@ -95,4 +95,4 @@ TEST(PairCheckTest, EachSideIsReadInItsOwnCodePage) {
 }
 
 }  // namespace
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "exchange/MessagesToPo.h"
 #include "exchange/PoFile.h"
 #include "quality/Characters.h"
@@ -20,7 +20,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/quality/SamplePair.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 using testing::CleanMessages;
@@ -180,4 +180,4 @@ TEST_F(PofilterAgreementTest, CharacterClassesAreThoseOfPython) {
 }
 
 }  // namespace
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -9,7 +9,7 @@
 #include "common/CodePage.h"
 #include "quality/MessageLine.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 using Found = std::pair<std::string, std::size_t>;  // check name and line
@@ -55,7 +55,7 @@ TEST(MessageLineTest, TakesTheThreeGroupsAndTellsWhatIsWrongOtherwise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const MessageLine parts = ParseMessageLine(c.line);
+        const LineParts parts = ParseMessageLine(c.line);
         if (*c.problem == '\0') {
             EXPECT_EQ(parts.problem, "");
             EXPECT_EQ(parts.text, c.text);
@@ -63,7 +63,7 @@ TEST(MessageLineTest, TakesTheThreeGroupsAndTellsWhatIsWrongOtherwise) {
             EXPECT_NE(parts.problem.find(c.problem), std::string_view::npos) << parts.problem;
         }
     }
-    const MessageLine parts = ParseMessageLine("{7}{voice.acm}{Text}  ");
+    const LineParts parts = ParseMessageLine("{7}{voice.acm}{Text}  ");
     EXPECT_EQ(parts.key, "7");
     EXPECT_EQ(parts.field, "voice.acm");
     EXPECT_EQ(parts.trailing, "  ");
@@ -201,4 +201,4 @@ TEST(StructureCheckTest, ALinePastedFromAnotherCodePageIsFoundWhenItHasLettersEn
 }
 
 }  // namespace
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

@@ -8,7 +8,7 @@
 #include "quality/Characters.h"
 #include "quality/PrintfCheck.h"
 
-namespace lexmeld::quality {
+namespace lexmeld {
 namespace {
 
 std::vector<std::string> Fired(std::u32string_view original, std::u32string_view translation,
@@ -228,4 +228,4 @@ TEST(PrintfCheckTest, FindsPlaceholdersAsPofiltersPatternDoes) {
 }
 
 }  // namespace
-}  // namespace lexmeld::quality
+}  // namespace lexmeld

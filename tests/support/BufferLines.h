@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 
 namespace lexmeld::testing {
 

@@ -1,6 +1,6 @@
 #include "tests/support/ReferenceCombine.h"
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 
 namespace lexmeld::testing {
 

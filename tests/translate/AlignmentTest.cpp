@@ -7,7 +7,7 @@
 
 #include "tests/support/TempDir.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 using lexmeld::testing::TempDir;
@@ -109,4 +109,4 @@ TEST(AlignmentTest, EntriesFollowTheOriginalThenTheTranslationsOwnKeys) {
 }
 
 }  // namespace
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

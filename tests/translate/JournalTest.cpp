@@ -14,7 +14,7 @@
 #include "tests/translate/TranslateSamples.h"
 #include "translate/TranslationSession.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 using lexmeld::testing::EntryOf;
@@ -169,4 +169,4 @@ TEST(JournalTest, TheFolderFollowsTheXdgStateHome) {
 }
 
 }  // namespace
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

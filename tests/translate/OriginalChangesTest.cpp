@@ -9,7 +9,7 @@
 #include "tests/translate/TranslateSamples.h"
 #include "translate/Alignment.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 using lexmeld::testing::EntryOf;
@@ -121,4 +121,4 @@ TEST(OriginalChangesTest, ASessionOpenedWithThePreviousOriginalMarksChangedEntri
 }
 
 }  // namespace
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -9,7 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/translate/TranslateSamples.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 using lexmeld::testing::EntryOf;
@@ -149,4 +149,4 @@ TEST(ReviewMarksTest, ADamagedSideFileIsReportedAndTheSessionOpensWithoutIt) {
 }
 
 }  // namespace
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

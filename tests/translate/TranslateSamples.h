@@ -25,20 +25,20 @@ struct SessionFiles {
     std::filesystem::path translation = folder / "translation.msg";
     std::filesystem::path journals = folder / "state";
 
-    translate::SessionOptions options(std::optional<CodePage> codePage = std::nullopt) const {
-        translate::SessionOptions options;
+    SessionOptions options(std::optional<CodePage> codePage = std::nullopt) const {
+        SessionOptions options;
         options.originalCodePage = codePage;
         options.translationCodePage = codePage;
         options.journalFolder = journals;
         return options;
     }
-    translate::TranslationSession open(std::optional<CodePage> codePage = std::nullopt) const {
-        return translate::TranslationSession(original, translation, options(codePage));
+    TranslationSession open(std::optional<CodePage> codePage = std::nullopt) const {
+        return TranslationSession(original, translation, options(codePage));
     }
 };
 
 /// The index of the entry with `key`; throws when there is none.
-inline std::size_t EntryOf(const translate::TranslationSession& session, std::string_view key) {
+inline std::size_t EntryOf(const TranslationSession& session, std::string_view key) {
     for (std::size_t i = 0; i < session.entries().size(); ++i) {
         if (session.entries()[i].key == key) {
             return i;

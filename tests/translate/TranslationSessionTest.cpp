@@ -12,7 +12,7 @@
 #include "tests/translate/TranslateSamples.h"
 #include "translate/TranslationChangedError.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 using lexmeld::testing::EntryOf;
@@ -279,4 +279,4 @@ TEST_F(TranslationSessionTest, ANewTranslationIsNotWrittenOverAFileMadeMeanwhile
 }
 
 }  // namespace
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

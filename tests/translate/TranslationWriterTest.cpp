@@ -10,7 +10,7 @@
 #include "tests/translate/TranslateSamples.h"
 #include "translate/Alignment.h"
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 using lexmeld::testing::InPage;
@@ -174,4 +174,4 @@ TEST(TranslationWriterTest, ANewTranslationIsWhatPo2msgWritesFromTheOriginal) {
 }
 
 }  // namespace
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

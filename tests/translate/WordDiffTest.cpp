@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lexmeld::translate {
+namespace lexmeld {
 namespace {
 
 struct DiffCase {
@@ -57,4 +57,4 @@ TEST(WordDiffTest, AVeryLongTextIsOneRemovalAndOneAddition) {
 }
 
 }  // namespace
-}  // namespace lexmeld::translate
+}  // namespace lexmeld

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "tests/support/BufferLines.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ScriptedDialogs.h"

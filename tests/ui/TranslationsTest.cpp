@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "preprocess/CodePageTables.h"
 #include "tests/ui/Form1Fixture.h"
 #include "ui/KeyReportWindow.h"

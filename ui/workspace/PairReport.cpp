@@ -17,8 +17,6 @@ namespace lexmeld::ui {
 
 namespace {
 
-using quality::Check;
-using quality::Side;
 
 /// Rows of a finding: itself, then its line, or the lines of both sources.
 std::uint64_t RowsOf(const ReportFinding& finding) {
@@ -77,19 +75,19 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     const std::string_view secondBytes = report->m_second->bytes();
     // The checks check runs by default; the duplicate group lists each key once with all its lines, from
     // the key report.
-    quality::CheckSet checks = quality::CheckSet::errors();
+    CheckSet checks = CheckSet::errors();
     checks.remove(Check::Duplicate);
 
     // The pair of texts on a thread of its own, the rest here: the two take about as long.
-    std::promise<quality::FileCodePage> firstKnown;
-    std::promise<quality::FileCodePage> secondKnown;
-    const std::shared_future<quality::FileCodePage> firstCodePage = firstKnown.get_future().share();
-    const std::shared_future<quality::FileCodePage> secondCodePage = secondKnown.get_future().share();
+    std::promise<FileCodePage> firstKnown;
+    std::promise<FileCodePage> secondKnown;
+    const std::shared_future<FileCodePage> firstCodePage = firstKnown.get_future().share();
+    const std::shared_future<FileCodePage> secondCodePage = secondKnown.get_future().share();
     std::exception_ptr helperFailure;
     std::thread helper([&] {
         try {
-            secondKnown.set_value(quality::ChooseCodePage(secondBytes, std::nullopt));
-            quality::CheckPair({*report->m_first, firstCodePage.get().codePage},
+            secondKnown.set_value(ChooseCodePage(secondBytes, std::nullopt));
+            CheckPair({*report->m_first, firstCodePage.get().codePage},
                                {*report->m_second, secondCodePage.get().codePage}, checks, report->keeper(1));
         } catch (...) {
             helperFailure = std::current_exception();
@@ -102,13 +100,13 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     });
     std::exception_ptr failure;
     try {
-        firstKnown.set_value(quality::ChooseCodePage(firstBytes, std::nullopt));
+        firstKnown.set_value(ChooseCodePage(firstBytes, std::nullopt));
         step(10);
-        quality::CheckStructure(firstBytes, firstCodePage.get(), checks, Side::First, report->keeper(0));
+        CheckStructure(firstBytes, firstCodePage.get(), checks, Side::First, report->keeper(0));
         step(30);
         report->m_keyReport = BuildKeyReport(*report->m_first, *report->m_second);
         step(45);
-        quality::CheckStructure(secondBytes, secondCodePage.get(), checks, Side::Second, report->keeper(0));
+        CheckStructure(secondBytes, secondCodePage.get(), checks, Side::Second, report->keeper(0));
         step(60);
     } catch (...) {
         failure = std::current_exception();
@@ -131,8 +129,8 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     return report;
 }
 
-quality::FindingSink PairReport::keeper(std::uint8_t pools) {
-    return [this, pools](quality::Finding&& finding) {
+FindingSink PairReport::keeper(std::uint8_t pools) {
+    return [this, pools](Finding&& finding) {
         Pools& kept = m_pools[pools];
         kept.findings.push_back({LineNumber(finding.line), LineNumber(finding.otherLine),
                                  kept.keys.add(finding.key), kept.messages.add(finding.message.translated()),
@@ -154,7 +152,7 @@ void PairReport::arrange() {
                      });
     std::uint64_t row = 2;  // the summary and a blank row
     std::size_t next = 0;
-    for (const Check check : quality::CheckSet::errors().list()) {
+    for (const Check check : CheckSet::errors().list()) {
         ReportGroup group;
         group.check = check;
         group.firstRow = row;
@@ -222,11 +220,11 @@ ReportRow PairReport::rowAt(std::uint64_t row) const {
     return {part == 1 ? Kind::Original : Kind::Translation, index, finding, 0};
 }
 
-CodePage PairReport::codePage(quality::Side side) const {
+CodePage PairReport::codePage(Side side) const {
     return side == Side::First ? m_firstCodePage : m_secondCodePage;
 }
 
-std::string_view PairReport::line(quality::Side side, std::size_t number) const {
+std::string_view PairReport::line(Side side, std::size_t number) const {
     const LineBuffer& lines = side == Side::First ? *m_first : *m_second;
     return number >= 1 && number <= lines.count() ? lines.line(number - 1) : std::string_view();
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "combine/KeyReport.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
 #include "common/Progress.h"
 #include "quality/Check.h"
@@ -23,15 +23,15 @@ struct ReportFinding {
     std::uint32_t otherLine = 0;  ///< for a finding about both texts of a key: the original's line
     std::uint32_t key = 0;
     std::uint32_t message = 0;
-    quality::Check check = quality::Check::Shape;
-    quality::Side side = quality::Side::First;
+    Check check = Check::Shape;
+    Side side = Side::First;
     /// Which of the report's pools hold the key and the message.
     std::uint8_t pools = 0;
 };
 
 /// A group of the report: one check with what it found, under a heading with their count.
 struct ReportGroup {
-    quality::Check check = quality::Check::Shape;
+    Check check = Check::Shape;
     /// The findings, or for Duplicate the duplicate keys.
     std::size_t count = 0;
     /// The group's first finding in PairReport::finding(); unused for Duplicate.
@@ -67,7 +67,7 @@ struct ReportRow {
 };
 
 /// The report of two sources that the window lists: the message lines of the first with a partner,
-/// then, grouped by check in the order of quality::Check, what each check found, with the duplicate
+/// then, grouped by check in the order of Check, what each check found, with the duplicate
 /// keys of both sources; the untranslated, obsolete and duplicate groups always, the others when they
 /// found something. Within a group, findings go by source and line.
 ///
@@ -100,9 +100,9 @@ public:
     /// Message lines of the first source whose key the second has.
     std::size_t paired() const { return m_keyReport.paired; }
     /// The code page a source's text was read in.
-    CodePage codePage(quality::Side side) const;
+    CodePage codePage(Side side) const;
     /// The 1-based line `number` of a source; empty past its end.
-    std::string_view line(quality::Side side, std::size_t number) const;
+    std::string_view line(Side side, std::size_t number) const;
 
 private:
     /// Where the findings of one thread go.
@@ -113,7 +113,7 @@ private:
     };
 
     PairReport(std::shared_ptr<const LineBuffer> first, std::shared_ptr<const LineBuffer> second);
-    quality::FindingSink keeper(std::uint8_t pools);
+    FindingSink keeper(std::uint8_t pools);
     void arrange();
 
     std::shared_ptr<const LineBuffer> m_first;

@@ -7,7 +7,7 @@
 #include "common/Backup.h"
 #include "common/FileStatus.h"
 #include "common/OutputSink.h"
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageMismatch.h"
 #include "preprocess/PreprocessPass.h"
 
 namespace lexmeld::ui {

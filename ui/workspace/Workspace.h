@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "combine/CombineRun.h"
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
 #include "common/FileStatus.h"
 #include "common/Progress.h"
 #include "preprocess/ByteConversion.h"
-#include "preprocess/CodePageDetect.h"
+#include "common/CodePageDetect.h"
 #include "ui/workspace/PairReport.h"
 
 namespace lexmeld::ui {

@@ -18,8 +18,6 @@
 namespace lexmeld::testing {
 namespace {
 
-using quality::Check;
-using quality::Side;
 using ui::PairReport;
 using ui::ReportRow;
 using Kind = ReportRow::Kind;
@@ -43,8 +41,8 @@ TEST(PairReportTest, HoldsWhatTheChecksOfTheTwoBuffersFindButTheDuplicateLines) 
     const std::shared_ptr<const PairReport> report = PairReport::Build(first, second);
 
     std::vector<Found> expected;
-    for (const quality::Finding& finding :
-         quality::CheckBuffers(*first, *second, quality::CheckSet::errors()).findings) {
+    for (const Finding& finding :
+         CheckBuffers(*first, *second, CheckSet::errors()).findings) {
         if (finding.check != Check::Duplicate) {
             expected.emplace_back(finding.check, finding.side, finding.line, finding.key,
                                   finding.message.english(), finding.otherLine);

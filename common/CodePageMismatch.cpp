@@ -1,4 +1,4 @@
-#include "preprocess/CodePageMismatch.h"
+#include "common/CodePageMismatch.h"
 
 #include <utility>
 

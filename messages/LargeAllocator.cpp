@@ -1,4 +1,4 @@
-#include "combine/LargeAllocator.h"
+#include "messages/LargeAllocator.h"
 
 #include <sys/mman.h>
 

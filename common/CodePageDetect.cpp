@@ -1,4 +1,4 @@
-#include "preprocess/CodePageDetect.h"
+#include "common/CodePageDetect.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 
 #include <algorithm>
 #include <cstring>

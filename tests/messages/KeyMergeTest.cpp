@@ -1,4 +1,4 @@
-#include "combine/KeyMerge.h"
+#include "messages/KeyMerge.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "tests/support/BufferLines.h"
 
 namespace lexmeld {

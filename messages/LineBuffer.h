@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "combine/LargeAllocator.h"
+#include "messages/LargeAllocator.h"
 
 namespace lexmeld {
 

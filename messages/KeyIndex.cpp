@@ -1,11 +1,11 @@
-#include "combine/KeyIndex.h"
+#include "messages/KeyIndex.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
 
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 #include "common/Error.h"
 
 namespace lexmeld {

@@ -1,4 +1,4 @@
-#include "preprocess/LineBreakRule.h"
+#include "messages/LineBreakRule.h"
 
 namespace lexmeld {
 

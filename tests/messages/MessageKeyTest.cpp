@@ -1,4 +1,4 @@
-#include "combine/MessageKey.h"
+#include "messages/MessageKey.h"
 
 #include <gtest/gtest.h>
 

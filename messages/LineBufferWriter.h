@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 
 namespace lexmeld {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "combine/LineBuffer.h"
+#include "messages/LineBuffer.h"
 
 namespace lexmeld {
 

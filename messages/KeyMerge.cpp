@@ -1,12 +1,12 @@
-#include "combine/KeyMerge.h"
+#include "messages/KeyMerge.h"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "combine/LargeAllocator.h"
-#include "combine/MessageKey.h"
+#include "messages/LargeAllocator.h"
+#include "messages/MessageKey.h"
 #include "common/Error.h"
 
 namespace lexmeld {

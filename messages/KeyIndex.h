@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "combine/LargeAllocator.h"
-#include "combine/LineBuffer.h"
+#include "messages/LargeAllocator.h"
+#include "messages/LineBuffer.h"
 
 namespace lexmeld {
 
