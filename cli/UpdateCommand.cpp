@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/Batch.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
-#include "cli/FileWalk.h"
 #include "cli/Messages.h"
+#include "cli/PairJobs.h"
 #include "cli/UpdateReport.h"
-#include "cli/UsageError.h"
 #include "common/CodePage.h"
 #include "exchange/MessageLine.h"
 #include "translate/Alignment.h"
@@ -34,13 +32,6 @@ struct UpdateRequest {
     bool forceEncoding = false;
 };
 
-/// The files of one comparison; a previous original one folder lacks is none.
-struct UpdateFiles {
-    std::optional<std::filesystem::path> previous;
-    std::filesystem::path original;
-    std::filesystem::path translation;
-};
-
 std::string KeyBytes(const MessageFile& file, const std::string& key) {
     return file.codePage() ? EncodeUtf8(*file.codePage(), key).bytes : key;
 }
@@ -51,21 +42,23 @@ std::string TextAt(const MessageFile& file, std::size_t line) {
     return file.decode(split.usual ? split.text : split.rest);
 }
 
-UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {
-    const MessageFile original =
-        MessageFile::read(files.original, request.templateEncoding, request.forceEncoding);
+/// Compares the files of one job: its first is ORIGINAL, its second TRANSLATION (which may be missing)
+/// and its previous OLD (none when its folder lacks it).
+UpdatedPair Compare(const PairJob& files, const UpdateRequest& request) {
+    const std::filesystem::path& translationPath = *files.second;
+    const MessageFile original = MessageFile::read(*files.first, request.templateEncoding, request.forceEncoding);
     const MessageFile previous =
         files.previous ? MessageFile::read(*files.previous, request.templateEncoding, request.forceEncoding)
                        : MessageFile();
     const MessageFile translation =
-        std::filesystem::exists(files.translation)
-            ? MessageFile::read(files.translation, request.encoding, request.forceEncoding)
-            : MessageFile::missing(files.translation, original.codePage().value_or(CodePage::Win1251));
+        std::filesystem::exists(translationPath)
+            ? MessageFile::read(translationPath, request.encoding, request.forceEncoding)
+            : MessageFile::missing(translationPath, original.codePage().value_or(CodePage::Win1251));
     std::vector<Entry> entries = AlignEntries(original, translation);
     MarkChangedOriginals(previous, entries);
     const OriginalChanges changes = CompareOriginals(previous, entries);
 
-    UpdatedPair pair{files.previous, files.original, files.translation, {}, {}, {}, changes.unchanged};
+    UpdatedPair pair{files.previous, *files.first, translationPath, {}, {}, {}, changes.unchanged};
     for (const Entry& entry : entries) {
         if (entry.originalLine == Entry::npos) {
             continue;
@@ -88,48 +81,22 @@ UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {
     return pair;
 }
 
-std::vector<UpdateFiles> FilesToCompare(const UpdateRequest& request, Console& console) {
-    const std::optional<bool> folders =
-        SourcesAreFolders(request.original, request.translation, {}, {"ORIGINAL", "TRANSLATION"}, console);
-    if (!folders) {
-        return {};
-    }
-    if (!*folders) {
-        if (std::filesystem::is_directory(request.previous)) {
-            throw UsageError(Fill(Tr("%1 is a folder; --previous names a file when ORIGINAL is a file"),
-                                  {request.previous}));
-        }
-        return {{request.previous, request.original, request.translation}};
-    }
-    const std::filesystem::path previous(request.previous);
-    if (!std::filesystem::is_directory(previous)) {
-        throw UsageError(Fill(Tr("%1 is not a folder; --previous names a folder when ORIGINAL is a folder"),
-                              {request.previous}));
-    }
-    std::vector<UpdateFiles> files;
-    for (const FolderPair& found : PairFolders(request.original, request.translation, false, console)) {
-        UpdateFiles pair{previous / found.relative, request.original / found.relative,
-                         request.translation / found.relative};
-        if (!std::filesystem::exists(*pair.previous)) {
-            console.note(Fill(Tr("%1 has no partner in %2; all its keys count as new"),
-                              {pair.original.string(), request.previous}));
-            pair.previous.reset();
-        }
-        files.push_back(std::move(pair));
-    }
-    return files;
-}
-
 int RunUpdate(const UpdateRequest& request, Console& console) {
-    const std::vector<UpdateFiles> files = FilesToCompare(request, console);
-    std::vector<BatchFile> batch;
-    batch.reserve(files.size());
-    for (const UpdateFiles& pair : files) {
-        batch.push_back({pair.original, pair.translation});
-    }
+    PairRequest pairs({"ORIGINAL", "TRANSLATION"}, request.original, request.translation);
+    pairs.previous = request.previous;
+    pairs.reportSecond = true;
+    pairs.inFolders = [&request](PairJob& job, Console& notes) {
+        if (!job.previous) {
+            notes.note(Fill(Tr("%1 has no partner in %2; all its keys count as new"),
+                            {job.first->string(), request.previous}));
+        }
+        // A translation its folder lacks counts as untranslated.
+        job.second = std::filesystem::path(request.translation) / job.relative;
+        return true;
+    };
     UpdateResults results;
-    RunBatch(console, batch, [&](std::size_t i, const Progress& /*progress*/) {
-        results.pairs.push_back(Compare(files[i], request));
+    RunPairJobs(pairs, console, [&](const PairJob& job, const Progress& /*progress*/) {
+        results.pairs.push_back(Compare(job, request));
     });
     results.failed = console.failures();
     if (request.json) {
@@ -189,10 +156,8 @@ public:
         command.add_option("--format", m_format, Tr("text or json"))
             ->type_name("FORMAT")
             ->check(CLI::IsMember({"text", "json"}));
-        TakesCodePage(*command.add_option("--encoding", m_encoding, Tr("the code page of TRANSLATION")));
-        TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
-                                          Tr("the code page of ORIGINAL and OLD")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddEncodingOptions(command, m_encoding, Tr("the code page of TRANSLATION"), m_templateEncoding,
+                           Tr("the code page of ORIGINAL and OLD"), m_request.forceEncoding);
         command.add_flag("--strict", m_request.strict,
                          Tr("exit with status 1 when a translation is to be looked at again"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));

@@ -80,7 +80,7 @@ public:
 private:
     void requireOpen() const;
     void flushBuffer();
-    void writeAll(const char* data, std::size_t size);
+    void writeAll(std::string_view bytes);
     /// `format` (marked with TrNoop): %1 the target, %2 the reason for `error`, %3 `detail`.
     [[noreturn]] void fail(const char* format, int error, const std::string& detail = {});
     void carryOverMetadata();
@@ -112,37 +112,4 @@ private:
 /// Replaces the file at `target` with `bytes` through an AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-namespace detail {
-
-/// While it exists, every flush of a new file to disk fails with `error`, so that tests can show what
-/// a failing disk leaves behind. Not for use outside tests.
-class FailingFlush {
-public:
-    explicit FailingFlush(int error);
-    ~FailingFlush();
-    FailingFlush(const FailingFlush&) = delete;
-    FailingFlush& operator=(const FailingFlush&) = delete;
-};
-
-/// While it exists, new files are made as on a file system without unnamed files: created under a
-/// temporary name from the start. Not for use outside tests.
-class NamedTemporaryFilesOnly {
-public:
-    NamedTemporaryFilesOnly();
-    ~NamedTemporaryFilesOnly();
-    NamedTemporaryFilesOnly(const NamedTemporaryFilesOnly&) = delete;
-    NamedTemporaryFilesOnly& operator=(const NamedTemporaryFilesOnly&) = delete;
-};
-
-/// While it exists, every extended attribute given to a new file fails to be set with `error`. Not for
-/// use outside tests.
-class FailingAttributeCopy {
-public:
-    explicit FailingAttributeCopy(int error);
-    ~FailingAttributeCopy();
-    FailingAttributeCopy(const FailingAttributeCopy&) = delete;
-    FailingAttributeCopy& operator=(const FailingAttributeCopy&) = delete;
-};
-
-}  // namespace detail
 }  // namespace lexmeld

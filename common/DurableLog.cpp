@@ -35,15 +35,8 @@ DurableLog::DurableLog(std::filesystem::path path) : m_path(std::move(path)) {
 }
 
 void DurableLog::append(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(m_file.get(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowErrno("cannot write", m_path, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (const int error = m_file.writeAll(bytes); error != 0) {
+        ThrowErrno("cannot write", m_path, error);
     }
     if (::fdatasync(m_file.get()) != 0) {
         ThrowErrno("cannot write", m_path, errno);

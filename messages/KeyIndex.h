@@ -30,7 +30,6 @@ public:
     /// find() for every key at once; quicker for many keys, as the memory of later lookups is
     /// fetched while earlier ones are compared. `matches` has the size of `keys`.
     void findAll(std::span<const std::string_view> keys, std::span<Match> matches) const;
-    std::string_view lineFor(std::string_view key) const { return find(key).line; }
     /// The number of distinct keys.
     std::size_t size() const { return m_size; }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileReader.h"
 #include "common/FileStatus.h"
 #include "tests/support/TempDir.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/translate/TranslateSamples.h"
 #include "translate/TranslationSession.h"
 
 namespace lexmeld {
 namespace {
 
+using lexmeld::testing::ChildEnd;
 using lexmeld::testing::EntryOf;
 using lexmeld::testing::ReadBytes;
 using lexmeld::testing::SessionFiles;
+using lexmeld::testing::StartChild;
+using lexmeld::testing::WaitForChild;
 using lexmeld::testing::WriteBytes;
 
 constexpr int kKeys = 400;
@@ -62,21 +65,19 @@ TEST(JournalTest, EveryEditMadeBeforeAKillIsOfferedBackWhenTheTranslationIsOpene
 
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t child = StartChild([&]() -> int {
         ::close(pipe[0]);
         EditUntilKilled(files, pipe[1]);
-    }
+    });
+    ASSERT_GE(child, 0);
     ::close(pipe[1]);
     int made = 0;
     while (made < kWaitFor && ::read(pipe[0], &made, sizeof made) == static_cast<ssize_t>(sizeof made)) {
     }
     ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const ChildEnd end = WaitForChild(child);
     ::close(pipe[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the editing process ended by itself with " << WEXITSTATUS(status);
+    ASSERT_NE(end.signal, 0) << "the editing process ended by itself with " << end.status;
     ASSERT_EQ(made, kWaitFor);
 
     TranslationSession session = files.open(CodePage::Win1251);
