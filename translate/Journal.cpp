@@ -1,8 +1,18 @@
 #include "translate/Journal.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <system_error>
+
+#include "common/Error.h"
+#include "common/FileError.h"
 
 namespace lexmeld {
 namespace {
@@ -56,6 +66,48 @@ std::filesystem::path Journal::pathFor(const std::filesystem::path& folder,
     return folder / (name + ".journal");
 }
 
+std::filesystem::path Journal::sessionPathFor(const std::filesystem::path& folder,
+                                              const std::filesystem::path& translation) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device random;
+    std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    std::string part(16, '0');
+    for (std::size_t i = part.size(); i-- > 0; bits >>= 4) {
+        part[i] = kDigits[bits & 0xF];
+    }
+    std::filesystem::path path = pathFor(folder, translation);
+    return path.replace_extension(part + ".journal");
+}
+
+std::vector<std::filesystem::path> Journal::journalsOf(const std::filesystem::path& folder,
+                                                       const std::filesystem::path& translation) {
+    const std::string stem = pathFor(folder, translation).stem().string();
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> found;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(stem + ".") && name.ends_with(".journal")) {
+            std::error_code timeError;
+            found.emplace_back(entry.last_write_time(timeError), entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> paths;
+    for (auto& [time, path] : found) {
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+bool Journal::inUse(const std::filesystem::path& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.isOpen()) {
+        return false;
+    }
+    // A session holds its journal with a shared lock; the exclusive one here is let go at once.
+    return ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 std::vector<JournalRecord> Journal::read() const {
     const std::optional<std::string> bytes = DurableLog::readIfExists(m_path);
     std::vector<JournalRecord> records;
@@ -90,7 +142,14 @@ void Journal::append(const std::vector<JournalRecord>& records) {
         if (old && *old != whole) {
             DurableLog::remove(m_path);
         }
+        std::error_code folderError;  // a folder that cannot be made fails the open below
+        std::filesystem::create_directories(m_path.parent_path(), folderError);
+        FileDescriptor hold(::open(m_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!hold.isOpen() || ::flock(hold.get(), LOCK_SH) != 0) {
+            ThrowErrno(TrNoop("cannot open %1 for writing: %2"), m_path, errno);
+        }
         m_log = std::make_unique<DurableLog>(m_path);
+        m_hold = std::move(hold);
         if (!old || *old != whole) {
             bytes = whole;
         }
@@ -103,6 +162,7 @@ void Journal::append(const std::vector<JournalRecord>& records) {
 
 void Journal::remove() {
     m_log.reset();
+    m_hold.close();
     DurableLog::remove(m_path);
 }
 

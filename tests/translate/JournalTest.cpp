@@ -83,7 +83,7 @@ TEST(JournalTest, EveryEditMadeBeforeAKillIsOfferedBackWhenTheTranslationIsOpene
     EXPECT_GE(session.recoverable().size(), static_cast<std::size_t>(kWaitFor));
     session.restoreJournal();
     for (int key = 1; key <= kKeys; ++key) {
-        const std::string& text = session.entries()[EntryOf(session, std::to_string(key))].translation;
+        const std::string& text = session.entry(EntryOf(session, std::to_string(key))).translation();
         if (key <= made) {
             EXPECT_EQ(text, Typed(key)) << "key " << key;
         } else if (!text.empty()) {
