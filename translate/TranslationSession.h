@@ -103,9 +103,9 @@ private:
 class TranslationSession {
 public:
     /// Reads both files (the translation may be missing). Throws lexmeld::Error when a file cannot be
-    /// read or its code page cannot be told, and when another Lexmeld session has the translation
-    /// open ("the translation ... is open in another Lexmeld session"): each translation is edited
-    /// in one session at a time, which holds its journal until it ends.
+    /// read or its code page cannot be told. The session keeps a journal of its own: another session
+    /// open on the same translation never writes or removes it, and a session opened later offers
+    /// the edits of every journal of the translation (see recoverable()).
     TranslationSession(std::filesystem::path original, const std::filesystem::path& translation,
                        SessionOptions options = {});
 
@@ -155,17 +155,17 @@ public:
     void undo();
     void redo();
 
-    /// The edits a journal left by an earlier session of this translation holds (the last text of
-    /// each key that differs from the file's).
+    /// The edits the journals of earlier sessions of this translation hold, and of sessions still
+    /// open on it (the last text of each key that differs from the file's).
     const std::vector<JournalRecord>& recoverable() const { return m_recoverable; }
     /// Applies recoverable() as one step; keys the pair no longer has are passed over.
     void restoreJournal();
-    /// Forgets recoverable() and removes the earlier session's journal; the edits of this session
-    /// stay kept.
+    /// Forgets recoverable() and removes the journals of earlier sessions that have ended (those of
+    /// sessions still open stay); the edits of this session stay kept.
     void discardJournal();
 
     /// Writes the translation through the file layer (replaced in one step, its attributes kept)
-    /// and removes the journal. The lines not edited are written from the bytes read, in long runs.
+    /// and removes its journal and those of earlier sessions that have ended. The lines not edited are written from the bytes read, in long runs.
     /// Throws TranslationChangedError when the file was changed on disk since it was read, and
     /// lexmeld::Error, leaving the file as it was, when it cannot be written or a translation holds a
     /// character the code page cannot hold (unless substituted).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/translate/TranslateSamples.h"
+#include "translate/TranslationChangedError.h"
 #include "translate/TranslationSession.h"
 
 namespace lexmeld {
@@ -117,6 +118,30 @@ TEST(JournalTest, ADiscardedJournalIsGoneButTheEditsOfThisSessionStayKept) {
     ASSERT_EQ(later.recoverable().size(), 1U);
     EXPECT_EQ(later.recoverable()[0].key, "2");
     EXPECT_EQ(later.recoverable()[0].text, "Due");
+}
+
+TEST(JournalTest, ASaveInOneSessionLeavesTheEditsOfAnotherSessionOfTheTranslationKept) {
+    SessionFiles files;
+    WriteBytes(files.original, "{1}{}{One}\r\n{2}{}{Two}\r\n");
+    WriteBytes(files.translation, "{1}{}{Eins}\r\n{2}{}{Zwei}\r\n");
+    TranslationSession first = files.open(CodePage::Win1251);
+    TranslationSession second = files.open(CodePage::Win1251);
+    first.edit(EntryOf(first, "1"), "Uno");
+    second.edit(EntryOf(second, "2"), "Due");
+    first.save();
+
+    // Were the second session killed now, its edit would be offered back.
+    {
+        const TranslationSession third = files.open(CodePage::Win1251);
+        ASSERT_EQ(third.recoverable().size(), 1U);
+        EXPECT_EQ(third.recoverable()[0].key, "2");
+        EXPECT_EQ(third.recoverable()[0].text, "Due");
+    }
+    EXPECT_THROW(second.save(), TranslationChangedError);
+    second.reload();
+    second.save();
+    EXPECT_EQ(ReadBytes(files.translation), "{1}{}{Uno}\r\n{2}{}{Due}\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(files.journals));
 }
 
 TEST(JournalTest, ARecordCutOffByACrashIsLeftOutAndTheNextAppendIsReadable) {
