@@ -180,6 +180,20 @@ TEST(LightEntriesTest, ASaveWritesWhatTheFullSaveWroteAndTheEntriesFollowIt) {
                     EXPECT_EQ(entry.locked(), after[i].locked);
                 }
                 EXPECT_FALSE(session.modified());
+
+                // A second save goes on from the lines the first one kept: the file on disk is the
+                // version it wrote, and the new edits land where a fresh read would put them.
+                const reference::File saved1 = reference::Read("translation.msg", saved, translationPage);
+                std::map<std::size_t, std::string> more;
+                for (int edit = 0; edit < 3 && session.size() > 0; ++edit) {
+                    const std::size_t index = random() % session.size();
+                    if (!session.entry(index).locked()) {
+                        more[index] = Words(random);
+                        session.edit(index, more[index]);
+                    }
+                }
+                session.save();
+                EXPECT_EQ(ReadBytes(files.translation), reference::Updated(referenceOriginal, saved1, after, more));
             }
         }
     }
