@@ -30,7 +30,7 @@ std::string EntryEncoder::bytesOf(const MessageFile& file, std::string_view byte
     std::string converted;
     if (const std::vector<char32_t> missing = m_encoder.append(file.decode(bytes), converted);
         !missing.empty()) {
-        m_problems.push_back(Text(file.name() + ":" + std::to_string(index + 1) + ": " + Names(missing)));
+        m_problems.emplace_back(file.name() + ":" + std::to_string(index + 1) + ": " + Names(missing));
     }
     return converted;
 }

@@ -93,6 +93,7 @@ std::vector<std::filesystem::path> Journal::journalsOf(const std::filesystem::pa
     }
     std::sort(found.begin(), found.end());
     std::vector<std::filesystem::path> paths;
+    paths.reserve(found.size());
     for (auto& [time, path] : found) {
         paths.push_back(std::move(path));
     }

@@ -501,6 +501,7 @@ std::vector<JournalRecord> TranslationSession::unsavedEdits() const {
     }
     std::sort(entries.begin(), entries.end());
     std::vector<JournalRecord> edits;
+    edits.reserve(entries.size());
     for (const std::uint32_t entry : entries) {
         edits.push_back({m_pair.key(entry), m_edited.at(entry)});
     }

@@ -101,7 +101,7 @@ WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts
 
     std::map<std::uint32_t, std::string> editedLines;  // by old line
     std::vector<NewLine> added;
-    const std::uint32_t first = static_cast<std::uint32_t>(FirstKeyedLine(translation));
+    const auto first = static_cast<std::uint32_t>(FirstKeyedLine(translation));
     std::size_t scanned = 0;
     std::size_t anchor = kNoLine;
     for (const std::uint32_t entry : entries) {
@@ -138,6 +138,7 @@ WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts
     const bool lastLacksBreak = count > 0 && lines.ref(count - 1).kind == BreakKind::None;
     const bool addedAtEnd = !added.empty() && added.back().before == count;
     std::vector<NewLine> changed;  // edited lines, and the last line when it gets a break
+    changed.reserve(editedLines.size() + 1);
     for (auto& [line, bytes] : editedLines) {
         changed.push_back({std::move(bytes), lines.ref(line).kind, line, kNone});
     }
@@ -165,6 +166,8 @@ WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts
     };
     std::vector<LineRef> changedRefs;
     std::vector<LineRef> addedRefs;
+    changedRefs.reserve(changed.size());
+    addedRefs.reserve(added.size());
     for (const NewLine& line : changed) {
         changedRefs.push_back(place(line));
     }
