@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;
     }
-    std::fprintf(stderr,
-                 "usage: %s session ORIGINAL TRANSLATION JOURNALS | combine FIRST SECOND OUTPUT | pass FILE\n",
-                 argv[0]);
+    std::fprintf(
+        stderr, "usage: %s session ORIGINAL TRANSLATION JOURNALS | combine FIRST SECOND OUTPUT | pass FILE\n",
+        argv[0]);
     return 2;
 }

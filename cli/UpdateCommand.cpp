@@ -55,14 +55,14 @@ UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {
                        : MessageFile();
     previous.indexKeys();
     const CodePage newPage = original.codePage().value_or(CodePage::Win1251);
-    MessageFile translation = std::filesystem::exists(files.translation)
-                                  ? MessageFile::read(files.translation, request.encoding, request.forceEncoding)
-                                  : MessageFile::missing(files.translation, newPage);
+    MessageFile translation =
+        std::filesystem::exists(files.translation)
+            ? MessageFile::read(files.translation, request.encoding, request.forceEncoding)
+            : MessageFile::missing(files.translation, newPage);
     const AlignedPair aligned(std::move(original), std::move(translation));
     const std::vector<std::uint32_t> changedEntries = ChangedOriginals(previous, aligned);
-    const OriginalChanges changes = CompareOriginals(previous, aligned, changedEntries, [&aligned](std::size_t i) {
-        return !aligned.savedEmpty(i);
-    });
+    const OriginalChanges changes = CompareOriginals(
+        previous, aligned, changedEntries, [&aligned](std::size_t i) { return !aligned.savedEmpty(i); });
     const MessageFile& source = aligned.original();
 
     UpdatedPair pair{files.previous, files.original, files.translation, {}, {}, {}, changes.unchanged};
@@ -72,20 +72,22 @@ UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {
             continue;
         }
         const std::size_t line = aligned.originalLine(i);
-        pair.added.push_back({changes.added[next], std::string(source.keyBytes(line)), line + 1, aligned.original(i)});
+        pair.added.push_back(
+            {changes.added[next], std::string(source.keyBytes(line)), line + 1, aligned.original(i)});
         ++next;
     }
     for (std::size_t i = 0; i < previous.lines().count(); ++i) {
         if (previous.counts(i) && source.lineOfKeyFrom(previous, previous.keyBytes(i)) == MessageFile::npos) {
-            pair.removed.push_back({previous.keyOf(i), std::string(previous.keyBytes(i)), i + 1, TextAt(previous, i)});
+            pair.removed.push_back(
+                {previous.keyOf(i), std::string(previous.keyBytes(i)), i + 1, TextAt(previous, i)});
         }
     }
     for (const std::size_t index : changes.changed) {
         const std::string now = aligned.original(index);
         const std::string before = PreviousText(previous, aligned, index).value_or(std::string());
         pair.changed.push_back({aligned.key(index), std::string(source.keyBytes(aligned.originalLine(index))),
-                                aligned.originalLine(index) + 1, aligned.translationLine(index) + 1, before, now,
-                                aligned.saved(index), DiffWords(before, now)});
+                                aligned.originalLine(index) + 1, aligned.translationLine(index) + 1, before,
+                                now, aligned.saved(index), DiffWords(before, now)});
     }
     return pair;
 }

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "common/Error.h"
 #include "messages/KeyMerge.h"
 #include "messages/MessageKey.h"
-#include "common/Error.h"
 
 namespace lexmeld {
 namespace {
@@ -37,8 +37,9 @@ void PrefetchLine(std::string_view line) {
 }  // namespace
 
 KeyIndex::KeyIndex(const LineBuffer& buffer) {
-    build(buffer.count(), [&buffer](std::size_t i) { return buffer.line(i); },
-          [](std::size_t /*earlier*/, std::size_t /*later*/) {});
+    build(
+        buffer.count(), [&buffer](std::size_t i) { return buffer.line(i); },
+        [](std::size_t /*earlier*/, std::size_t /*later*/) {});
 }
 
 KeyIndex::KeyIndex(const LineSource& lines, const std::function<void(std::size_t, std::size_t)>& hidden) {

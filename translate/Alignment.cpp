@@ -25,7 +25,8 @@ Text LineList(const std::vector<std::size_t>& indexes) {
 }
 
 bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 void RequireLines(const MessageFile& file) {
@@ -44,10 +45,10 @@ void AddLineFindings(const MessageFile& file, std::size_t index, std::string_vie
     }
     const std::vector<std::size_t> lines = file.linesWithKeyOf(index);
     if (lines.size() > 1) {
-        findings.push_back({EntryFinding::Kind::DuplicateKey,
-                            TrText("%1: the key is used on lines %2; the last counts",
-                                   {file.name(), LineList(lines)}),
-                            0, 0});
+        findings.push_back(
+            {EntryFinding::Kind::DuplicateKey,
+             TrText("%1: the key is used on lines %2; the last counts", {file.name(), LineList(lines)}), 0,
+             0});
     }
     for (const std::size_t line : lines) {
         if (!file.lines().continued(line)) {
@@ -60,9 +61,10 @@ void AddLineFindings(const MessageFile& file, std::size_t index, std::string_vie
                     {file.name(), next}),
              0, 0});
         if (locked != nullptr) {
-            *locked = TrText("the message line of key \"%1\" continues on line %2 of %3; preprocess %3 "
-                             "before editing it",
-                             {std::string(key), next, file.name()});
+            *locked = TrText(
+                "the message line of key \"%1\" continues on line %2 of %3; preprocess %3 "
+                "before editing it",
+                {std::string(key), next, file.name()});
         }
     }
 }
@@ -150,9 +152,9 @@ void AlignedPair::findLocked() {
             continue;
         }
         const std::size_t counting = m_original.lineOf(m_original.keyBytes(line));
-        const auto entry = std::lower_bound(m_originalLines.begin(),
-                                            m_originalLines.begin() + static_cast<std::ptrdiff_t>(m_originalCount),
-                                            static_cast<std::uint32_t>(counting));
+        const auto entry = std::lower_bound(
+            m_originalLines.begin(), m_originalLines.begin() + static_cast<std::ptrdiff_t>(m_originalCount),
+            static_cast<std::uint32_t>(counting));
         m_locked.insert(static_cast<std::uint32_t>(entry - m_originalLines.begin()));
     }
     for (const std::uint32_t continuation : m_translation.lines().continuations()) {
@@ -169,9 +171,9 @@ void AlignedPair::findLocked() {
 std::optional<std::size_t> AlignedPair::entryOfTranslationKey(std::string_view key) const {
     const std::size_t line = m_original.lineOfKeyFrom(m_translation, key);
     if (line != MessageFile::npos) {
-        const auto entry = std::lower_bound(m_originalLines.begin(),
-                                            m_originalLines.begin() + static_cast<std::ptrdiff_t>(m_originalCount),
-                                            static_cast<std::uint32_t>(line));
+        const auto entry = std::lower_bound(
+            m_originalLines.begin(), m_originalLines.begin() + static_cast<std::ptrdiff_t>(m_originalCount),
+            static_cast<std::uint32_t>(line));
         return static_cast<std::size_t>(entry - m_originalLines.begin());
     }
     for (std::size_t i = m_originalCount; i < size(); ++i) {
@@ -188,16 +190,18 @@ std::optional<std::size_t> AlignedPair::find(std::string_view key) const {
         const std::string bytes = page ? EncodeUtf8(*page, key).bytes : std::string(key);
         const std::size_t line = m_original.lineOf(bytes);
         if (line != MessageFile::npos && m_original.keyOf(line) == key) {
-            const auto entry = std::lower_bound(
-                m_originalLines.begin(), m_originalLines.begin() + static_cast<std::ptrdiff_t>(m_originalCount),
-                static_cast<std::uint32_t>(line));
+            const auto entry =
+                std::lower_bound(m_originalLines.begin(),
+                                 m_originalLines.begin() + static_cast<std::ptrdiff_t>(m_originalCount),
+                                 static_cast<std::uint32_t>(line));
             return static_cast<std::size_t>(entry - m_originalLines.begin());
         }
     }
     if (!m_obsoleteKeys) {
         m_obsoleteKeys.emplace();
         for (std::size_t i = m_originalCount; i < size(); ++i) {
-            m_obsoleteKeys->emplace(m_translation.keyOf(m_translationLines[i]), static_cast<std::uint32_t>(i));
+            m_obsoleteKeys->emplace(m_translation.keyOf(m_translationLines[i]),
+                                    static_cast<std::uint32_t>(i));
         }
     }
     const auto found = m_obsoleteKeys->find(std::string(key));

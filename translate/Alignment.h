@@ -62,7 +62,8 @@ public:
     /// The pair after a save: the translation has `lines` with `status` and `duplicates`, and each
     /// entry's translation line is the one `moved(entry, old line)` gives (kNoLine for none).
     template <class Moved>
-    void translationSaved(FileLines lines, const FileStatus& status, KeyDuplicates duplicates, Moved&& moved) {
+    void translationSaved(FileLines lines, const FileStatus& status, KeyDuplicates duplicates,
+                          Moved&& moved) {
         m_translation.replaceLines(std::move(lines), status, std::move(duplicates));
         for (std::size_t i = 0; i < m_translationLines.size(); ++i) {
             const std::size_t line = moved(i, LineOf(m_translationLines[i]));

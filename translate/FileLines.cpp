@@ -66,9 +66,9 @@ FileLines::FileLines(ByteBlock bytes) {
         }
         LineRef line{text.data() + start, static_cast<std::uint32_t>(end - start), BreakKind::None};
         if (end < text.size()) {
-            line.kind = text[end] == '\n'                                       ? BreakKind::Lf
+            line.kind = text[end] == '\n'                                ? BreakKind::Lf
                         : end + 1 < text.size() && text[end + 1] == '\n' ? BreakKind::CrLf
-                                                                               : BreakKind::Cr;
+                                                                         : BreakKind::Cr;
         }
         m_lines.push_back(line);
         start = end + BreakBytes(line.kind).size();

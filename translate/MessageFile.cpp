@@ -54,7 +54,8 @@ std::optional<CodePage> DetectedCodePage(std::string_view bytes, const std::file
 }
 
 bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 const std::vector<std::uint32_t> kNoLines;

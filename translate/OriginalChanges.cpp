@@ -39,7 +39,8 @@ OriginalChanges CompareOriginals(const MessageFile& previous, const AlignedPair&
     for (std::size_t i = 0; i < pair.originalCount(); ++i) {
         const bool inPrevious =
             previous.lineOfKeyFrom(original, original.keyBytes(pair.originalLine(i))) != MessageFile::npos;
-        const bool textChanged = std::binary_search(changed.begin(), changed.end(), static_cast<std::uint32_t>(i));
+        const bool textChanged =
+            std::binary_search(changed.begin(), changed.end(), static_cast<std::uint32_t>(i));
         if (!inPrevious || (textChanged && !translated(i))) {
             changes.added.push_back(pair.key(i));
         } else if (!textChanged) {

@@ -15,7 +15,8 @@ namespace lexmeld {
 /// The text `previous` (a previous version of the original, with its key index) has for the key of
 /// entry `index` of `pair`, taken as the entry takes its original (all after the key for a raw
 /// entry); nullopt when it lacks the key or the entry has no original.
-std::optional<std::string> PreviousText(const MessageFile& previous, const AlignedPair& pair, std::size_t index);
+std::optional<std::string> PreviousText(const MessageFile& previous, const AlignedPair& pair,
+                                        std::size_t index);
 
 /// The entries of `pair` whose key `previous` has with another text, ascending: their translations
 /// are to be looked at again.

@@ -128,8 +128,9 @@ ReviewMarks ReviewMarks::read(const std::filesystem::path& path) {
         }
         if (!key || !value || key->empty() ||
             (fields[0] != "reviewed" && fields[0] != "review" && fields[0] != "ignore")) {
-            throw fail(TrText("a line is \"reviewed\", \"review\" or \"ignore\", a key and a text, separated by "
-                              "tabs"));
+            throw fail(
+                TrText("a line is \"reviewed\", \"review\" or \"ignore\", a key and a text, separated by "
+                       "tabs"));
         }
         if (fields[0] == "reviewed") {
             marks.setReviewed(*key, std::move(*value));

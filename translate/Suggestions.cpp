@@ -68,7 +68,8 @@ SuggestionIndex::SuggestionIndex(const AlignedPair& pair) {
 }
 
 std::vector<Suggestion> SuggestionIndex::forEntry(
-    const AlignedPair& pair, std::size_t index, const std::function<std::string(std::size_t)>& translationOf) const {
+    const AlignedPair& pair, std::size_t index,
+    const std::function<std::string(std::size_t)>& translationOf) const {
     std::vector<Suggestion> suggestions;
     if (pair.originalLine(index) == kNoLine) {
         return suggestions;

@@ -190,18 +190,20 @@ TranslationSession::Loaded TranslationSession::load() const {
         const std::optional<CodePage> codePage =
             m_options.translationCodePage ? m_options.translationCodePage : original.codePage();
         if (!codePage) {
-            throw Error(TrText("cannot tell which code page the new translation %1 is to be written in, as the "
-                               "original is ASCII; choose dos866, win1251 or koi8r",
-                               {m_translationPath.filename().string()}));
+            throw Error(
+                TrText("cannot tell which code page the new translation %1 is to be written in, as the "
+                       "original is ASCII; choose dos866, win1251 or koi8r",
+                       {m_translationPath.filename().string()}));
         }
         translation = MessageFile::missing(m_translationPath, *codePage);
     }
     if (!translation.codePage()) {
         // An ASCII translation: written in the original's code page, unless one is chosen.
         if (!original.codePage()) {
-            throw Error(TrText("cannot tell which code page %1 is to be written in, as both files are ASCII; "
-                               "choose dos866, win1251 or koi8r",
-                               {m_translationPath.filename().string()}));
+            throw Error(
+                TrText("cannot tell which code page %1 is to be written in, as both files are ASCII; "
+                       "choose dos866, win1251 or koi8r",
+                       {m_translationPath.filename().string()}));
         }
         translation = MessageFile::read(m_translationPath, original.codePage(), true);
     }
@@ -278,7 +280,8 @@ EntryState TranslationSession::stateOf(std::size_t index) const {
 }
 
 void TranslationSession::setState(std::size_t index, EntryState state) {
-    m_status[index] = static_cast<std::uint8_t>((m_status[index] & ~kStateBits) | static_cast<std::uint8_t>(state));
+    m_status[index] =
+        static_cast<std::uint8_t>((m_status[index] & ~kStateBits) | static_cast<std::uint8_t>(state));
 }
 
 void TranslationSession::requireIndex(std::size_t index) const {
@@ -321,7 +324,8 @@ std::size_t TranslationSession::replaceAll(std::string_view find, std::string_vi
         }
         std::string text;
         std::size_t from = 0;
-        for (std::size_t at = translation.find(find); at != std::string::npos; at = translation.find(find, from)) {
+        for (std::size_t at = translation.find(find); at != std::string::npos;
+             at = translation.find(find, from)) {
             text.append(translation, from, at - from).append(replacement);
             from = at + find.size();
         }
@@ -352,7 +356,8 @@ std::size_t TranslationSession::fillUntranslated(bool exactOnly) {
             continue;
         }
         const std::vector<Suggestion> found = index.forEntry(m_pair, i, translationOf);
-        if (found.empty() || (exactOnly && !found.front().exact) || RefusedText(found.front().text, m_pair.raw(i))) {
+        if (found.empty() || (exactOnly && !found.front().exact) ||
+            RefusedText(found.front().text, m_pair.raw(i))) {
             continue;
         }
         step.push_back({i, this->translationOf(i), found.front().text});
@@ -396,7 +401,8 @@ void TranslationSession::writeMarks() {
         m_marks.write(ReviewMarks::pathFor(m_translationPath));
         m_marksProblem.reset();
     } catch (const Error& error) {
-        throw Error(TrText("the mark is made, but it cannot be kept for the next session: %1", {error.reason()}));
+        throw Error(
+            TrText("the mark is made, but it cannot be kept for the next session: %1", {error.reason()}));
     }
 }
 
@@ -520,7 +526,7 @@ void TranslationSession::checkEncodable() const {
         for (const EntryFinding& finding : EntryView(*this, entry).findings()) {
             if (finding.kind == EntryFinding::Kind::Unencodable) {
                 characters.push_back(TrText("%1 (character %2)", {ShownCharacter(finding.character),
-                                                                   std::to_string(finding.position)}));
+                                                                  std::to_string(finding.position)}));
             }
         }
         if (!characters.empty()) {
@@ -528,9 +534,10 @@ void TranslationSession::checkEncodable() const {
         }
     }
     if (!list.empty()) {
-        throw Error(TrText("cannot save: these characters are not in %1: %2; substituting replaces typographic "
-                           "characters (dashes, quotes, ellipsis, spaces)",
-                           {std::string(CanonicalName(m_codePage)), Joined(list, "; ")}));
+        throw Error(
+            TrText("cannot save: these characters are not in %1: %2; substituting replaces typographic "
+                   "characters (dashes, quotes, ellipsis, spaces)",
+                   {std::string(CanonicalName(m_codePage)), Joined(list, "; ")}));
     }
 }
 

@@ -165,10 +165,10 @@ public:
     void discardJournal();
 
     /// Writes the translation through the file layer (replaced in one step, its attributes kept)
-    /// and removes its journal and those of earlier sessions that have ended. The lines not edited are written from the bytes read, in long runs.
-    /// Throws TranslationChangedError when the file was changed on disk since it was read, and
-    /// lexmeld::Error, leaving the file as it was, when it cannot be written or a translation holds a
-    /// character the code page cannot hold (unless substituted).
+    /// and removes its journal and those of earlier sessions that have ended. The lines not edited are
+    /// written from the bytes read, in long runs. Throws TranslationChangedError when the file was changed on
+    /// disk since it was read, and lexmeld::Error, leaving the file as it was, when it cannot be written or a
+    /// translation holds a character the code page cannot hold (unless substituted).
     void save(const SaveOptions& options = {});
     /// Reads both files anew and applies this session's edits to them by key, as one step of a new
     /// history. Throws lexmeld::Error as the constructor does, leaving the session as it was.

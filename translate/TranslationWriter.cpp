@@ -83,13 +83,15 @@ private:
 
 }  // namespace
 
-WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts& edited, EntryEncoder& encoder,
-                                      OutputSink& sink) {
+WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts& edited,
+                                      EntryEncoder& encoder, OutputSink& sink) {
     const MessageFile& translation = pair.translation();
     const FileLines& lines = translation.lines();
     const auto count = static_cast<std::uint32_t>(lines.count());
     const std::string_view usual = lines.usualBreak();
-    const BreakKind usualKind = usual == "\n" ? BreakKind::Lf : usual == "\r" ? BreakKind::Cr : BreakKind::CrLf;
+    const BreakKind usualKind = usual == "\n"   ? BreakKind::Lf
+                                : usual == "\r" ? BreakKind::Cr
+                                                : BreakKind::CrLf;
 
     // The edits in entry order, as the entries give the places of new lines.
     std::vector<std::uint32_t> entries;

@@ -42,8 +42,8 @@ struct WrittenTranslation {
 /// translation has (after the lines that continue that line), else before its first keyed line,
 /// else at its end. Throws lexmeld::Error from `encoder` before anything is written, and what the
 /// sink throws.
-WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts& edited, EntryEncoder& encoder,
-                                      OutputSink& sink);
+WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts& edited,
+                                      EntryEncoder& encoder, OutputSink& sink);
 
 /// Writes into `sink` (not committed) the bytes of a new translation in the original's layout, as
 /// po2msg -t ORIGINAL writes it: the original's lines in the translation's code page with CR LF, the

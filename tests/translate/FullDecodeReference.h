@@ -136,8 +136,9 @@ inline void AddLineFindings(const File& file, std::size_t index, Entry& entry) {
     }
     const std::vector<std::size_t> lines = file.linesWithKeyOf(index);
     if (lines.size() > 1) {
-        entry.findings.push_back({EntryFinding::Kind::DuplicateKey,
-                                  file.name + ": the key is used on lines " + LineList(lines) + "; the last counts"});
+        entry.findings.push_back(
+            {EntryFinding::Kind::DuplicateKey,
+             file.name + ": the key is used on lines " + LineList(lines) + "; the last counts"});
     }
     for (const std::size_t line : lines) {
         if (!file.lines[line].continued) {
@@ -146,9 +147,10 @@ inline void AddLineFindings(const File& file, std::size_t index, Entry& entry) {
         const std::string next = std::to_string(line + 2);
         entry.findings.push_back(
             {EntryFinding::Kind::ContinuedLine,
-             file.name + ":" + next + ": the line continues the message line above; the file is not preprocessed"});
-        entry.locked = "the message line of key \"" + entry.key + "\" continues on line " + next + " of " + file.name +
-                       "; preprocess " + file.name + " before editing it";
+             file.name + ":" + next +
+                 ": the line continues the message line above; the file is not preprocessed"});
+        entry.locked = "the message line of key \"" + entry.key + "\" continues on line " + next + " of " +
+                       file.name + "; preprocess " + file.name + " before editing it";
     }
 }
 
@@ -174,7 +176,8 @@ inline std::vector<Entry> Align(const File& original, const File& translation) {
         entry.raw = !line.usual;
         entry.field = original.decode(line.field);
         std::size_t first = i;
-        while (first > 0 && !original.lines[first - 1].bytes.empty() && original.lines[first - 1].bytes[0] == '#') {
+        while (first > 0 && !original.lines[first - 1].bytes.empty() &&
+               original.lines[first - 1].bytes[0] == '#') {
             --first;
         }
         for (std::size_t c = first; c < i; ++c) {
@@ -239,9 +242,10 @@ inline std::string Updated(const File& original, const File& translation, const 
             if (text != texts.end()) {
                 const MessageLine parts = SplitMessageLine(translation.lines[entry.translationLine].bytes);
                 edited[entry.translationLine] =
-                    entry.raw || !parts.usual ? std::string(parts.head) + encode(text->second)
-                                              : std::string(parts.head) + "{" + std::string(parts.field) + "}{" +
-                                                    encode(text->second) + "}" + std::string(parts.trail);
+                    entry.raw || !parts.usual
+                        ? std::string(parts.head) + encode(text->second)
+                        : std::string(parts.head) + "{" + std::string(parts.field) + "}{" +
+                              encode(text->second) + "}" + std::string(parts.trail);
             }
         } else if (entry.originalLine != kNoLine && text != texts.end() && !text->second.empty()) {
             const MessageLine parts = SplitMessageLine(original.lines[entry.originalLine].bytes);

@@ -125,21 +125,24 @@ TEST(JournalTest, ASaveInOneSessionLeavesTheEditsOfAnotherSessionOfTheTranslatio
     WriteBytes(files.original, "{1}{}{One}\r\n{2}{}{Two}\r\n");
     WriteBytes(files.translation, "{1}{}{Eins}\r\n{2}{}{Zwei}\r\n");
     TranslationSession first = files.open(CodePage::Win1251);
-    TranslationSession second = files.open(CodePage::Win1251);
     first.edit(EntryOf(first, "1"), "Uno");
+    // The second session finds the first one's journal, and offers its edit, but never removes it.
+    TranslationSession second = files.open(CodePage::Win1251);
+    ASSERT_EQ(second.recoverable().size(), 1U);
     second.edit(EntryOf(second, "2"), "Due");
-    first.save();
+    second.save();
+    second.discardJournal();
 
-    // Were the second session killed now, its edit would be offered back.
+    // Were the first session killed now, its edit would be offered back.
     {
         const TranslationSession third = files.open(CodePage::Win1251);
         ASSERT_EQ(third.recoverable().size(), 1U);
-        EXPECT_EQ(third.recoverable()[0].key, "2");
-        EXPECT_EQ(third.recoverable()[0].text, "Due");
+        EXPECT_EQ(third.recoverable()[0].key, "1");
+        EXPECT_EQ(third.recoverable()[0].text, "Uno");
     }
-    EXPECT_THROW(second.save(), TranslationChangedError);
-    second.reload();
-    second.save();
+    EXPECT_THROW(first.save(), TranslationChangedError);
+    first.reload();
+    first.save();
     EXPECT_EQ(ReadBytes(files.translation), "{1}{}{Uno}\r\n{2}{}{Due}\r\n");
     EXPECT_TRUE(std::filesystem::is_empty(files.journals));
 }

@@ -116,7 +116,8 @@ TEST(LightEntriesTest, GiveWhatTheFullDecodeGaveInEveryPairOfCodePages) {
         for (const CodePage translationPage : kCodePages) {
             for (int round = 0; round < 40; ++round) {
                 SCOPED_TRACE(std::string(CanonicalName(originalPage)) + " and " +
-                             std::string(CanonicalName(translationPage)) + ", round " + std::to_string(round));
+                             std::string(CanonicalName(translationPage)) + ", round " +
+                             std::to_string(round));
                 const std::string original = InPage(MessageText(random), originalPage);
                 const std::string translation = InPage(MessageText(random), translationPage);
                 const TempDir folder;
@@ -124,8 +125,9 @@ TEST(LightEntriesTest, GiveWhatTheFullDecodeGaveInEveryPairOfCodePages) {
                 WriteBytes(folder / "translation.msg", translation);
                 const AlignedPair pair(MessageFile::read(folder / "original.msg", originalPage, true),
                                        MessageFile::read(folder / "translation.msg", translationPage, true));
-                ExpectSame(pair, reference::Align(reference::Read("original.msg", original, originalPage),
-                                                  reference::Read("translation.msg", translation, translationPage)));
+                ExpectSame(
+                    pair, reference::Align(reference::Read("original.msg", original, originalPage),
+                                           reference::Read("translation.msg", translation, translationPage)));
             }
         }
     }
@@ -137,7 +139,8 @@ TEST(LightEntriesTest, ASaveWritesWhatTheFullSaveWroteAndTheEntriesFollowIt) {
         for (const CodePage translationPage : kCodePages) {
             for (int round = 0; round < 4; ++round) {
                 SCOPED_TRACE(std::string(CanonicalName(originalPage)) + " and " +
-                             std::string(CanonicalName(translationPage)) + ", round " + std::to_string(round));
+                             std::string(CanonicalName(translationPage)) + ", round " +
+                             std::to_string(round));
                 const std::string original = InPage(MessageText(random), originalPage);
                 const std::string translation = InPage(MessageText(random), translationPage);
                 SessionFiles files;
@@ -149,8 +152,10 @@ TEST(LightEntriesTest, ASaveWritesWhatTheFullSaveWroteAndTheEntriesFollowIt) {
                 options.trustChosenCodePages = true;
                 TranslationSession session(files.original, files.translation, options);
 
-                const reference::File referenceOriginal = reference::Read("original.msg", original, originalPage);
-                const reference::File before = reference::Read("translation.msg", translation, translationPage);
+                const reference::File referenceOriginal =
+                    reference::Read("original.msg", original, originalPage);
+                const reference::File before =
+                    reference::Read("translation.msg", translation, translationPage);
                 const std::vector<reference::Entry> entries = reference::Align(referenceOriginal, before);
                 std::map<std::size_t, std::string> texts;
                 for (int edit = 0; edit < 4 && session.size() > 0; ++edit) {
@@ -164,8 +169,8 @@ TEST(LightEntriesTest, ASaveWritesWhatTheFullSaveWroteAndTheEntriesFollowIt) {
                 const std::string saved = ReadBytes(files.translation);
                 EXPECT_EQ(saved, reference::Updated(referenceOriginal, before, entries, texts));
 
-                const std::vector<reference::Entry> after =
-                    reference::Align(referenceOriginal, reference::Read("translation.msg", saved, translationPage));
+                const std::vector<reference::Entry> after = reference::Align(
+                    referenceOriginal, reference::Read("translation.msg", saved, translationPage));
                 ASSERT_EQ(session.size(), after.size());
                 for (std::size_t i = 0; i < after.size(); ++i) {
                     SCOPED_TRACE("entry " + std::to_string(i));
@@ -193,7 +198,8 @@ TEST(LightEntriesTest, ASaveWritesWhatTheFullSaveWroteAndTheEntriesFollowIt) {
                     }
                 }
                 session.save();
-                EXPECT_EQ(ReadBytes(files.translation), reference::Updated(referenceOriginal, saved1, after, more));
+                EXPECT_EQ(ReadBytes(files.translation),
+                          reference::Updated(referenceOriginal, saved1, after, more));
             }
         }
     }

@@ -80,8 +80,9 @@ TEST(OriginalChangesTest, SortsKeysIntoNewRemovedChangedAndUnchanged) {
         previous.indexKeys();
         const AlignedPair pair(MessageFile::read(folder / "original.msg", c.codePage),
                                MessageFile::read(folder / "translation.msg", c.codePage));
-        const OriginalChanges changes = CompareOriginals(previous, pair, ChangedOriginals(previous, pair),
-                                                         [&pair](std::size_t i) { return !pair.savedEmpty(i); });
+        const OriginalChanges changes =
+            CompareOriginals(previous, pair, ChangedOriginals(previous, pair),
+                             [&pair](std::size_t i) { return !pair.savedEmpty(i); });
         EXPECT_EQ(changes.added, c.added);
         EXPECT_EQ(changes.removed, c.removed);
 
@@ -94,7 +95,8 @@ TEST(OriginalChangesTest, SortsKeysIntoNewRemovedChangedAndUnchanged) {
         const TranslationSession session(folder / "original.msg", folder / "translation.msg", options);
         std::vector<std::string> changed;
         for (const std::size_t index : changes.changed) {
-            changed.push_back(session.entry(index).key() + ": " + ShowDiff(session.entry(index).originalDiff()));
+            changed.push_back(session.entry(index).key() + ": " +
+                              ShowDiff(session.entry(index).originalDiff()));
             EXPECT_EQ(session.entry(index).state(), EntryState::NeedsReview);
         }
         EXPECT_EQ(changed, c.changed);

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
+#include "common/OutputSink.h"
 #include "exchange/PoFile.h"
 #include "exchange/PoToMessages.h"
 #include "tests/translate/TranslateSamples.h"
 #include "translate/Alignment.h"
-#include "common/OutputSink.h"
 
 namespace lexmeld {
 namespace {
