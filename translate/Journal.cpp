@@ -1,18 +1,10 @@
 #include "translate/Journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
-#include <system_error>
-
-#include "common/Error.h"
-#include "common/FileError.h"
 
 namespace lexmeld {
 namespace {
@@ -101,12 +93,7 @@ std::vector<std::filesystem::path> Journal::journalsOf(const std::filesystem::pa
 }
 
 bool Journal::inUse(const std::filesystem::path& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!file.isOpen()) {
-        return false;
-    }
-    // A session holds its journal with a shared lock; the exclusive one here is let go at once.
-    return ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return DurableLog::held(path);
 }
 
 std::vector<JournalRecord> Journal::read() const {
@@ -143,14 +130,7 @@ void Journal::append(const std::vector<JournalRecord>& records) {
         if (old && *old != whole) {
             DurableLog::remove(m_path);
         }
-        std::error_code folderError;  // a folder that cannot be made fails the open below
-        std::filesystem::create_directories(m_path.parent_path(), folderError);
-        FileDescriptor hold(::open(m_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!hold.isOpen() || ::flock(hold.get(), LOCK_SH) != 0) {
-            ThrowErrno(TrNoop("cannot open %1 for writing: %2"), m_path, errno);
-        }
         m_log = std::make_unique<DurableLog>(m_path);
-        m_hold = std::move(hold);
         if (!old || *old != whole) {
             bytes = whole;
         }
@@ -163,7 +143,6 @@ void Journal::append(const std::vector<JournalRecord>& records) {
 
 void Journal::remove() {
     m_log.reset();
-    m_hold.close();
     DurableLog::remove(m_path);
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/DurableLog.h"
-#include "common/FileDescriptor.h"
 
 namespace lexmeld {
 
@@ -57,7 +56,6 @@ public:
 private:
     std::filesystem::path m_path;
     std::unique_ptr<DurableLog> m_log;
-    FileDescriptor m_hold;
 };
 
 }  // namespace lexmeld
