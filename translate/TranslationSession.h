@@ -99,7 +99,8 @@ private:
 ///
 /// The session holds each file's bytes once and reads an entry's texts from them when asked: an
 /// entry costs a few bytes however long its texts are, and only edited translations are held as
-/// texts of their own.
+/// texts of their own. One thread at a time: the const calls fill caches (an entry's state, the
+/// suggestions' index) as they go.
 class TranslationSession {
 public:
     /// Reads both files (the translation may be missing). Throws lexmeld::Error when a file cannot be

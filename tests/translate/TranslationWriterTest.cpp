@@ -107,6 +107,10 @@ const InsertCase kInsertCases[] = {
      {{"2", "Zwei"}},
      "{1}{}{Eins}\r\n{2}{snd}{Zwei} ;2"},
     {"no line for a key left untranslated", "{1}{}{Eins}\r\n", {{"2", ""}}, "{1}{}{Eins}\r\n"},
+    {"after the lines that continue the line of the key before it, which stay its own",
+     "{1}{}{Eins}\r\n und weiter\r\n{3}{}{Drei}\r\n",
+     {{"2", "Zwei"}},
+     "{1}{}{Eins}\r\n und weiter\r\n{2}{snd}{Zwei} ;2\r\n{3}{}{Drei}\r\n"},
 };
 
 TEST(TranslationWriterTest, AKeyTranslatedForTheFirstTimeGetsALineAfterTheNearestKeyBeforeIt) {
