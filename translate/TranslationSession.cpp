@@ -584,7 +584,7 @@ void TranslationSession::save(const SaveOptions& options) {
     if (!written) {
         // A new file, or a save that made a line continue another: the file is read again.
         MessageFile reread = MessageFile::read(m_translationPath, m_codePage, true);
-        std::vector<std::pair<std::string, EntryState>> kept = resolvedStates();
+        const std::vector<std::string> kept = keysToReview();
         const std::size_t before = size();
         Loaded loaded;
         loaded.codePage = m_codePage;
@@ -594,7 +594,7 @@ void TranslationSession::save(const SaveOptions& options) {
             loaded.previous = std::move(m_previous);
         }
         adopt(std::move(loaded));
-        keepReviewStates(kept);
+        keepToReview(kept);
         if (size() != before) {
             m_history.clear();
         }
@@ -635,21 +635,24 @@ bool TranslationSession::keepSavedLines(WrittenTranslation& written, const FileS
     return true;
 }
 
-std::vector<std::pair<std::string, EntryState>> TranslationSession::resolvedStates() const {
-    std::vector<std::pair<std::string, EntryState>> states;
+std::vector<std::string> TranslationSession::keysToReview() const {
+    std::vector<std::string> keys;
     for (std::size_t i = 0; i < m_status.size(); ++i) {
-        if ((m_status[i] & kStateBits) == static_cast<std::uint8_t>(EntryState::NeedsReview)) {
-            states.emplace_back(m_pair.key(i), EntryState::NeedsReview);
+        // Only a changed original or a review mark makes an entry need review: the others need
+        // not be worked out.
+        const bool mayNeedReview = originalChanged(i) || !m_marks.empty();
+        if (mayNeedReview && stateOf(i) == EntryState::NeedsReview) {
+            keys.push_back(m_pair.key(i));
         }
     }
-    return states;
+    return keys;
 }
 
-void TranslationSession::keepReviewStates(const std::vector<std::pair<std::string, EntryState>>& states) {
-    for (const auto& [key, state] : states) {
+void TranslationSession::keepToReview(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
         const std::optional<std::size_t> entry = find(key);
         if (entry && stateOf(*entry) == EntryState::Translated) {
-            setState(*entry, state);
+            setState(*entry, EntryState::NeedsReview);
         }
     }
 }
@@ -657,9 +660,9 @@ void TranslationSession::keepReviewStates(const std::vector<std::pair<std::strin
 void TranslationSession::reload() {
     const std::vector<JournalRecord> edits = unsavedEdits();
     Loaded loaded = load();
-    const std::vector<std::pair<std::string, EntryState>> kept = resolvedStates();
+    const std::vector<std::string> kept = keysToReview();
     adopt(std::move(loaded));
-    keepReviewStates(kept);
+    keepToReview(kept);
     m_history.clear();
     applyRecords(edits);
 }

@@ -197,8 +197,9 @@ private:
     std::size_t editable(std::size_t index) const;
     const SuggestionIndex& suggestionIndex() const;
     bool keepSavedLines(WrittenTranslation& written, const FileStatus& status);
-    std::vector<std::pair<std::string, EntryState>> resolvedStates() const;
-    void keepReviewStates(const std::vector<std::pair<std::string, EntryState>>& states);
+    /// The keys of the entries that need review, to keep them so through a new reading of the files.
+    std::vector<std::string> keysToReview() const;
+    void keepToReview(const std::vector<std::string>& keys);
     void removeEarlierJournals();
 
     std::filesystem::path m_originalPath;
