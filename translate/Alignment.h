@@ -71,6 +71,11 @@ public:
         }
         m_obsoleteKeys.reset();
     }
+    /// The pair after a save that added no line: see MessageFile::replaceSomeLines.
+    bool translationSavedInPlace(const std::vector<std::pair<std::uint32_t, LineRef>>& lines, ByteBlock block,
+                                 const FileStatus& status) {
+        return m_translation.replaceSomeLines(lines, std::move(block), status);
+    }
     /// Gives up the original, to be aligned anew; the pair is left without one.
     MessageFile releaseOriginal() { return std::move(m_original); }
 

@@ -109,6 +109,23 @@ void FileLines::findContinuations() {
     }
 }
 
+bool FileLines::replace(const std::vector<std::pair<std::uint32_t, LineRef>>& lines, ByteBlock block) {
+    for (const auto& [index, line] : lines) {
+        const LineRef& old = m_lines[index];
+        if (line.kind != old.kind || (line.length == 0) != (old.length == 0) ||
+            (line.length > 0 && line.data[0] != old.data[0])) {
+            return false;
+        }
+    }
+    for (const auto& [index, line] : lines) {
+        m_lines[index] = line;
+    }
+    if (block && !block->empty()) {
+        m_blocks.push_back(std::move(block));
+    }
+    return true;
+}
+
 bool FileLines::continuation(std::size_t index) const {
     return std::binary_search(m_continuations.begin(), m_continuations.end(), index);
 }

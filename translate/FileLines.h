@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "messages/LargeAllocator.h"
@@ -59,6 +60,12 @@ public:
     bool continued(std::size_t index) const { return continuation(index + 1); }
     /// The lines that continue the line above, ascending.
     const std::vector<std::uint32_t>& continuations() const { return m_continuations; }
+
+    /// Puts each of `lines` in place of the line its number names, their bytes held by `block`, and
+    /// returns true; returns false, changing nothing, when one of them could change which lines
+    /// continue another (it starts with another byte, is empty where its line is not, or ends
+    /// with another break).
+    bool replace(const std::vector<std::pair<std::uint32_t, LineRef>>& lines, ByteBlock block);
 
     /// The break most lines end with: the first one found, else CR LF.
     std::string_view usualBreak() const;

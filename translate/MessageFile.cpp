@@ -182,6 +182,17 @@ std::vector<std::size_t> MessageFile::linesWithKeyOf(std::size_t index) const {
     return lines;
 }
 
+bool MessageFile::replaceSomeLines(const std::vector<std::pair<std::uint32_t, LineRef>>& lines,
+                                   ByteBlock block, const FileStatus& status) {
+    if (!m_lines.replace(lines, std::move(block))) {
+        return false;
+    }
+    m_status = status;
+    m_exists = true;
+    m_index.reset();
+    return true;
+}
+
 void MessageFile::replaceLines(FileLines lines, const FileStatus& status, KeyDuplicates duplicates) {
     m_lines = std::move(lines);
     m_status = status;

@@ -110,6 +110,11 @@ public:
     /// The file as a save left it: `lines` in place of the lines, `status` as its version on disk;
     /// the key index is dropped.
     void replaceLines(FileLines lines, const FileStatus& status, KeyDuplicates duplicates);
+    /// The file as a save that added no line left it: `lines` in place of the lines they name (see
+    /// FileLines::replace), `status` as its version on disk. False, changing nothing, when that
+    /// could change which lines continue another.
+    bool replaceSomeLines(const std::vector<std::pair<std::uint32_t, LineRef>>& lines, ByteBlock block,
+                          const FileStatus& status);
 
 private:
     MessageFile(std::filesystem::path path, ByteBlock bytes, std::optional<CodePage> codePage);

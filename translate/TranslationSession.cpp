@@ -610,6 +610,9 @@ void TranslationSession::save(const SaveOptions& options) {
 }
 
 bool TranslationSession::keepSavedLines(WrittenTranslation& written, const FileStatus& status) {
+    if (!written.lines) {
+        return m_pair.translationSavedInPlace(written.replaced, std::move(written.block), status);
+    }
     // Lines are added only where no line continues the one above, so the lines that continue
     // another are the same ones as before, moved; should that not hold, the file is read again.
     const MessageFile& old = m_pair.translation();
@@ -617,14 +620,14 @@ bool TranslationSession::keepSavedLines(WrittenTranslation& written, const FileS
     for (const std::uint32_t line : old.lines().continuations()) {
         expected.push_back(static_cast<std::uint32_t>(Moved(written.addedBefore, line)));
     }
-    if (expected != written.lines.continuations()) {
+    if (expected != written.lines->continuations()) {
         return false;
     }
     const std::vector<std::uint32_t>& addedBefore = written.addedBefore;
     KeyDuplicates duplicates =
         old.duplicates().movedBy([&addedBefore](std::size_t line) { return Moved(addedBefore, line); });
     std::unordered_map<std::uint32_t, std::uint32_t> added(written.added.begin(), written.added.end());
-    m_pair.translationSaved(std::move(written.lines), status, std::move(duplicates),
+    m_pair.translationSaved(std::move(*written.lines), status, std::move(duplicates),
                             [&](std::size_t entry, std::size_t line) -> std::size_t {
                                 if (line != kNoLine) {
                                     return addedBefore.empty() ? line : Moved(addedBefore, line);

@@ -178,9 +178,24 @@ WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts
     }
 
     WrittenTranslation written;
+    RunWriter writer(sink);
+    if (added.empty()) {
+        // The lines stay where they are: the edited ones get their new bytes in place.
+        std::size_t nextChanged = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (nextChanged < changed.size() && changed[nextChanged].before == i) {
+                written.replaced.emplace_back(i, changedRefs[nextChanged]);
+                writer.add(changedRefs[nextChanged++].whole());
+            } else {
+                writer.add(lines.ref(i).whole());
+            }
+        }
+        writer.flush();
+        written.block = std::move(block);
+        return written;
+    }
     LargeVector<LineRef> table;
     table.reserve(count + added.size());
-    RunWriter writer(sink);
     std::size_t nextChanged = 0;
     std::size_t nextAdded = 0;
     const auto addBefore = [&](std::uint32_t line) {
@@ -207,7 +222,7 @@ WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts
     if (!block->empty()) {
         blocks.push_back(std::move(block));
     }
-    written.lines = FileLines(std::move(blocks), std::move(table));
+    written.lines.emplace(std::move(blocks), std::move(table));
     return written;
 }
 

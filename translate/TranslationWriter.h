@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -26,8 +27,11 @@ using EditedTexts = std::unordered_map<std::uint32_t, std::string>;
 
 /// What UpdatedTranslation wrote.
 struct WrittenTranslation {
-    /// The lines written; those not edited keep their bytes where they were.
-    FileLines lines;
+    /// The lines written, when lines were added; those not edited keep their bytes where they were.
+    std::optional<FileLines> lines;
+    /// When no line was added: the lines edited, by their number, with their new bytes (in `block`).
+    std::vector<std::pair<std::uint32_t, LineRef>> replaced;
+    ByteBlock block;
     /// For each line added, the old line it was put before (the old line count for the end),
     /// ascending: an old line moves down by the number of these at or before it.
     std::vector<std::uint32_t> addedBefore;

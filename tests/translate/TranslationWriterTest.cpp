@@ -57,10 +57,17 @@ struct Pair {
         EntryEncoder encoder(codePage, false);
         StringSink sink;
         const WrittenTranslation written = UpdatedTranslation(pair, edited, encoder, sink);
-        // The lines the save keeps are the bytes it wrote.
+        // The lines the save keeps are the bytes it wrote: the new table, or the old lines with the
+        // edited ones replaced where no line was added.
         std::string lines;
-        for (std::size_t i = 0; i < written.lines.count(); ++i) {
-            lines += std::string(written.lines[i]) + std::string(written.lines.lineBreak(i));
+        const FileLines& old = pair.translation().lines();
+        const std::size_t count = written.lines ? written.lines->count() : old.count();
+        for (std::size_t i = 0; i < count; ++i) {
+            LineRef line = written.lines ? written.lines->ref(i) : old.ref(i);
+            for (const auto& [index, replaced] : written.replaced) {
+                line = index == i ? replaced : line;
+            }
+            lines += std::string(line.whole());
         }
         EXPECT_EQ(lines, sink.bytes);
         return sink.bytes;
