@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,13 +33,9 @@ struct UpdateRequest {
     bool forceEncoding = false;
 };
 
-std::string KeyBytes(const MessageFile& file, const std::string& key) {
-    return file.codePage() ? EncodeUtf8(*file.codePage(), key).bytes : key;
-}
-
-/// The text of the line that counts for `key` in `file`, as the entries take it.
+/// The text of line `line` of `file`, as the entries take it.
 std::string TextAt(const MessageFile& file, std::size_t line) {
-    const MessageLine split = SplitMessageLine(file.lines()[line].bytes);
+    const MessageLine split = SplitMessageLine(file.lines()[line]);
     return file.decode(split.usual ? split.text : split.rest);
 }
 
@@ -46,37 +43,45 @@ std::string TextAt(const MessageFile& file, std::size_t line) {
 /// and its previous OLD (none when its folder lacks it).
 UpdatedPair Compare(const PairJob& files, const UpdateRequest& request) {
     const std::filesystem::path& translationPath = *files.second;
-    const MessageFile original = MessageFile::read(*files.first, request.templateEncoding, request.forceEncoding);
-    const MessageFile previous =
+    MessageFile original = MessageFile::read(*files.first, request.templateEncoding, request.forceEncoding);
+    MessageFile previous =
         files.previous ? MessageFile::read(*files.previous, request.templateEncoding, request.forceEncoding)
                        : MessageFile();
-    const MessageFile translation =
+    previous.indexKeys();
+    const CodePage newPage = original.codePage().value_or(CodePage::Win1251);
+    MessageFile translation =
         std::filesystem::exists(translationPath)
             ? MessageFile::read(translationPath, request.encoding, request.forceEncoding)
-            : MessageFile::missing(translationPath, original.codePage().value_or(CodePage::Win1251));
-    std::vector<Entry> entries = AlignEntries(original, translation);
-    MarkChangedOriginals(previous, entries);
-    const OriginalChanges changes = CompareOriginals(previous, entries);
+            : MessageFile::missing(translationPath, newPage);
+    const AlignedPair aligned(std::move(original), std::move(translation));
+    const std::vector<std::uint32_t> changedEntries = ChangedOriginals(previous, aligned);
+    const OriginalChanges changes = CompareOriginals(
+        previous, aligned, changedEntries, [&aligned](std::size_t i) { return !aligned.savedEmpty(i); });
+    const MessageFile& source = aligned.original();
 
     UpdatedPair pair{files.previous, *files.first, translationPath, {}, {}, {}, changes.unchanged};
-    for (const Entry& entry : entries) {
-        if (entry.originalLine == Entry::npos) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < aligned.originalCount() && next < changes.added.size(); ++i) {
+        if (aligned.key(i) != changes.added[next]) {
             continue;
         }
-        if (std::find(changes.added.begin(), changes.added.end(), entry.key) != changes.added.end()) {
-            pair.added.push_back(
-                {entry.key, KeyBytes(original, entry.key), entry.originalLine + 1, entry.original});
+        const std::size_t line = aligned.originalLine(i);
+        pair.added.push_back(
+            {changes.added[next], std::string(source.keyBytes(line)), line + 1, aligned.original(i)});
+        ++next;
+    }
+    for (std::size_t i = 0; i < previous.lines().count(); ++i) {
+        if (previous.counts(i) && source.lineOfKeyFrom(previous, previous.keyBytes(i)) == MessageFile::npos) {
+            pair.removed.push_back(
+                {previous.keyOf(i), std::string(previous.keyBytes(i)), i + 1, TextAt(previous, i)});
         }
     }
-    for (const std::string& key : changes.removed) {
-        const std::size_t line = previous.lineOf(key);
-        pair.removed.push_back({key, KeyBytes(previous, key), line + 1, TextAt(previous, line)});
-    }
     for (const std::size_t index : changes.changed) {
-        const Entry& entry = entries[index];
-        pair.changed.push_back({entry.key, KeyBytes(original, entry.key), entry.originalLine + 1,
-                                entry.translationLine + 1, *entry.previousOriginal, entry.original,
-                                entry.translation, entry.originalDiff});
+        const std::string now = aligned.original(index);
+        const std::string before = PreviousText(previous, aligned, index).value_or(std::string());
+        pair.changed.push_back({aligned.key(index), std::string(source.keyBytes(aligned.originalLine(index))),
+                                aligned.originalLine(index) + 1, aligned.translationLine(index) + 1, before,
+                                now, aligned.saved(index), DiffWords(before, now)});
     }
     return pair;
 }

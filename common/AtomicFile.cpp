@@ -349,6 +349,9 @@ void AtomicFile::commit() {
     if (FlushToDisk(m_file.get()) != 0) {
         fail(TrNoop("cannot write %1: %2"), errno);
     }
+    if (!detail::StatDescriptor(m_file.get(), m_written)) {
+        fail(TrNoop("cannot write %1: %2"), errno);
+    }
     if (m_mode.kind == CommitMode::Kind::CreateOnly) {
         createTarget();
     } else {
@@ -359,6 +362,16 @@ void AtomicFile::commit() {
     if (folder.isOpen()) {
         ::fsync(folder.get());
     }
+}
+
+FileStatus AtomicFile::committedStatus() const {
+    FileStatus now;
+    if (detail::StatPath(m_destination, now) && now.sameFileAs(m_written) && now.size == m_written.size &&
+        now.modifiedSeconds == m_written.modifiedSeconds &&
+        now.modifiedNanoseconds == m_written.modifiedNanoseconds) {
+        return now;
+    }
+    return m_written;
 }
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {

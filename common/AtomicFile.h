@@ -76,6 +76,11 @@ public:
 
     /// The target as given.
     const std::filesystem::path& target() const { return m_target; }
+    /// After commit(): the status of the file it put in place, as the target's status now shows it
+    /// (its change time moved by the rename), so that a later test of the target's version finds it
+    /// unchanged. When the target no longer is the file written with its size and modification time,
+    /// the status the file had before it was named, which no later test finds unchanged.
+    FileStatus committedStatus() const;
 
 private:
     void requireOpen() const;
@@ -107,6 +112,8 @@ private:
     // The new file's name while it has one of its own, and its entry among the names a signal removes.
     std::filesystem::path m_tempPath;
     int m_pendingEntry = -1;
+    // The new file's status once flushed, before it was named.
+    FileStatus m_written;
 };
 
 /// Replaces the file at `target` with `bytes` through an AtomicFile.

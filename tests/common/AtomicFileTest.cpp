@@ -36,6 +36,26 @@ TEST(AtomicFileTest, ReplacesExistingFileAndKeepsItsPermissions) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
 }
 
+TEST(AtomicFileTest, TheCommittedStatusIsTheTargetsVersionUntilAnotherProgramReplacesIt) {
+    TempDir dir;
+    const auto target = dir / "a.msg";
+    WriteBytes(target, "old");
+    for (const CommitMode& mode :
+         {CommitMode::replaceIfUnchanged(RegularFileStatus(target)), CommitMode::replace()}) {
+        AtomicFile file(target, mode);
+        file.write("new\r\n");
+        file.commit();
+        EXPECT_TRUE(file.committedStatus().sameVersionAs(RegularFileStatus(target)));
+    }
+
+    AtomicFile file(target);
+    file.write("ours\r\n");
+    file.commit();
+    // Replaced with bytes of the same size right after: not the version written.
+    WriteFileAtomically(target, "them\r\n");
+    EXPECT_FALSE(file.committedStatus().sameVersionAs(RegularFileStatus(target)));
+}
+
 TEST(AtomicFileTest, KeepsTheOwnerOfAFileItReplacesWhenAllowed) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a file to another owner needs root";
