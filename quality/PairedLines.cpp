@@ -82,7 +82,7 @@ SideLines LastLines(const PairSide& side) {
         text.line = static_cast<std::uint32_t>(i);
         // A line of the three groups starts with "{", so that its key is the one of its {KEY} group.
         std::string_view key;
-        if (const MessageLine parts = ParseMessageLine(line); parts.problem.empty()) {
+        if (const LineParts parts = ParseMessageLine(line); parts.problem.empty()) {
             if (parts.text.size() >= kBlank) {
                 throw Error(TrText("a line of %1 bytes is more than the checks of a pair take",
                                    {std::to_string(parts.text.size())}));

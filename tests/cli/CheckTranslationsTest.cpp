@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "tests/cli/CliRun.h"
-#include "tests/cli/JsonText.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/JsonText.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
 using testing::JsonBytes;
-using testing::Lines;
+using testing::SplitLines;
 using testing::ParseJson;
 using testing::RunCliWith;
 
@@ -60,7 +60,7 @@ TEST_F(CheckTranslationsTest, EachCheckIsFoundOnTheTranslationsLine) {
         std::string("checked 2 files, 6 lines of the original paired: 4 findings: inconsistent 1, reused 1, ") +
             "maxlength 1, spelling 1",
     };
-    EXPECT_EQ(Lines(run.out), expected);
+    EXPECT_EQ(SplitLines(run.out), expected);
 }
 
 TEST_F(CheckTranslationsTest, TheDefaultFindsInconsistentAndWithALimitMaxlength) {
@@ -100,7 +100,7 @@ TEST_F(CheckTranslationsTest, WordsOfThePersonalListAreKnown) {
     write("words.txt", "# game words\nпревет\n");
     const CliRun run = check({"--checks", "spelling", "--personal-words", path("words.txt")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Lines(run.out).back(), "checked 2 files, 6 lines of the original paired: no findings");
+    EXPECT_EQ(SplitLines(run.out).back(), "checked 2 files, 6 lines of the original paired: no findings");
 }
 
 // A language without a dictionary is noted once and its check left out; the run still succeeds.
@@ -133,8 +133,8 @@ TEST_F(CheckTranslationsTest, FoldersAreCheckedAsOnePair) {
     write("ru/dialog.msg", EncodeUtf8(CodePage::Win1251, "{7}{}{Сохранить игру}\r\n{8}{}{Записать игру}\r\n").bytes);
     const CliRun run = RunCliWith({"check", path("en"), path("ru")});
     EXPECT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(Lines(run.out).size(), 2u) << run.out;
-    EXPECT_EQ(Lines(run.out)[0], path("ru/dialog.msg") +
+    ASSERT_EQ(SplitLines(run.out).size(), 2u) << run.out;
+    EXPECT_EQ(SplitLines(run.out)[0], path("ru/dialog.msg") +
                                      ":2: inconsistent: 8: the same original is translated otherwise at other "
                                      "keys: \"Сохранить игру\" (keys 7, 1 (" +
                                      path("ru/menu.msg") + ")) (original: " + path("en/dialog.msg") + ":2)");
