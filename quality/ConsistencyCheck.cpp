@@ -291,7 +291,7 @@ private:
 
 std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) const {
     std::vector<PairFinding> found;
-    if (!checks.has(Check::Inconsistent) && !checks.has(Check::Reused)) {
+    if (m_entries.empty() || (!checks.has(Check::Inconsistent) && !checks.has(Check::Reused))) {
         return found;
     }
     Finder finder(*this);

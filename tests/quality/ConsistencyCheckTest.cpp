@@ -130,6 +130,7 @@ TEST(ConsistencyCheckTest, PairsOfFoldersAreCheckedTogetherWhateverTheirCodePage
                       CodePage::Koi8R);
     const Pair help("{5}{}{Save game}\r\n", "{5}{}{Сохранить игру}\r\n", CodePage::Dos866);
     ConsistencyCheck consistency;
+    EXPECT_TRUE(consistency.findings(BothChecks()).empty());
     consistency.add(menu.originalSide(), menu.translationSide(), "menu.msg");
     consistency.add(dialog.originalSide(), dialog.translationSide(), "dialog.msg");
     consistency.add(help.originalSide(), help.translationSide(), "help.msg");
