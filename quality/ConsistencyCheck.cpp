@@ -278,7 +278,11 @@ private:
             }
             others.push_back(std::move(other));
         }
-        return OtherTextsMessage(m_check, others, variants.size() - 1 - others.size());
+        std::size_t otherKeys = 0;
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            otherKeys += v == own ? 0 : variants[v].size();
+        }
+        return OtherTextsMessage(m_check, others, variants.size() - 1 - others.size(), otherKeys);
     }
 
     static constexpr std::size_t kAhead = 8;

@@ -137,7 +137,11 @@ std::vector<TextFinding> ConsistencyIndex::among(Check check, const std::string&
         const Variant& variant = variants[ranked[i]];
         others.push_back({Decoded(variant.text), variant.keys, variant.count});
     }
-    return {{check, OtherTextsMessage(check, others, ranked.size() - others.size())}};
+    std::size_t otherKeys = 0;
+    for (std::size_t i = 1; i < variants.size(); ++i) {
+        otherKeys += variants[i].count;
+    }
+    return {{check, OtherTextsMessage(check, others, ranked.size() - others.size(), otherKeys)}};
 }
 
 }  // namespace lexmeld

@@ -14,34 +14,27 @@ std::size_t UsualText(std::span<const std::size_t> counts, std::span<const std::
     return usual;
 }
 
-Text OtherTextsMessage(Check check, std::span<const OtherText> others, std::size_t notShown) {
-    std::vector<Text> parts;
+Text OtherTextsMessage(Check check, std::span<const OtherText> others, std::size_t notShown, std::size_t otherKeys) {
+    // The texts and keys are shown as they are; only the frame is a sentence of the user's language.
+    std::string list;
     for (const OtherText& other : others) {
-        std::string keys;
-        for (const std::string& key : other.keys) {
-            keys += (keys.empty() ? "" : ", ") + key;
+        list += (list.empty() ? "" : "; ") + QuoteText(other.text) + " (";
+        for (std::size_t i = 0; i < other.keys.size(); ++i) {
+            list += (i == 0 ? "" : ", ") + other.keys[i];
         }
-        Text keyList = keys;
-        if (other.count > other.keys.size()) {
-            const std::size_t more = other.count - other.keys.size();
-            keyList = TrText("%1 and %2 more", {keys, std::to_string(more)});
-        }
-        parts.push_back(
-            TrPlural("%1 (key %2)", "%1 (keys %2)", other.count, {QuoteText(other.text), std::move(keyList)}));
-    }
-    Text list = Joined(parts, "; ");
-    if (check == Check::Reused) {
-        if (notShown > 0) {
-            list += TrPlural("; and %1 other original", "; and %1 other originals", notShown,
-                             {std::to_string(notShown)});
-        }
-        return TrText("the same translation is given to other originals: %1", {std::move(list)});
+        list += other.count > other.keys.size() ? ", …)" : ")";
     }
     if (notShown > 0) {
-        list += TrPlural("; and %1 other translation", "; and %1 other translations", notShown,
-                         {std::to_string(notShown)});
+        list += "; …";
     }
-    return TrText("the same original is translated otherwise at other keys: %1", {std::move(list)});
+    const std::string count = std::to_string(otherKeys);
+    if (check == Check::Reused) {
+        return TrPlural("the same translation is given to the original of %1 other key: %2",
+                        "the same translation is given to the originals of %1 other keys: %2", otherKeys,
+                        {count, list});
+    }
+    return TrPlural("the same original is translated otherwise at %1 other key: %2",
+                    "the same original is translated otherwise at %1 other keys: %2", otherKeys, {count, list});
 }
 
 }  // namespace lexmeld

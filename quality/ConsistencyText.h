@@ -34,9 +34,10 @@ struct OtherText {
 /// keys of any other are the findings.
 std::size_t UsualText(std::span<const std::size_t> counts, std::span<const std::size_t> firsts);
 
-/// "the same original is translated otherwise at other keys: \"Open\" (keys 100, 104)" for inconsistent,
-/// "the same translation is given to other originals: ..." for reused; `others` are the texts shown,
-/// most used first, and `notShown` how many others there are besides.
-Text OtherTextsMessage(Check check, std::span<const OtherText> others, std::size_t notShown);
+/// "the same original is translated otherwise at 3 other keys: \"Open\" (100, 104, …)" for
+/// inconsistent, "the same translation is given to the originals of 2 other keys: ..." for reused:
+/// `others` are the texts shown, most used first, `notShown` how many others there are besides, and
+/// `otherKeys` how many keys have any of them.
+Text OtherTextsMessage(Check check, std::span<const OtherText> others, std::size_t notShown, std::size_t otherKeys);
 
 }  // namespace lexmeld

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,11 @@ struct SortItem {
 /// large pair of files.
 template <typename Item = SortItem>
 void RadixSort(std::vector<Item>& items, std::vector<Item>& spare, unsigned fromBit = 0) {
+    // Files often list their keys in order already.
+    if (std::is_sorted(items.begin(), items.end(),
+                       [fromBit](const Item& a, const Item& b) { return (a.key >> fromBit) < (b.key >> fromBit); })) {
+        return;
+    }
     spare.resize(items.size());
     for (unsigned shift = fromBit; shift < 64; shift += 8) {
         std::array<std::size_t, 256> counts{};

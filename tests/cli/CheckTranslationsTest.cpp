@@ -51,10 +51,10 @@ TEST_F(CheckTranslationsTest, EachCheckIsFoundOnTheTranslationsLine) {
     const std::string ru = path("ru.msg") + ":";
     const std::string original = " (original: " + path("en.msg") + ":";
     const std::vector<std::string> expected = {
-        ru + "2: inconsistent: 101: the same original is translated otherwise at other keys: \"Открыть дверь\" "
-             "(keys 100, 102)" + original + "2)",
-        ru + "5: reused: 104: the same translation is given to other originals: \"Close\" (key 103)" + original +
-            "5)",
+        ru + "2: inconsistent: 101: the same original is translated otherwise at 2 other keys: \"Открыть дверь\" "
+             "(100, 102)" + original + "2)",
+        ru + "5: reused: 104: the same translation is given to the original of 1 other key: \"Close\" (103)" +
+            original + "5)",
         ru + "6: maxlength: 105: 41 characters, 11 over the limit of 30" + original + "6)",
         ru + "6: spelling: 105: \"превет\" is not in the ru_RU dictionary" + original + "6)",
         std::string("checked 2 files, 6 lines of the original paired: 4 findings: inconsistent 1, reused 1, ") +
@@ -135,8 +135,8 @@ TEST_F(CheckTranslationsTest, FoldersAreCheckedAsOnePair) {
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(SplitLines(run.out).size(), 2u) << run.out;
     EXPECT_EQ(SplitLines(run.out)[0], path("ru/dialog.msg") +
-                                     ":2: inconsistent: 8: the same original is translated otherwise at other "
-                                     "keys: \"Сохранить игру\" (keys 7, 1 (" +
+                                     ":2: inconsistent: 8: the same original is translated otherwise at 2 other "
+                                     "keys: \"Сохранить игру\" (7, 1 (" +
                                      path("ru/menu.msg") + ")) (original: " + path("en/dialog.msg") + ":2)");
 }
 

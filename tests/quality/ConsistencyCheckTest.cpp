@@ -64,22 +64,22 @@ TEST(ConsistencyCheckTest, TheKeysOfAnUnusualTextAreFoundNamingTheOthers) {
          "{1}{}{Open}\r\n{2}{}{Open}\r\n{3}{}{Open}\r\n",
          "{1}{}{Открыть}\r\n{2}{}{Открой}\r\n{3}{}{Открыть}\r\n",
          {{"inconsistent", "2", 2,
-           "the same original is translated otherwise at other keys: \"Открыть\" (keys 1, 3)"}}},
+           "the same original is translated otherwise at 2 other keys: \"Открыть\" (1, 3)"}}},
         {"of two as common, the one that comes first", "{1}{}{Open}\r\n{2}{}{Open}\r\n",
          "{2}{}{Открой}\r\n{1}{}{Открыть}\r\n",
-         {{"inconsistent", "2", 1, "the same original is translated otherwise at other keys: \"Открыть\" (key 1)"}}},
+         {{"inconsistent", "2", 1, "the same original is translated otherwise at 1 other key: \"Открыть\" (1)"}}},
         {"one translation for two originals", "{1}{}{Close}\r\n{2}{}{Close}\r\n{3}{}{Shut}\r\n",
          "{1}{}{Закрыть}\r\n{2}{}{Закрыть}\r\n{3}{}{Закрыть}\r\n",
-         {{"reused", "3", 3, "the same translation is given to other originals: \"Close\" (keys 1, 2)"}}},
+         {{"reused", "3", 3, "the same translation is given to the originals of 2 other keys: \"Close\" (1, 2)"}}},
         {"every other text is named, the most used first",
          "{1}{}{Yes}\r\n{2}{}{Yes}\r\n{3}{}{Yes}\r\n{4}{}{Yes}\r\n{5}{}{Yes}\r\n",
          "{1}{}{Ну да}\r\n{2}{}{Да}\r\n{3}{}{Да}\r\n{4}{}{Ага}\r\n{5}{}{Ага}\r\n",
          {{"inconsistent", "1", 1,
-           "the same original is translated otherwise at other keys: \"Да\" (keys 2, 3); \"Ага\" (keys 4, 5)"},
+           "the same original is translated otherwise at 4 other keys: \"Да\" (2, 3); \"Ага\" (4, 5)"},
           {"inconsistent", "4", 4,
-           "the same original is translated otherwise at other keys: \"Да\" (keys 2, 3); \"Ну да\" (key 1)"},
+           "the same original is translated otherwise at 3 other keys: \"Да\" (2, 3); \"Ну да\" (1)"},
           {"inconsistent", "5", 5,
-           "the same original is translated otherwise at other keys: \"Да\" (keys 2, 3); \"Ну да\" (key 1)"}}},
+           "the same original is translated otherwise at 3 other keys: \"Да\" (2, 3); \"Ну да\" (1)"}}},
         {"blank and empty texts take no part, nor lines of another shape",
          "{1}{}{Open}\r\n{2}{}{Open}\r\n{3}{}{Open}\r\n{4}{}{Open}\r\n{5}{}{ }\r\n{6}{}{  }\r\n",
          "{1}{}{Открыть}\r\n{2}{}{}\r\n{3}{}{ }\r\n{4}{}{Открой\r\n{5}{}{Пусто}\r\n{6}{}{Пусто}\r\n",
@@ -92,7 +92,7 @@ TEST(ConsistencyCheckTest, TheKeysOfAnUnusualTextAreFoundNamingTheOthers) {
          "{menu.file.open}{}{Open}\r\n{menu.file.open2}{}{Open}\r\n{menu.file.open}{}{Open}\r\n",
          "{menu.file.open2}{}{Открой}\r\n{menu.file.open}{}{Открыть}\r\n",
          {{"inconsistent", "menu.file.open", 2,
-           "the same original is translated otherwise at other keys: \"Открой\" (key menu.file.open2)"}}},
+           "the same original is translated otherwise at 1 other key: \"Открой\" (menu.file.open2)"}}},
         {"texts differ by their characters, case and blanks included",
          "{1}{}{Open}\r\n{2}{}{open}\r\n{3}{}{Open }\r\n", "{1}{}{Открыть}\r\n{2}{}{Открой}\r\n{3}{}{Закрыть}\r\n",
          {}},
@@ -117,8 +117,8 @@ TEST(ConsistencyCheckTest, AMessageShowsTheFirstKeysAndCountsTheRest) {
     const std::vector<Found> found = Findings(Pair(original, translation));
     ASSERT_EQ(found.size(), 6u);
     EXPECT_EQ(std::get<3>(found.front()),
-              "the same original is translated otherwise at other keys: \"Стимулятор\" (keys 1, 2, 3, 4, 5 and 3 "
-              "more); \"Аптечка 0\" (key 10); \"Аптечка 1\" (key 11); and 3 other translations");
+              "the same original is translated otherwise at 13 other keys: \"Стимулятор\" (1, 2, 3, 4, 5, …); "
+              "\"Аптечка 0\" (10); \"Аптечка 1\" (11); …");
 }
 
 // Files of a pair of folders are checked together; a text reads the same in every code page, and a
@@ -140,9 +140,9 @@ TEST(ConsistencyCheckTest, PairsOfFoldersAreCheckedTogetherWhateverTheirCodePage
     }
     const std::vector<std::tuple<std::size_t, std::string, std::string>> expected = {
         {1, "1",
-         "the same original is translated otherwise at other keys: \"Сохранить игру\" (keys 1 (menu.msg), 5 "
+         "the same original is translated otherwise at 2 other keys: \"Сохранить игру\" (1 (menu.msg), 5 "
          "(help.msg))"},
-        {1, "7", "the same translation is given to other originals: \"Quit\" (key 2 (menu.msg))"},
+        {1, "7", "the same translation is given to the original of 1 other key: \"Quit\" (2 (menu.msg))"},
     };
     EXPECT_EQ(found, expected);
 }
@@ -213,9 +213,9 @@ TEST(ConsistencyIndexTest, AnEntryIsCheckedWithTheTextBeingTyped) {
     ASSERT_EQ(typed.size(), 2u);
     EXPECT_EQ(typed[0].check, Check::Inconsistent);
     EXPECT_EQ(typed[0].message.english(),
-              "the same original is translated otherwise at other keys: \"Открыть\" (keys 1, 2)");
+              "the same original is translated otherwise at 2 other keys: \"Открыть\" (1, 2)");
     EXPECT_EQ(typed[1].check, Check::Reused);
-    EXPECT_EQ(typed[1].message.english(), "the same translation is given to other originals: \"Close\" (keys 4, 5)");
+    EXPECT_EQ(typed[1].message.english(), "the same translation is given to the originals of 2 other keys: \"Close\" (4, 5)");
 
     // Once kept, the new text is the one the others are measured against; gone, it takes no part.
     index.set("3", "Open", "Открой", 2);

@@ -195,7 +195,7 @@ TEST(EntryCheckTest, AnEntryAsTypedGetsTheFindingsOfTheNewChecks) {
         found.push_back(std::string(CheckName(finding.check)) + ": " + finding.message.english());
     }
     const std::vector<std::string> expected = {
-        "inconsistent: the same original is translated otherwise at other keys: \"Открыть дверь\" (keys 1, 2)",
+        "inconsistent: the same original is translated otherwise at 2 other keys: \"Открыть дверь\" (1, 2)",
         "spelling: \"двер\" is not in the ru_RU dictionary"};
     EXPECT_EQ(found, expected);
 
