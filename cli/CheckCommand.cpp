@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -245,38 +243,34 @@ std::string CheckCheckList(const std::string& names) {
 class CheckCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command = *app.add_subcommand(
-            "check", Tr("Check message files: their structure, and a translation against its original."));
-        command
-            .add_option("FIRST", m_request.first,
-                        Tr("the file or folder to check, or the original of a pair"))
-            ->required()
-            ->type_name("");
-        command.add_option("SECOND", m_request.second, Tr("the translation: a file or a folder"))
-            ->type_name("");
-        command.add_option("--format", m_format, Tr("text or json"))
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({"text", "json"}));
-        CLI::Option* only =
+        CommandOptions command(
+            app, "check",
+            Tr("Check message files: their structure, and a translation against its original."));
+        command.option("FIRST", m_request.first, Tr("the file or folder to check, or the original of a pair"))
+            .required()
+            .valueName("");
+        command.option("SECOND", m_request.second, Tr("the translation: a file or a folder")).valueName("");
+        command.option("--format", m_format, Tr("text or json")).valueName("FORMAT").oneOf({"text", "json"});
+        const DeclaredOption only =
             command
-                .add_option("--checks", m_checkList,
-                            Tr("the checks to run, names and groups, comma-separated: errors (the default), "
-                               "style, all"))
-                ->type_name("LIST")
-                ->check(CLI::Validator(CheckCheckList, "", "LIST"));
+                .option("--checks", m_checkList,
+                        Tr("the checks to run, names and groups, comma-separated: errors (the default), "
+                           "style, all"))
+                .valueName("LIST")
+                .checkedBy(CheckCheckList, "LIST");
         command
-            .add_option("--exclude-checks", m_excludeList,
-                        Tr("run all checks but these: names and groups, comma-separated"))
-            ->type_name("LIST")
-            ->check(CLI::Validator(CheckCheckList, "", "LIST"))
-            ->excludes(only);
+            .option("--exclude-checks", m_excludeList,
+                    Tr("run all checks but these: names and groups, comma-separated"))
+            .valueName("LIST")
+            .checkedBy(CheckCheckList, "LIST")
+            .excludes(only);
         AddEncodingOptions(command, m_encoding, Tr("the code page of SECOND, or of FIRST checked alone"),
                            m_templateEncoding, Tr("the code page of FIRST when there is a SECOND"),
                            m_request.forceEncoding);
         m_translationChecks.declare(command);
-        command.add_flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
+        command.flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
-        return command;
+        return command.app();
     }
 
     int run(Console& console) override {

@@ -1,7 +1,5 @@
 #include "cli/TranslationChecks.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 
 #include "cli/Messages.h"
@@ -41,26 +39,25 @@ bool Names(const std::string& list, std::string_view name) {
 
 }  // namespace
 
-void TranslationChecks::declare(CLI::App& command) {
+void TranslationChecks::declare(CommandOptions& command) {
     command
-        .add_option("--language", m_language,
-                    Tr("the language of SECOND for the spelling check, such as ru, uk or en_US (default: ru)"))
-        ->type_name("LL")
-        ->check(CLI::Validator(CheckLanguage, "", "language code"));
+        .option("--language", m_language,
+                Tr("the language of SECOND for the spelling check, such as ru, uk or en_US (default: ru)"))
+        .valueName("LL")
+        .checkedBy(CheckLanguage, "language code");
     command
-        .add_option("--personal-words", m_personalWords,
-                    Tr("a file of words the spelling check takes as known, one a line (default: "
-                       "$XDG_DATA_HOME/lexmeld/personal-words.txt)"))
-        ->type_name("FILE");
+        .option("--personal-words", m_personalWords,
+                Tr("a file of words the spelling check takes as known, one a line (default: "
+                   "$XDG_DATA_HOME/lexmeld/personal-words.txt)"))
+        .valueName("FILE");
+    command.option("--max-length", m_maxLength, Tr("the longest TEXT a translation may have, for maxlength"))
+        .valueName("N")
+        .checkedBy(CheckLimit, "N");
     command
-        .add_option("--max-length", m_maxLength, Tr("the longest TEXT a translation may have, for maxlength"))
-        ->type_name("N")
-        ->check(CLI::Validator(CheckLimit, "", "N"));
-    command
-        .add_option("--length-unit", m_lengthUnit,
-                    Tr("what --max-length counts: characters (the default) or bytes of SECOND's code page"))
-        ->type_name("UNIT")
-        ->check(CLI::IsMember({"characters", "bytes"}));
+        .option("--length-unit", m_lengthUnit,
+                Tr("what --max-length counts: characters (the default) or bytes of SECOND's code page"))
+        .valueName("UNIT")
+        .oneOf({"characters", "bytes"});
 }
 
 void TranslationChecks::prepare(const std::string& checkList, CheckResults& results, Console& console) {

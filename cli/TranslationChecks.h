@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "cli/CheckReport.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "messages/LineBuffer.h"
 #include "quality/ConsistencyCheck.h"
 #include "quality/EntryCheck.h"
-
-namespace CLI {
-class App;
-}  // namespace CLI
 
 namespace lexmeld::cli {
 
@@ -24,7 +21,7 @@ namespace lexmeld::cli {
 class TranslationChecks {
 public:
     /// Adds --language, --personal-words, --max-length and --length-unit to the command.
-    void declare(CLI::App& command);
+    void declare(CommandOptions& command);
 
     /// Makes ready for a run of `results.checks`: loads the dictionary when spelling is among them, or
     /// notes once that there is none and leaves spelling out. Throws UsageError for maxlength named
@@ -37,8 +34,9 @@ public:
 
     /// Keeps a checked pair for the checks among entries, its files at `firstFile` and `secondFile` of
     /// the results; nothing when those checks do not run.
-    void keep(LineBuffer original, CodePage originalCodePage, LineBuffer translation, CodePage translationCodePage,
-              std::size_t firstFile, std::size_t secondFile, const CheckResults& results);
+    void keep(LineBuffer original, CodePage originalCodePage, LineBuffer translation,
+              CodePage translationCodePage, std::size_t firstFile, std::size_t secondFile,
+              const CheckResults& results);
 
     /// Adds the findings of the checks among entries of every pair kept.
     void finish(CheckResults& results) const;
