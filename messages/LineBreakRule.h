@@ -106,16 +106,28 @@ void ForEachLine(std::string_view text, Visit&& visit) {
     }
 }
 
+/// Which lines the pass joins to the line above, told line by line where the lines are held as a table
+/// rather than as one text: given each line in order, it applies LineBreakRule to every break the pass
+/// takes at the head of its loop, as NextJoinedLine does on a text.
+class JoinedLines {
+public:
+    /// Whether the pass joins the next line (its bytes without its break, which is `end`) to the line
+    /// given before.
+    bool next(std::string_view line, LineEnd end);
+
+private:
+    /// The line before ends in a CR that the pass takes at the head of its loop, and how it ends.
+    bool m_breakTaken = false;
+    LineEnd m_before = LineEnd::None;
+};
+
 /// ForEachLine with each line's `joined` set.
 template <typename Visit>
 void ForEachLineJoined(std::string_view text, Visit&& visit) {
-    std::size_t nextJoined = NextJoinedLine(text, 0);
+    JoinedLines joined;
     ForEachLine(text, [&](const TextLine& line) {
         TextLine marked = line;
-        while (nextJoined < line.start) {
-            nextJoined = NextJoinedLine(text, nextJoined + 1);
-        }
-        marked.joined = line.start == nextJoined;
+        marked.joined = joined.next(text.substr(line.start, line.length), line.end);
         visit(static_cast<const TextLine&>(marked));
     });
 }

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "quality/StructureCheck.h"
+#include "preprocess/RunConversion.h"
 #include "tests/support/PassJoins.h"
+#include "tests/support/TunedPass.h"
 
 namespace lexmeld {
 namespace {
@@ -41,16 +43,25 @@ std::set<std::size_t> LinesCheckCallContinuations(const std::string& bytes) {
     return lines;
 }
 
+// On every way of converting runs of bytes this machine has, and in blocks small enough that breaks fall
+// on their edges.
 TEST(ContinuationTest, CheckReportsExactlyTheLinesThePassJoins) {
     std::mt19937 random(20240611);
     std::size_t joinedSeen = 0;
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const std::string bytes = GeneratedFile(random);
         SCOPED_TRACE(::testing::PrintToString(bytes));
-        const std::optional<std::set<std::size_t>> joined = testing::LinesThePassJoins(bytes);
-        ASSERT_TRUE(joined);
-        EXPECT_EQ(LinesCheckCallContinuations(bytes), *joined);
-        joinedSeen += joined->size();
+        const std::set<std::size_t> found = LinesCheckCallContinuations(bytes);
+        for (const RunPath path : AvailableRunPaths()) {
+            for (const std::size_t blockSize : {std::size_t{7}, std::size_t{64} * 1024}) {
+                SCOPED_TRACE(std::string(RunPathName(path)) + ", blocks of " + std::to_string(blockSize));
+                const std::optional<std::set<std::size_t>> joined =
+                    testing::LinesThePassJoins(bytes, testing::TuningFor(path, blockSize));
+                ASSERT_TRUE(joined);
+                EXPECT_EQ(found, *joined);
+                joinedSeen += joined->size();
+            }
+        }
     }
     // The files were such that the pass joined lines often.
     EXPECT_GT(joinedSeen, 1000u);

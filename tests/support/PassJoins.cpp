@@ -2,40 +2,20 @@
 
 #include <string>
 
-#include "common/Error.h"
 #include "common/MemoryFile.h"
-#include "common/OutputSink.h"
 #include "messages/LineBuffer.h"
-#include "preprocess/PreprocessPass.h"
+#include "tests/support/TunedPass.h"
 
 namespace lexmeld::testing {
-namespace {
 
-// Keeps what the pass writes.
-class KeptOutput : public OutputSink {
-public:
-    void write(std::string_view bytes) override { m_bytes.append(bytes); }
-    void copyFrom(FileReader& /*input*/) override { throw Error("the pass writes every byte itself"); }
-    void commit() override {}
-
-    const std::string& bytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
-
-}  // namespace
-
-std::optional<std::set<std::size_t>> LinesThePassJoins(std::string_view bytes) {
+std::optional<std::set<std::size_t>> LinesThePassJoins(std::string_view bytes, const PassTuning& tuning) {
     MemoryFile input;
     input.assign(bytes);
-    KeptOutput kept;
-    try {
-        PreProcessFileTo(input.path(), kept, PreprocessOptions{});
-    } catch (const Error&) {
+    const PassResult pass = TunedPass(input.path(), PreprocessOptions{}, tuning);
+    if (!pass.error.empty()) {
         return std::nullopt;
     }
-    const std::string& output = kept.bytes();
+    const std::string& output = pass.output;
     std::set<std::size_t> joined;
     std::size_t j = 0;
     for (std::size_t i = 0; i < bytes.size();) {

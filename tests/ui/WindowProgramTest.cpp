@@ -1,92 +1,26 @@
 // Runs the built lexmeld as a process of its own, with no display to connect to.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/Spawn.h"
+#include "tests/support/TempDir.h"
 
 namespace lexmeld::testing {
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    std::array<char, 4096> block{};
-    for (std::size_t got = 0; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
-        text.append(block.data(), got);
-    }
-    return text;
-}
-
-bool NamesDisplayOrLanguage(const char* entry) {
-    constexpr const char* kNames[] = {
-        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
-    return std::any_of(std::begin(kNames), std::end(kNames), [entry](const char* name) {
-        return std::strncmp(entry, name, std::strlen(name)) == 0;
-    });
-}
 
 /// Runs lexmeld with `args` in this environment minus everything that names a display or a Qt
 /// platform, so that a QApplication it created could not start, and with the language settings of
 /// `language` instead of this environment's (English when there are none).
 ProgramRun RunWithoutDisplay(const std::vector<std::string>& args,
-                             std::vector<std::string> language = {"LC_ALL=C.UTF-8"}) {
-    std::vector<char*> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!NamesDisplayOrLanguage(*entry)) {
-            env.push_back(*entry);
-        }
-    }
-    for (std::string& setting : language) {
-        env.push_back(setting.data());
-    }
-    env.push_back(nullptr);
+                             const std::vector<std::string>& language = {"LC_ALL=C.UTF-8"}) {
+    const TempDir dir;
     std::vector<std::string> all = {"lexmeld"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    ProgramRun run;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
-    posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, LEXMELD_WINDOW_PROGRAM, &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-    } else {
-        ADD_FAILURE() << "cannot start " << LEXMELD_WINDOW_PROGRAM;
-    }
-    std::fclose(out);
-    std::fclose(err);
-    return run;
+    return FinishProgram(
+        dir, SpawnProgram(LEXMELD_WINDOW_PROGRAM, all,
+                          EnvironmentIn(language, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), dir));
 }
 
 struct InfoCase {
