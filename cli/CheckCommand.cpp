@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <optional>
 #include <ostream>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "cli/Batch.h"
@@ -47,10 +50,11 @@ struct LoadedFile {
     std::size_t size = 0;
     std::vector<Finding> findings;
 
-    /// The file's bytes as read.
-    std::string_view bytes() const {
-        return size == 0 || !kept.empty() ? kept : lines.bytes().substr(0, size);
+    /// The file's bytes as read, `held` being its lines wherever they are now.
+    std::string_view bytesIn(const LineBuffer& held) const {
+        return size == 0 || !kept.empty() ? kept : held.bytes().substr(0, size);
     }
+    std::string_view bytes() const { return bytesIn(lines); }
 };
 
 /// Reads a file, tells how its text reads, and keeps its lines. Throws lexmeld::Error.
@@ -105,23 +109,50 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
         if (pair.second) {
             second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", console);
         }
-        // A file a folder lacks is checked as an empty one.
+        // A file a folder lacks is checked as an empty one. The lines of a pair that the checks among
+        // entries keep are read where those keep them.
         const LineBuffer none;
-        auto text = [&none](const std::optional<LoadedFile>& loaded) {
-            return loaded ? CheckedText{loaded->bytes(), loaded->lines, loaded->file.codePage}
-                          : CheckedText{{}, none, FileCodePage{}};
+        const bool kept = first && second && extra.keepsPairs();
+        const LineBuffer* firstLines = first ? &first->lines : &none;
+        const LineBuffer* secondLines = second ? &second->lines : &none;
+        if (kept) {
+            std::tie(firstLines, secondLines) = extra.hold(std::move(first->lines), std::move(second->lines));
+        }
+        auto text = [](const std::optional<LoadedFile>& loaded, const LineBuffer& lines) {
+            return loaded ? CheckedText{loaded->bytesIn(lines), lines, loaded->file.codePage}
+                          : CheckedText{{}, lines, FileCodePage{}};
         };
-        std::vector<Finding> pairFindings;
-        pair.report = CheckTextPair(text(first), text(second), results.checks, [&](Finding&& finding) {
-            if (IsPairCheck(finding.check)) {
-                pairFindings.push_back(std::move(finding));
-            } else {
-                (finding.side == Side::First ? first : second)->findings.push_back(std::move(finding));
+        pair.report = BuildKeyReport(*firstLines, *secondLines);
+        // The checks among entries take in the pair's entries beside the other checks.
+        std::future<void> entries;
+        if (kept) {
+            const auto takeEntries = [&] {
+                extra.takeEntries(first->file.codePage.codePage, second->file.codePage.codePage, pair.report,
+                                  second->file.path.string());
+            };
+            try {
+                entries = std::async(std::launch::async, takeEntries);
+            } catch (const std::system_error&) {
+                takeEntries();
             }
-        });
+        }
+        std::vector<Finding> pairFindings;
+        CheckTextPair(
+            text(first, *firstLines), text(second, *secondLines), pair.report, results.checks,
+            [&](Finding&& finding) {
+                if (IsPairCheck(finding.check)) {
+                    pairFindings.push_back(std::move(finding));
+                } else {
+                    (finding.side == Side::First ? first : second)->findings.push_back(std::move(finding));
+                }
+            });
+        if (entries.valid()) {
+            entries.get();
+        }
         if (first && second) {
-            extra.checkPair({first->lines, first->file.codePage.codePage},
-                            {second->lines, second->file.codePage.codePage}, results.checks, pairFindings);
+            extra.checkPair({*firstLines, first->file.codePage.codePage},
+                            {*secondLines, second->file.codePage.codePage}, pair.report, results.checks,
+                            pairFindings);
         }
 
         auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
@@ -134,9 +165,8 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
         };
         const std::optional<std::size_t> firstIndex = keep(first);
         const std::optional<std::size_t> secondIndex = keep(second);
-        if (first && second) {
-            extra.keep(std::move(first->lines), first->file.codePage.codePage, std::move(second->lines),
-                       second->file.codePage.codePage, *firstIndex, *secondIndex, results);
+        if (kept) {
+            extra.place(*firstIndex, *secondIndex);
         }
         for (Finding& finding : pairFindings) {
             const bool onFirst = finding.side == Side::First;
@@ -144,6 +174,8 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
             results.findings.push_back({std::move(finding), onFirst ? *firstIndex : *secondIndex,
                                         ofTexts ? firstIndex : std::nullopt});
         }
+        // What the checks read of the keys is done with; the report keeps the lists it writes.
+        pair.report.lookups = {};
         results.pairs.push_back(std::move(pair));
     });
     extra.finish(results);

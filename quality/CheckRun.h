@@ -44,4 +44,9 @@ KeyReport CheckTextPair(const CheckedText& first, const CheckedText& second, con
                         const FindingSink& sink, const Progress& progress = {},
                         const CheckRunShape& shape = {});
 
+/// CheckTextPair with the key report of the two files made already.
+void CheckTextPair(const CheckedText& first, const CheckedText& second, const KeyReport& keys,
+                   const CheckSet& checks, const FindingSink& sink, const Progress& progress = {},
+                   const CheckRunShape& shape = {});
+
 }  // namespace lexmeld
