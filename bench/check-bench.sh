@@ -31,9 +31,10 @@ lexmeld-cli check runs its default checks and all of them (--checks all), pofilt
 (--language=ru); each writes its report to a file, combine its output. Afterwards the keys each of
 check --checks all and pofilter flags for the fourteen checks both have are compared, check by
 check; they must be the same. The checks among entries are timed in the process by
-bench/lexmeld-consistency-bench (the files read beforehand; best of three), which is the figure the
-goal holds, and as whole lexmeld-cli check runs with them and without them (--checks obsolete, which
-reads, parses and pairs the same files). Elapsed time is taken with the shell's microsecond clock
+bench/lexmeld-consistency-bench (the files read and their key report made beforehand, as a check run
+makes it once for all its checks; best of three), which is the figure the goal holds, and as whole
+lexmeld-cli check runs with them and without them (--checks obsolete, which reads, parses and pairs
+the same files). Elapsed time is taken with the shell's microsecond clock
 around /usr/bin/time (Debian package "time"), which gives the peak memory; a figure that is missing is
 an error, not a pass. check spreads its work over the machine's cores: the figures are printed with
 their number.
@@ -86,7 +87,7 @@ consistency() {
         "inconsistent and reused; lexmeld-cli: best of $runs runs"
     echo
     printf '%-64s %10s %10s\n' "what" "elapsed s" "peak MiB"
-    printf '%-64s %10s %10s\n' "inconsistent and reused in the process (files read before)" "$inside" "-"
+    printf '%-64s %10s %10s\n' "inconsistent and reused in the process (files and keys read before)" "$inside" "-"
     printf '%-64s %10s %10s\n' "lexmeld-cli check --checks inconsistent,reused en.msg ru.msg" \
         "$(best among seconds)" "$(mib "$(best among kib)")"
     printf '%-64s %10s %10s\n' "lexmeld-cli check --checks obsolete en.msg ru.msg" "$(best base seconds)" \

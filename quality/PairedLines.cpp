@@ -11,6 +11,7 @@
 #include "quality/CharacterTable.h"
 #include "quality/Characters.h"
 #include "quality/OrderedPieces.h"
+#include "quality/RadixSort.h"
 
 namespace lexmeld {
 namespace {
@@ -77,9 +78,20 @@ std::vector<PairedKey> InOriginalOrder(const PairSide& original, const PairSide&
                                {std::to_string(side->lines.count())}));
         }
     }
-    std::vector<PairedKey> paired = keys.lookups.both;
-    std::sort(paired.begin(), paired.end(),
-              [](const PairedKey& a, const PairedKey& b) { return a.first < b.first; });
+    std::vector<SortItem> items;
+    items.reserve(keys.lookups.both.size());
+    for (const PairedKey& key : keys.lookups.both) {
+        items.push_back({key.first, key.second});
+    }
+    {
+        std::vector<SortItem> spare;
+        RadixSort(items, spare);
+    }
+    std::vector<PairedKey> paired;
+    paired.reserve(items.size());
+    for (const SortItem& item : items) {
+        paired.push_back({static_cast<std::uint32_t>(item.key), item.value});
+    }
     return paired;
 }
 
