@@ -29,25 +29,22 @@ std::size_t PairRun::sharedCount() const {
 // A lookup makes a key of any line; one not in braces is no message to translate, and its structure
 // findings tell what it is.
 void PairRun::checkLoneKeys(const FindingSink& sink) const {
-    const LineBuffer& first = m_original.lines;
-    const LineBuffer& second = m_translation.lines;
-    if (m_checks.has(Check::Untranslated)) {
-        for (const std::uint32_t line : m_keys.lookups.firstOnly) {
-            if (CarriesKey(first.line(line))) {
-                sink(Finding{Check::Untranslated, Side::First, line + 1u,
-                             std::string(ExtractKeyView(first.line(line))),
-                             TrText("no line of the translation has this key"), 0});
+    const auto lone = [&sink](const LineBuffer& lines, const std::vector<std::uint32_t>& at, Check check,
+                              Side side, const char* message) {
+        for (const std::uint32_t line : at) {
+            if (CarriesKey(lines.line(line))) {
+                sink(Finding{check, side, line + 1u, std::string(ExtractKeyView(lines.line(line))),
+                             TrText(message), 0});
             }
         }
+    };
+    if (m_checks.has(Check::Untranslated)) {
+        lone(m_original.lines, m_keys.lookups.firstOnly, Check::Untranslated, Side::First,
+             TrNoop("no line of the translation has this key"));
     }
     if (m_checks.has(Check::Obsolete)) {
-        for (const std::uint32_t line : m_keys.lookups.secondOnly) {
-            if (CarriesKey(second.line(line))) {
-                sink(Finding{Check::Obsolete, Side::Second, line + 1u,
-                             std::string(ExtractKeyView(second.line(line))),
-                             TrText("no line of the original has this key"), 0});
-            }
-        }
+        lone(m_translation.lines, m_keys.lookups.secondOnly, Check::Obsolete, Side::Second,
+             TrNoop("no line of the original has this key"));
     }
 }
 
