@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -30,11 +31,13 @@ public:
     /// A piece of work: it hands what it makes to the sink it is given.
     using Piece = std::function<void(const Sink&)>;
 
+    /// Starts `threads` threads, or fewer where there are fewer pieces for them beside the calling thread.
     OrderedPieces(const std::vector<Piece>& pieces, std::size_t threads)
         : m_pieces(pieces), m_slots(pieces.size()), m_ahead(threads + 2) {
-        m_workers.reserve(threads);
+        const std::size_t started = std::min(threads, pieces.empty() ? 0 : pieces.size() - 1);
+        m_workers.reserve(started);
         try {
-            for (std::size_t i = 0; i < threads; ++i) {
+            for (std::size_t i = 0; i < started; ++i) {
                 m_workers.emplace_back([this] { work(); });
             }
         } catch (const std::system_error&) {
