@@ -161,6 +161,22 @@ void TranslationSession::edit(std::size_t index, std::string text) {
     }
 }
 
+std::size_t TranslationSession::editAll(std::vector<std::pair<std::size_t, std::string>> texts) {
+    EditStep step;
+    for (auto& [index, text] : texts) {
+        const Entry& entry = editable(index);
+        if (const std::optional<std::string> refused = RefusedText(text, entry.raw)) {
+            throw Error("key \"" + entry.key + "\": " + *refused);
+        }
+        if (text != entry.translation) {
+            step.push_back({index, entry.translation, std::move(text)});
+        }
+    }
+    const std::size_t changed = step.size();
+    record(step);
+    return changed;
+}
+
 std::size_t TranslationSession::replaceAll(std::string_view find, std::string_view replacement) {
     if (find.empty()) {
         throw Error("there is nothing to find");
@@ -238,6 +254,15 @@ void TranslationSession::ignoreFindings(std::size_t index, EntryFinding::Kind ki
     writeMarks();
 }
 
+void TranslationSession::ignoreFinding(std::size_t index, const std::string& name) {
+    m_marks.ignore(m_entries.at(index).key, name);
+    writeMarks();
+}
+
+bool TranslationSession::ignores(std::size_t index, const std::string& name) const {
+    return m_marks.ignored(m_entries.at(index).key, name);
+}
+
 void TranslationSession::applyMarks(std::vector<Entry>& entries) const {
     for (Entry& entry : entries) {
         const std::string* reviewed = m_marks.reviewedAgainst(entry.key);
@@ -281,8 +306,10 @@ void TranslationSession::record(const EditStep& step) {
 
 void TranslationSession::apply(const EditStep& step, bool forward) {
     std::vector<JournalRecord> records;
+    m_lastChanged.clear();
     for (std::size_t i = 0; i < step.size(); ++i) {
         const TextChange& change = forward ? step[i] : step[step.size() - 1 - i];
+        m_lastChanged.push_back(change.entry);
         Entry& entry = m_entries[change.entry];
         entry.translation = forward ? change.after : change.before;
         updateEntry(entry);
