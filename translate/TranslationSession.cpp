@@ -376,6 +376,11 @@ void TranslationSession::discardJournal() {
     keep(unsavedEdits());
 }
 
+void TranslationSession::forgetEdits() {
+    m_recoverable.clear();
+    m_journal.remove();
+}
+
 std::vector<JournalRecord> TranslationSession::unsavedEdits() const {
     std::vector<JournalRecord> edits;
     for (const Entry& entry : m_entries) {

@@ -112,6 +112,9 @@ public:
     /// Forgets recoverable() and removes the earlier session's journal; the edits of this session
     /// stay kept.
     void discardJournal();
+    /// Removes the journal with recoverable() and this session's unsaved edits, for a user who throws
+    /// the edits away: the next session is offered none of them. The texts stay as they are.
+    void forgetEdits();
 
     /// Writes the translation through the file layer (replaced in one step, its attributes kept)
     /// and removes the journal. Throws TranslationChangedError when the file was changed on disk
