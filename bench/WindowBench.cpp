@@ -45,6 +45,11 @@ public:
         failed = true;
         return false;
     }
+    SaveChoice askToSave(QWidget* /*parent*/, const QString& text, const QString& detail) override {
+        std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(detail));
+        failed = true;
+        return SaveChoice::Cancel;
+    }
     bool failed = false;
 
 private:

@@ -1,0 +1,98 @@
+#include "ui/workspace/EntryChecks.h"
+
+#include "common/CodePage.h"
+#include "quality/TextChecks.h"
+#include "translate/TextRules.h"
+#include "ui/workspace/SessionEntries.h"
+
+namespace lexmeld::ui {
+
+namespace {
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+    out.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [c, length] = NextUtf8Character(text, at);
+        out.push_back(c);
+        at += length;
+    }
+}
+
+/// The checks of texts that come out wrong in the program, as lexmeld-cli check runs them by default.
+const CheckSet& TextChecks() {
+    static const CheckSet checks = CheckSet::errors();
+    return checks;
+}
+
+}  // namespace
+
+std::string EntryCheckName(EntryCheck check) {
+    switch (check) {
+        case kUnencodableCheck:
+            return "unencodable";
+        case kDuplicateKeyCheck:
+            return "duplicate-key";
+        case kContinuedLineCheck:
+            return "continued-line";
+        default:
+            return std::string(CheckName(static_cast<Check>(check)));
+    }
+}
+
+const std::vector<EntryCheck>& EntryChecks() {
+    static const std::vector<EntryCheck> checks = [] {
+        std::vector<EntryCheck> list;
+        for (const Check check : TextChecks().list()) {
+            // The keys and the FIELD are the session's to align; only the checks of texts are run here.
+            if (IsPairCheck(check) && check != Check::Untranslated && check != Check::Obsolete &&
+                check != Check::Field) {
+                list.push_back(static_cast<EntryCheck>(check));
+            }
+        }
+        list.push_back(kUnencodableCheck);
+        list.push_back(kDuplicateKeyCheck);
+        list.push_back(kContinuedLineCheck);
+        return list;
+    }();
+    return checks;
+}
+
+std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t index,
+                                     std::string_view translation) {
+    std::vector<ShownFinding> findings;
+    const auto keep = [&](ShownFinding finding) {
+        if (!entries.ignores(index, EntryCheckName(finding.check))) {
+            findings.push_back(std::move(finding));
+        }
+    };
+    if (!translation.empty() && entries.hasOriginal(index) && !entries.raw(index)) {
+        thread_local std::u32string original;
+        thread_local std::u32string translated;
+        DecodeUtf8(entries.original(index), original);
+        DecodeUtf8(translation, translated);
+        for (const TextFinding& found : CheckTexts(original, translated, TextChecks())) {
+            keep({static_cast<EntryCheck>(found.check), found.message.translated()});
+        }
+    }
+    for (const EntryFinding& found : UnencodableCharacters(translation, entries.codePage())) {
+        keep({kUnencodableCheck, found.text, found.character, found.position - 1});
+    }
+    for (const EntryFinding& found : entries.findings(index)) {
+        if (found.kind == EntryFinding::Kind::DuplicateKey) {
+            keep({kDuplicateKeyCheck, found.text});
+        } else if (found.kind == EntryFinding::Kind::ContinuedLine) {
+            keep({kContinuedLineCheck, found.text});
+        }
+    }
+    return findings;
+}
+
+FindingMask MaskOf(const std::vector<ShownFinding>& findings) {
+    FindingMask mask = 0;
+    for (const ShownFinding& finding : findings) {
+        mask |= MaskOf(finding.check);
+    }
+    return mask;
+}
+
+}  // namespace lexmeld::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "ui/workspace/EntryChecks.h"
+
+namespace lexmeld::ui {
+
+class SessionEntries;
+
+/// What is known of each entry beyond the session's data: the findings of its checks as a mask and the
+/// number of words of its original. A pass on another thread fills them in while the window reads
+/// them; an entry not reached yet reads as having no findings and no words.
+class EntryFacts {
+public:
+    explicit EntryFacts(std::size_t count);
+
+    std::size_t count() const { return m_count; }
+    FindingMask mask(std::size_t index) const { return m_masks[index].load(std::memory_order_relaxed); }
+    void setMask(std::size_t index, FindingMask mask) { m_masks[index].store(mask, std::memory_order_relaxed); }
+    std::uint32_t words(std::size_t index) const { return m_words[index].load(std::memory_order_relaxed); }
+    void setWords(std::size_t index, std::uint32_t words) {
+        m_words[index].store(words, std::memory_order_relaxed);
+    }
+
+private:
+    std::size_t m_count;
+    std::unique_ptr<std::atomic<FindingMask>[]> m_masks;
+    std::unique_ptr<std::atomic<std::uint32_t>[]> m_words;
+};
+
+/// The words of a UTF-8 text: runs of letters and digits, Cyrillic included.
+std::size_t CountWords(std::string_view text);
+
+/// Checks entries [begin, end) of `entries` and counts the words of their originals into `facts`.
+/// Another thread calls it holding the session's lock.
+void LearnFacts(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts);
+
+}  // namespace lexmeld::ui
