@@ -89,9 +89,9 @@ void ReplaceBar::setPreview(std::size_t count, std::function<QString(std::uint64
     if (m_find->text().isEmpty()) {
         m_count->clear();
     } else if (complete) {
-        m_count->setText(tr("%n entries will change", nullptr, static_cast<int>(count)));
+        m_count->setText(tr("Entries it will change: %1").arg(count));
     } else {
-        m_count->setText(tr("Looking through the translations… %n entries so far", nullptr, static_cast<int>(count)));
+        m_count->setText(tr("Looking through the translations… entries so far: %1").arg(count));
     }
     m_replaceAll->setEnabled(complete && count > 0);
 }

@@ -38,7 +38,7 @@ namespace lexmeld::ui {
 namespace {
 
 // A pause in typing this long hands the translation to the session, and so to its journal.
-constexpr int kCommitDelay = 700;
+constexpr int kCommitDelay = 500;
 constexpr int kSearchDelay = 200;
 
 std::filesystem::path toPath(const QString& fileName) {
@@ -140,7 +140,7 @@ TranslateWindow::TranslateWindow(Dialogs& dialogs, QWidget* parent)
     connect(m_searchScan, &EntryScan::finished, this, [this] {
         m_searching = false;
         m_progressLabel->clear();
-        m_noteLabel->setText(tr("%n entries found", nullptr, static_cast<int>(m_rows.size())));
+        m_noteLabel->setText(tr("Entries found: %1").arg(m_rows.size()));
     });
     connect(m_replaceScan, &EntryScan::finished, this, [this] {
         if (m_plan) {
@@ -576,9 +576,9 @@ void TranslateWindow::offerJournal() {
         return;
     }
     if (!m_dialogs.question(this,
-                            tr("%n edits of “%1” were not saved when Lexmeld last ended. Restore them?", nullptr,
-                               static_cast<int>(count))
-                                .arg(fileName(m_entries->translationPath())),
+                            tr("Edits of “%1” left unsaved when Lexmeld last ended: %2. Restore them?")
+                                .arg(fileName(m_entries->translationPath()))
+                                .arg(count),
                             tr("“No” throws them away."))) {
         try {
             m_entries->discardJournal();
@@ -594,8 +594,7 @@ void TranslateWindow::offerJournal() {
                                  QString::fromLocal8Bit(outcome.messages[0].detail));
                  }
                  afterChange(m_entries->lastChanged());
-                 m_noteLabel->setText(tr("%n edits restored", nullptr,
-                                         static_cast<int>(m_entries->lastChanged().size())));
+                 m_noteLabel->setText(tr("Edits restored: %1").arg(m_entries->lastChanged().size()));
              });
 }
 
@@ -608,9 +607,13 @@ void TranslateWindow::save() {
 
 void TranslateWindow::saveWith(bool substitute) {
     const std::size_t countBefore = m_entries->count();
-    startRun([this, substitute] { m_entries->save({.substitute = substitute}); },
-             [this, substitute, countBefore](const ActionOutcome& outcome) {
-                 saved(outcome, substitute, countBefore);
+    std::optional<std::string> currentKey;
+    if (m_current) {
+        currentKey = m_entries->key(*m_current);
+    }
+    startRun([this, substitute] { m_entries->save({.substitute = substitute, .untranslated = {}}); },
+             [this, substitute, countBefore, currentKey](const ActionOutcome& outcome) {
+                 saved(outcome, substitute, countBefore, currentKey);
              });
 }
 
@@ -626,7 +629,8 @@ bool TranslateWindow::anyUnencodable() const {
     return false;
 }
 
-void TranslateWindow::saved(const ActionOutcome& outcome, bool substitute, std::size_t countBefore) {
+void TranslateWindow::saved(const ActionOutcome& outcome, bool substitute, std::size_t countBefore,
+                            const std::optional<std::string>& currentKey) {
     const QString name = fileName(m_entries->translationPath());
     if (m_runChangedOnDisk) {
         m_afterSave = nullptr;
@@ -655,7 +659,7 @@ void TranslateWindow::saved(const ActionOutcome& outcome, bool substitute, std::
         return;
     }
     m_noteLabel->setText(tr("Saved “%1”").arg(name));
-    afterReading(countBefore);
+    afterReading(countBefore, currentKey);
     if (const std::function<void()> next = std::move(m_afterSave)) {
         m_afterSave = nullptr;
         next();
@@ -664,13 +668,20 @@ void TranslateWindow::saved(const ActionOutcome& outcome, bool substitute, std::
 
 // A save or a reload reads the translation anew: the entries are the same keys, but their texts, marks
 // and findings are read again.
-void TranslateWindow::afterReading(std::size_t countBefore) {
+void TranslateWindow::afterReading(std::size_t countBefore, const std::optional<std::string>& currentKey) {
     ++m_changes;
     if (m_entries->count() != countBefore) {
         m_facts = std::make_unique<EntryFacts>(m_entries->count());
         m_suggestions = std::make_unique<SuggestionFinder>(m_entries->count());
         m_suggestionsReady = false;
+        // The keys of the original come first in either case; the current one is found by its key.
         m_current.reset();
+        for (std::size_t i = 0; currentKey && i < m_entries->count(); ++i) {
+            if (m_entries->key(i) == *currentKey) {
+                m_current = i;
+                break;
+            }
+        }
     }
     m_factsKnown = false;
     refilter(true);
@@ -681,14 +692,18 @@ void TranslateWindow::afterReading(std::size_t countBefore) {
 
 void TranslateWindow::reloadPair() {
     const std::size_t countBefore = m_entries->count();
+    std::optional<std::string> currentKey;
+    if (m_current) {
+        currentKey = m_entries->key(*m_current);
+    }
     startRun([this] { m_entries->reload(); },
-             [this, countBefore](const ActionOutcome& outcome) {
+             [this, countBefore, currentKey](const ActionOutcome& outcome) {
                  if (!outcome.messages.empty()) {
                      showFailure(tr("“%1” could not be read again.").arg(fileName(m_entries->translationPath())),
                                  QString::fromLocal8Bit(outcome.messages[0].detail));
                      return;
                  }
-                 afterReading(countBefore);
+                 afterReading(countBefore, currentKey);
                  m_noteLabel->setText(tr("Read again with your edits kept: save to write them"));
              });
 }

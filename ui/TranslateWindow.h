@@ -121,9 +121,10 @@ private:
     void pairOpened();
     void offerJournal();
     void saveWith(bool substitute);
-    void saved(const ActionOutcome& outcome, bool substitute, std::size_t countBefore);
+    void saved(const ActionOutcome& outcome, bool substitute, std::size_t countBefore,
+               const std::optional<std::string>& currentKey);
     bool anyUnencodable() const;
-    void afterReading(std::size_t countBefore);
+    void afterReading(std::size_t countBefore, const std::optional<std::string>& currentKey);
     void reloadPair();
     void afterChange(const std::vector<std::size_t>& changed);
     void stopScans();

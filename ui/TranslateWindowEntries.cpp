@@ -311,7 +311,7 @@ void TranslateWindow::typed() {
     if (const std::optional<std::size_t> row = currentRow()) {
         m_list->updateRow(*row);
     }
-    m_bytesLabel->setText(tr("%n bytes", nullptr, static_cast<int>(characters(m_liveText))));
+    m_bytesLabel->setText(tr("Bytes: %1").arg(characters(m_liveText)));
     m_commitTimer->start();
 }
 
@@ -591,7 +591,7 @@ void TranslateWindow::replaceAll() {
                      return;
                  }
                  const std::vector<std::size_t> changed = m_entries->lastChanged();
-                 m_noteLabel->setText(tr("Replaced in %n entries", nullptr, static_cast<int>(changed.size())));
+                 m_noteLabel->setText(tr("Entries changed by the replace: %1").arg(changed.size()));
                  afterChange(changed);
                  planReplace();
              });
@@ -610,7 +610,7 @@ void TranslateWindow::updateStatus() {
     }
     const StateCounts counts = CountStates(*m_entries, *m_facts);
     const auto part = [this](const QString& label, std::size_t entries, std::uint64_t words) {
-        return m_factsKnown ? tr("%1 %2 (%n words)", nullptr, static_cast<int>(words)).arg(label).arg(entries)
+        return m_factsKnown ? tr("%1 %2 (words: %3)").arg(label).arg(entries).arg(words)
                             : QStringLiteral("%1 %2").arg(label).arg(entries);
     };
     QString text = part(tr("Translated:"), counts.translated, counts.translatedWords) + QStringLiteral(" · ") +
@@ -622,7 +622,7 @@ void TranslateWindow::updateStatus() {
     }
     m_countsLabel->setText(text);
     m_codePageLabel->setText(QString::fromLatin1(Caption(m_entries->codePage())));
-    m_bytesLabel->setText(m_current ? tr("%n bytes", nullptr, static_cast<int>(characters(m_liveText))) : QString());
+    m_bytesLabel->setText(m_current ? tr("Bytes: %1").arg(characters(m_liveText)) : QString());
     setWindowModified(m_entries->modified());
 }
 

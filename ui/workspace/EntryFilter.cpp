@@ -47,7 +47,13 @@ void EntryRows::show(std::vector<std::uint32_t> entries) {
 
 void EntryRows::append(const std::vector<std::uint32_t>& entries) {
     materialise();
-    m_entries.insert(m_entries.end(), entries.begin(), entries.end());
+    for (const std::uint32_t entry : entries) {
+        if (m_entries.empty() || entry > m_entries.back()) {
+            m_entries.push_back(entry);
+        } else {
+            insert(entry);
+        }
+    }
 }
 
 std::size_t EntryRows::lowerBound(std::size_t entry) const {

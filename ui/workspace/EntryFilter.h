@@ -40,7 +40,7 @@ public:
     void showAll(std::size_t count);
     /// The entries given, in entry order.
     void show(std::vector<std::uint32_t> entries);
-    /// Adds entries that come after every one shown, in entry order.
+    /// Adds entries in entry order, mostly after every one shown; one shown already stays once.
     void append(const std::vector<std::uint32_t>& entries);
 
     std::size_t size() const { return m_all ? m_count : m_entries.size(); }
