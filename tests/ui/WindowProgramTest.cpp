@@ -1,5 +1,6 @@
 // Runs the built lexmeld as a process of its own, with no display to connect to.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,10 +9,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "common/CodePage.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -151,6 +158,134 @@ TEST(WindowProgramTest, AnswersInTheSystemsLanguage) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
     }
+}
+
+/// The real lexmeld on the offscreen platform, driven by keys a script gives (see
+/// script-input/ScriptInput.cpp), with its journals in `state`.
+class ScriptedProgram {
+public:
+    ScriptedProgram(const std::vector<std::string>& args, const std::filesystem::path& script,
+                    const std::filesystem::path& state) {
+        std::vector<std::string> settings = {
+            "QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8", "QT_PLUGIN_PATH=" LEXMELD_TEST_PLUGINS,
+            "QT_QPA_GENERIC_PLUGINS=lexmeldscript:" + script.string(), "XDG_STATE_HOME=" + state.string()};
+        std::vector<char*> env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (!NamesDisplayOrLanguage(*entry) && std::strncmp(*entry, "XDG_STATE_HOME=", 15) != 0 &&
+                std::strncmp(*entry, "QT_", 3) != 0) {
+                env.push_back(*entry);
+            }
+        }
+        for (std::string& setting : settings) {
+            env.push_back(setting.data());
+        }
+        env.push_back(nullptr);
+        std::vector<std::string> all = {"lexmeld"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, LEXMELD_WINDOW_PROGRAM, nullptr, nullptr, argv.data(), env.data()) != 0) {
+            ADD_FAILURE() << "cannot start " << LEXMELD_WINDOW_PROGRAM;
+            m_pid = 0;
+        }
+    }
+    ~ScriptedProgram() {
+        if (m_pid != 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ScriptedProgram(const ScriptedProgram&) = delete;
+    ScriptedProgram& operator=(const ScriptedProgram&) = delete;
+
+    /// Waits until `file` exists or the program ends; true when it exists.
+    bool waitForFile(const std::filesystem::path& file) const {
+        for (int i = 0; i < 1000; ++i) {
+            if (std::filesystem::exists(file)) {
+                return true;
+            }
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    /// Ends the program as a crash would: it gets no chance to save or clean up.
+    void kill() {
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        m_pid = 0;
+    }
+
+    /// Waits for the program to end by itself; its exit status, or -1 when it did not end in time.
+    int wait() {
+        for (int i = 0; i < 1000; ++i) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+std::string Cp866(std::string_view utf8) {
+    return EncodeUtf8(CodePage::Dos866, utf8).bytes;
+}
+
+// The journal keeps every edit made before a kill: started again on the pair, the program offers each
+// back, and once restored and saved they are all in the file.
+TEST(WindowProgramTest, EveryEditMadeBeforeASigkillIsOfferedBackWhenThePairIsOpenedAgain) {
+    const TempDir dir("lexmeld-window-journal");
+    const std::filesystem::path original = dir / "ru.msg";
+    const std::filesystem::path translation = dir / "bg.msg";
+    WriteBytes(original, Cp866("{1}{}{Новая игра}\r\n{2}{}{Загрузить игру}\r\n{3}{}{Выход}\r\n"));
+    const std::string untouched = Cp866("{1}{}{Нова игра}\r\n{3}{}{Изход}\r\n");
+    WriteBytes(translation, untouched);
+    const std::vector<std::string> args = {"--translate", original.string(), translation.string()};
+
+    WriteBytes(dir / "edit.script",
+               "wait translationEditor\n"
+               "type !\n"
+               "key Ctrl+Down\n"
+               "type Зареди игра\n"
+               "key Ctrl+Down\n"
+               "type  сега\n"
+               "key Ctrl+Up\n"
+               "done " + (dir / "edited").string() + "\n");
+    {
+        ScriptedProgram editing(args, dir / "edit.script", dir / "state");
+        ASSERT_TRUE(editing.waitForFile(dir / "edited")) << "the edits were not made";
+        editing.kill();
+    }
+    ASSERT_EQ(ReadBytes(translation), untouched);
+
+    WriteBytes(dir / "restore.script",
+               "dialog\n"
+               "dump " + (dir / "question.txt").string() + "\n"
+               "key Alt+Y\n"
+               "wait translationEditor\n"
+               "key Ctrl+S\n"
+               "wait translationEditor\n"
+               "key Ctrl+W\n");
+    ScriptedProgram restoring(args, dir / "restore.script", dir / "state");
+    EXPECT_EQ(restoring.wait(), 0) << "the program did not end after saving";
+    EXPECT_EQ(ReadBytes(dir / "question.txt"),
+              "Edits of “bg.msg” left unsaved when Lexmeld last ended: 3. Restore them?");
+    EXPECT_EQ(ReadBytes(translation), Cp866("{1}{}{Нова игра!}\r\n{2}{}{Зареди игра}\r\n{3}{}{Изход сега}\r\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "state" / "lexmeld")) << "the journal outlived the save";
 }
 
 }  // namespace
