@@ -557,6 +557,9 @@ void TranslateWindow::pairOpened() {
     m_pane->editor()->setCodePage(m_entries->codePage());
     setWindowTitle(tr("%1 — Translate — Lexmeld[*]").arg(fileName(m_entries->translationPath())));
     m_pages->setCurrentIndex(1);
+    m_edited.assign(count, false);
+    m_editedCount = 0;
+    recount();
     refilter(false);
     learnFacts();
     updateActions();
@@ -684,6 +687,11 @@ void TranslateWindow::afterReading(std::size_t countBefore, const std::optional<
         }
     }
     m_factsKnown = false;
+    // Read anew, every entry holds what the file does, but for the edits a reload put back.
+    m_edited.assign(m_entries->count(), false);
+    m_editedCount = 0;
+    noteEdited(m_entries->lastChanged());
+    recount();
     refilter(true);
     loadCurrent();
     updateActions();
@@ -803,6 +811,7 @@ void TranslateWindow::factsLearnt() {
         // The pass read the text as last handed to the session; what is typed since counts.
         m_facts->setMask(*m_current, m_liveMask);
     }
+    recount();
     if (m_filter.kind == EntryFilter::Kind::WithFindings) {
         refilter(true);
     }

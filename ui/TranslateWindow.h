@@ -164,6 +164,11 @@ private:
     void planReplace();
     void replaceAll();
 
+    /// Counts the entries of each state anew, and their words.
+    void recount();
+    /// Takes note of which of `changed` now differ from the file.
+    void noteEdited(const std::vector<std::size_t>& changed);
+    /// Shows the counts, the code page and the current text's length.
     void updateStatus();
     void updateActions();
     void showFailure(const QString& text, const QString& detail);
@@ -197,6 +202,11 @@ private:
     FindingMask m_liveMask = 0;
     // Counts changes of translations, so that a replace knows its preview is out of date.
     std::uint64_t m_changes = 0;
+    // The entries of each state, and which entries differ from the file: kept up to date as entries
+    // change, as counting them all again takes a while on a large pair.
+    StateCounts m_counts;
+    std::vector<bool> m_edited;
+    std::size_t m_editedCount = 0;
 
     // What a replace would change, and what it was made from.
     struct Plan {

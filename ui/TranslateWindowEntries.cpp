@@ -237,6 +237,7 @@ void TranslateWindow::acceptAndNext() {
         } catch (const Error& error) {
             m_noteLabel->setText(QString::fromUtf8(error.what()));
         }
+        m_counts.move(EntryState::NeedsReview, m_entries->state(*m_current), m_facts->words(*m_current));
     }
     if (const std::optional<std::size_t> entry = findNeedingWork(true)) {
         moveTo(entry, true);
@@ -361,6 +362,7 @@ bool TranslateWindow::commit() {
         return true;
     }
     bool made = true;
+    const EntryState before = m_entries->state(*m_current);
     try {
         m_entries->edit(*m_current, m_liveText);
     } catch (const Error& error) {
@@ -369,7 +371,8 @@ bool TranslateWindow::commit() {
     }
     ++m_changes;
     m_facts->setMask(*m_current, m_liveMask);
-    setWindowModified(m_entries->modified());
+    m_counts.move(before, m_entries->state(*m_current), m_facts->words(*m_current));
+    noteEdited({*m_current});
     updateActions();
     updateStatus();
     if (m_replaceBar->isVisible()) {
@@ -402,8 +405,9 @@ void TranslateWindow::toggleReview() {
     if (!m_current || !m_entries || running() || !commit()) {
         return;
     }
+    const EntryState before = m_entries->state(*m_current);
     try {
-        switch (m_entries->state(*m_current)) {
+        switch (before) {
             case EntryState::NeedsReview:
                 m_entries->markReviewed(*m_current);
                 break;
@@ -417,6 +421,7 @@ void TranslateWindow::toggleReview() {
     } catch (const Error& error) {
         m_noteLabel->setText(QString::fromUtf8(error.what()));
     }
+    m_counts.move(before, m_entries->state(*m_current), m_facts->words(*m_current));
     loadCurrent();
     if (const std::optional<std::size_t> row = currentRow()) {
         m_list->updateRow(*row);
@@ -484,12 +489,13 @@ void TranslateWindow::afterChange(const std::vector<std::size_t>& changed) {
     } else {
         learnFacts();
     }
+    noteEdited(changed);
+    recount();
     if (changed.size() == 1 && (!m_current || changed[0] != *m_current)) {
         moveTo(changed[0], false);
     } else if (m_current && std::find(changed.begin(), changed.end(), *m_current) != changed.end()) {
         loadCurrent();
     }
-    setWindowModified(m_entries->modified());
     showRows();
     m_list->viewport()->update();
     updateActions();
@@ -599,6 +605,26 @@ void TranslateWindow::replaceAll() {
 
 // The status line and the actions.
 
+void TranslateWindow::recount() {
+    if (m_entries) {
+        m_counts = CountStates(*m_entries, *m_facts);
+    }
+}
+
+void TranslateWindow::noteEdited(const std::vector<std::size_t>& changed) {
+    for (const std::size_t entry : changed) {
+        if (entry >= m_edited.size()) {
+            continue;
+        }
+        const bool edited = m_entries->edited(entry);
+        if (edited != m_edited[entry]) {
+            m_edited[entry] = edited;
+            m_editedCount = edited ? m_editedCount + 1 : m_editedCount - 1;
+        }
+    }
+    setWindowModified(m_editedCount != 0);
+}
+
 void TranslateWindow::updateStatus() {
     if (!m_entries || running()) {
         if (!m_entries) {
@@ -608,7 +634,7 @@ void TranslateWindow::updateStatus() {
         }
         return;
     }
-    const StateCounts counts = CountStates(*m_entries, *m_facts);
+    const StateCounts& counts = m_counts;
     const auto part = [this](const QString& label, std::size_t entries, std::uint64_t words) {
         return m_factsKnown ? tr("%1 %2 (words: %3)").arg(label).arg(entries).arg(words)
                             : QStringLiteral("%1 %2").arg(label).arg(entries);
@@ -623,7 +649,6 @@ void TranslateWindow::updateStatus() {
     m_countsLabel->setText(text);
     m_codePageLabel->setText(QString::fromLatin1(Caption(m_entries->codePage())));
     m_bytesLabel->setText(m_current ? tr("Bytes: %1").arg(characters(m_liveText)) : QString());
-    setWindowModified(m_entries->modified());
 }
 
 void TranslateWindow::updateActions() {

@@ -111,6 +111,33 @@ std::vector<std::uint32_t> FilterEntries(const SessionEntries& entries, const En
     return shown;
 }
 
+void StateCounts::move(EntryState from, EntryState to, std::uint64_t words) {
+    const auto change = [this, words](EntryState state, int by) {
+        const auto step = [by](auto& count, std::uint64_t amount) {
+            count = by > 0 ? count + amount : count - amount;
+        };
+        switch (state) {
+            case EntryState::Translated:
+                step(translated, 1);
+                step(translatedWords, words);
+                break;
+            case EntryState::Untranslated:
+                step(untranslated, 1);
+                step(untranslatedWords, words);
+                break;
+            case EntryState::NeedsReview:
+                step(needsReview, 1);
+                step(needsReviewWords, words);
+                break;
+            case EntryState::Obsolete:
+                step(obsolete, 1);
+                break;
+        }
+    };
+    change(from, -1);
+    change(to, 1);
+}
+
 StateCounts CountStates(const SessionEntries& entries, const EntryFacts& facts) {
     StateCounts counts;
     const std::size_t count = entries.count();

@@ -77,6 +77,8 @@ struct StateCounts {
     std::uint64_t untranslatedWords = 0;
     std::uint64_t needsReviewWords = 0;
 
+    /// Counts an entry of `words` words in state `to` instead of `from`.
+    void move(EntryState from, EntryState to, std::uint64_t words);
     bool operator==(const StateCounts&) const = default;
 };
 

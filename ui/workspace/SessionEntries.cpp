@@ -100,6 +100,10 @@ std::vector<EntryFinding> SessionEntries::findings(std::size_t index) const {
     return entry(index).findings;
 }
 
+bool SessionEntries::edited(std::size_t index) const {
+    return entry(index).translation != entry(index).saved;
+}
+
 bool SessionEntries::ignores(std::size_t index, const std::string& name) const {
     return m_session->ignores(index, name);
 }

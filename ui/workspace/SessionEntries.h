@@ -63,6 +63,8 @@ public:
     /// What the session itself found (duplicate keys, continued lines, characters the code page
     /// lacks), without the findings ignored for the entry.
     std::vector<EntryFinding> findings(std::size_t index) const;
+    /// True when the entry's translation differs from the file's.
+    bool edited(std::size_t index) const;
     /// Whether the finding named `name` is ignored for the entry.
     bool ignores(std::size_t index, const std::string& name) const;
 
