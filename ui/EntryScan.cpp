@@ -4,6 +4,8 @@
 #include <chrono>
 #include <utility>
 
+#include "ui/workspace/SessionEntries.h"
+
 namespace lexmeld::ui {
 
 namespace {
@@ -21,13 +23,13 @@ EntryScan::~EntryScan() {
     stop();
 }
 
-void EntryScan::start(std::mutex& lock, std::size_t count, Slice slice, Deliver deliver) {
+void EntryScan::start(const SessionEntries& entries, std::size_t count, Slice slice, Deliver deliver) {
     stop();
     m_stop = false;
     m_running = true;
     const std::uint64_t generation = ++m_generation;
-    m_thread = std::thread([this, &lock, count, slice = std::move(slice), deliver = std::move(deliver),
-                            generation] { run(lock, count, slice, deliver, generation); });
+    m_thread = std::thread([this, &entries, count, slice = std::move(slice), deliver = std::move(deliver),
+                            generation] { run(entries, count, slice, deliver, generation); });
 }
 
 void EntryScan::stop() {
@@ -51,8 +53,8 @@ void EntryScan::post(std::uint64_t generation, std::function<void()> action) {
         Qt::QueuedConnection);
 }
 
-void EntryScan::run(std::mutex& lock, std::size_t count, const Slice& slice, const Deliver& deliver,
-                    std::uint64_t generation) {
+void EntryScan::run(const SessionEntries& entries, std::size_t count, const Slice& slice,
+                    const Deliver& deliver, std::uint64_t generation) {
     auto delivered = std::chrono::steady_clock::now();
     const auto deliverNow = [&](std::size_t done) {
         if (deliver) {
@@ -66,7 +68,7 @@ void EntryScan::run(std::mutex& lock, std::size_t count, const Slice& slice, con
             return;
         }
         {
-            const std::lock_guard guard(lock);
+            const SessionEntries::ScanSlice held(entries);
             slice(begin, std::min(count, begin + kSlice));
         }
         if (std::chrono::steady_clock::now() - delivered >= kDeliveryPeriod) {

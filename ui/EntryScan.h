@@ -4,14 +4,15 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace lexmeld::ui {
 
+class SessionEntries;
+
 /// Works through the entries of a session on a thread of its own, a slice of entries at a time while
-/// holding the session's lock, so that a change on the window's thread waits for one slice at most and
-/// the window never waits for the whole.
+/// holding the session's lock (see SessionEntries::ScanSlice), so that the window's thread waits for
+/// one slice at most and never for the whole.
 class EntryScan : public QObject {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
     EntryScan& operator=(const EntryScan&) = delete;
 
     /// Stops a scan that runs, then starts one over `count` entries.
-    void start(std::mutex& lock, std::size_t count, Slice slice, Deliver deliver = {});
+    void start(const SessionEntries& entries, std::size_t count, Slice slice, Deliver deliver = {});
     /// Stops the scan after the slice at hand; nothing it has not delivered yet arrives any more.
     void stop();
     /// True from start() until finished() has been emitted or the scan is stopped.
@@ -40,7 +41,7 @@ signals:
     void finished();
 
 private:
-    void run(std::mutex& lock, std::size_t count, const Slice& slice, const Deliver& deliver,
+    void run(const SessionEntries& entries, std::size_t count, const Slice& slice, const Deliver& deliver,
              std::uint64_t generation);
     void post(std::uint64_t generation, std::function<void()> action);
 

@@ -422,6 +422,10 @@ QString TranslateWindow::fileName(const std::filesystem::path& path) const {
     return QFile::decodeName(QByteArray::fromStdString(path.filename().native()));
 }
 
+QString TranslateWindow::reasonOf(const Error& error) {
+    return QString::fromStdString(error.reason().translated());
+}
+
 void TranslateWindow::showFailure(const QString& text, const QString& detail) {
     m_dialogs.message(this, text, detail);
 }
@@ -440,7 +444,7 @@ void TranslateWindow::startRun(std::function<void()> work, std::function<void(co
         } catch (const TranslationChangedError&) {
             m_runChangedOnDisk = true;
         } catch (const Error& error) {
-            outcome.messages.push_back({MessageKind::Failure, error.what()});
+            outcome.messages.push_back({MessageKind::Failure, error.reason().translated()});
         }
         return outcome;
     });
@@ -530,13 +534,14 @@ bool TranslateWindow::openPair(const QString& original, const QString& translati
     startRun(
         [this, originalPath, translationPath] {
             m_opening = std::make_unique<SessionEntries>(originalPath, translationPath, SessionOptions{});
+            m_openingStates = m_opening->states();
         },
         [this](const ActionOutcome& outcome) {
             if (!outcome.messages.empty() || !m_opening) {
                 m_pages->setCurrentIndex(0);
                 showFailure(tr("The pair could not be opened."),
                             outcome.messages.empty() ? QString()
-                                                     : QString::fromLocal8Bit(outcome.messages[0].detail));
+                                                     : QString::fromStdString(outcome.messages[0].detail));
                 emit opened();
                 return;
             }
@@ -548,7 +553,8 @@ bool TranslateWindow::openPair(const QString& original, const QString& translati
 void TranslateWindow::pairOpened() {
     m_entries = std::move(m_opening);
     const std::size_t count = m_entries->count();
-    m_facts = std::make_unique<EntryFacts>(count);
+    m_facts = std::make_unique<EntryFacts>(std::move(m_openingStates));
+    m_openingStates = {};
     m_suggestions = std::make_unique<SuggestionFinder>(count);
     m_suggestionsReady = false;
     m_factsKnown = false;
@@ -586,7 +592,7 @@ void TranslateWindow::offerJournal() {
         try {
             m_entries->discardJournal();
         } catch (const Error& error) {
-            showFailure(tr("The unsaved edits could not be thrown away."), QString::fromUtf8(error.what()));
+            showFailure(tr("The unsaved edits could not be thrown away."), reasonOf(error));
         }
         return;
     }
@@ -594,7 +600,7 @@ void TranslateWindow::offerJournal() {
              [this](const ActionOutcome& outcome) {
                  if (!outcome.messages.empty()) {
                      showFailure(tr("The unsaved edits could not be restored."),
-                                 QString::fromLocal8Bit(outcome.messages[0].detail));
+                                 QString::fromStdString(outcome.messages[0].detail));
                  }
                  afterChange(m_entries->lastChanged());
                  m_noteLabel->setText(tr("Edits restored: %1").arg(m_entries->lastChanged().size()));
@@ -645,7 +651,7 @@ void TranslateWindow::saved(const ActionOutcome& outcome, bool substitute, std::
         return;
     }
     if (!outcome.messages.empty()) {
-        const QString reason = QString::fromLocal8Bit(outcome.messages[0].detail);
+        const QString reason = QString::fromStdString(outcome.messages[0].detail);
         if (!substitute && anyUnencodable() &&
             m_dialogs.question(this, tr("“%1” was not saved.").arg(name),
                                reason + QStringLiteral("\n\n") +
@@ -673,17 +679,16 @@ void TranslateWindow::saved(const ActionOutcome& outcome, bool substitute, std::
 // and findings are read again.
 void TranslateWindow::afterReading(std::size_t countBefore, const std::optional<std::string>& currentKey) {
     ++m_changes;
-    if (m_entries->count() != countBefore) {
-        m_facts = std::make_unique<EntryFacts>(m_entries->count());
+    std::vector<EntryState> states = m_entries->states();
+    if (states.size() != countBefore) {
+        m_facts = std::make_unique<EntryFacts>(std::move(states));
         m_suggestions = std::make_unique<SuggestionFinder>(m_entries->count());
         m_suggestionsReady = false;
         // The keys of the original come first in either case; the current one is found by its key.
-        m_current.reset();
-        for (std::size_t i = 0; currentKey && i < m_entries->count(); ++i) {
-            if (m_entries->key(i) == *currentKey) {
-                m_current = i;
-                break;
-            }
+        m_current = currentKey ? m_entries->find(*currentKey) : std::nullopt;
+    } else {
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            m_facts->setState(i, states[i]);
         }
     }
     m_factsKnown = false;
@@ -708,7 +713,7 @@ void TranslateWindow::reloadPair() {
              [this, countBefore, currentKey](const ActionOutcome& outcome) {
                  if (!outcome.messages.empty()) {
                      showFailure(tr("“%1” could not be read again.").arg(fileName(m_entries->translationPath())),
-                                 QString::fromLocal8Bit(outcome.messages[0].detail));
+                                 QString::fromStdString(outcome.messages[0].detail));
                      return;
                  }
                  afterReading(countBefore, currentKey);
@@ -740,7 +745,7 @@ bool TranslateWindow::closePair() {
                     m_entries->forgetEdits();
                 } catch (const Error& error) {
                     showFailure(tr("The journal of the unsaved edits could not be removed."),
-                                QString::fromUtf8(error.what()));
+                                reasonOf(error));
                 }
                 break;
             case Dialogs::SaveChoice::Cancel:
@@ -790,7 +795,7 @@ void TranslateWindow::learnFacts() {
     SessionEntries* entries = m_entries.get();
     EntryFacts* facts = m_facts.get();
     SuggestionFinder* suggestions = withSuggestions ? m_suggestions.get() : nullptr;
-    m_factsScan->start(entries->lock(), entries->count(),
+    m_factsScan->start(*entries, entries->count(),
                        [entries, facts, suggestions](std::size_t begin, std::size_t end) {
                            LearnFacts(*entries, begin, end, *facts);
                            if (suggestions != nullptr) {

@@ -24,6 +24,10 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 
+namespace lexmeld {
+class Error;
+}
+
 namespace lexmeld::ui {
 
 struct ActionOutcome;
@@ -166,12 +170,16 @@ private:
 
     /// Counts the entries of each state anew, and their words.
     void recount();
+    /// Takes note of the entry's state as the session has it now, and counts it there.
+    void noteState(std::size_t entry);
     /// Takes note of which of `changed` now differ from the file.
     void noteEdited(const std::vector<std::size_t>& changed);
     /// Shows the counts, the code page and the current text's length.
     void updateStatus();
     void updateActions();
     void showFailure(const QString& text, const QString& detail);
+    /// Why a call of the session failed, in the user's language.
+    static QString reasonOf(const Error& error);
     QString fileName(const std::filesystem::path& path) const;
 
     Dialogs& m_dialogs;
@@ -184,6 +192,7 @@ private:
     bool m_suggestionsReady = false;
     // What a run made, taken over once it is over.
     std::unique_ptr<SessionEntries> m_opening;
+    std::vector<EntryState> m_openingStates;
     std::function<void(const ActionOutcome&)> m_afterRun;
     bool m_closeAfterRun = false;
     bool m_closeAfterSave = false;

@@ -57,7 +57,7 @@ void TranslateWindow::refilter(bool pin) {
     std::vector<std::uint32_t> candidates;
     const bool all = m_filter.kind == EntryFilter::Kind::All;
     if (!all) {
-        candidates = FilterEntries(*m_entries, *m_facts, m_filter);
+        candidates = FilterEntries(*m_facts, m_filter);
     }
     if (m_search.empty()) {
         if (all) {
@@ -94,7 +94,7 @@ void TranslateWindow::startSearch(std::vector<std::uint32_t> candidates, bool al
     const TextSearch search = m_search;
     const std::size_t count = all ? entries->count() : source->size();
     m_searchScan->start(
-        entries->lock(), count,
+        *entries, count,
         [entries, search, source, found, all](std::size_t begin, std::size_t end) {
             for (std::size_t at = begin; at < end; ++at) {
                 const std::size_t entry = all ? at : (*source)[at];
@@ -130,7 +130,7 @@ EntryRow TranslateWindow::rowData(std::size_t row) const {
     return {.key = shown(m_entries->key(entry)),
             .original = shown(m_entries->original(entry)),
             .translation = current ? shown(m_liveText) : shown(m_entries->translation(entry)),
-            .state = current ? liveState() : m_entries->state(entry),
+            .state = current ? liveState() : m_facts->state(entry),
             .findings = findingsOf(entry)};
 }
 
@@ -139,7 +139,7 @@ std::optional<std::size_t> TranslateWindow::currentRow() const {
 }
 
 bool TranslateWindow::stillShown(std::size_t entry) const {
-    return m_filter.matches(m_entries->state(entry), m_facts->mask(entry)) &&
+    return m_filter.matches(m_facts->state(entry), m_facts->mask(entry)) &&
            (m_search.empty() || SearchFinds(m_search, *m_entries, entry));
 }
 
@@ -201,7 +201,7 @@ std::optional<std::size_t> TranslateWindow::findNeedingWork(bool forward) const 
     for (std::size_t step = 1; step <= size; ++step) {
         const std::size_t row = forward ? (from + step) % size : (from + size - step % size) % size;
         const std::size_t entry = m_rows.entryAt(row);
-        if ((!m_current || entry != *m_current) && NeedsWork(m_entries->state(entry), findingsOf(entry))) {
+        if ((!m_current || entry != *m_current) && NeedsWork(m_facts->state(entry), findingsOf(entry))) {
             return entry;
         }
     }
@@ -231,13 +231,13 @@ void TranslateWindow::acceptAndNext() {
     if (!commit()) {
         return;
     }
-    if (m_entries->state(*m_current) == EntryState::NeedsReview) {
+    if (m_facts->state(*m_current) == EntryState::NeedsReview) {
         try {
             m_entries->markReviewed(*m_current);
         } catch (const Error& error) {
-            m_noteLabel->setText(QString::fromUtf8(error.what()));
+            m_noteLabel->setText(reasonOf(error));
         }
-        m_counts.move(EntryState::NeedsReview, m_entries->state(*m_current), m_facts->words(*m_current));
+        noteState(*m_current);
     }
     if (const std::optional<std::size_t> entry = findNeedingWork(true)) {
         moveTo(entry, true);
@@ -317,7 +317,7 @@ void TranslateWindow::typed() {
 }
 
 EntryState TranslateWindow::liveState() const {
-    const EntryState state = m_entries->state(*m_current);
+    const EntryState state = m_facts->state(*m_current);
     if (state == EntryState::Obsolete || m_liveText == m_entries->translation(*m_current)) {
         return state;
     }
@@ -362,16 +362,15 @@ bool TranslateWindow::commit() {
         return true;
     }
     bool made = true;
-    const EntryState before = m_entries->state(*m_current);
     try {
         m_entries->edit(*m_current, m_liveText);
     } catch (const Error& error) {
-        m_noteLabel->setText(QString::fromUtf8(error.what()));
+        m_noteLabel->setText(reasonOf(error));
         made = m_liveText == m_entries->translation(*m_current);
     }
     ++m_changes;
     m_facts->setMask(*m_current, m_liveMask);
-    m_counts.move(before, m_entries->state(*m_current), m_facts->words(*m_current));
+    noteState(*m_current);
     noteEdited({*m_current});
     updateActions();
     updateStatus();
@@ -392,7 +391,7 @@ void TranslateWindow::ignoreFinding() {
     try {
         m_entries->ignoreFinding(*m_current, EntryCheckName(*check));
     } catch (const Error& error) {
-        m_noteLabel->setText(QString::fromUtf8(error.what()));
+        m_noteLabel->setText(reasonOf(error));
     }
     checkCurrent();
     m_facts->setMask(*m_current, m_liveMask);
@@ -405,9 +404,8 @@ void TranslateWindow::toggleReview() {
     if (!m_current || !m_entries || running() || !commit()) {
         return;
     }
-    const EntryState before = m_entries->state(*m_current);
     try {
-        switch (before) {
+        switch (m_facts->state(*m_current)) {
             case EntryState::NeedsReview:
                 m_entries->markReviewed(*m_current);
                 break;
@@ -419,9 +417,9 @@ void TranslateWindow::toggleReview() {
                 return;
         }
     } catch (const Error& error) {
-        m_noteLabel->setText(QString::fromUtf8(error.what()));
+        m_noteLabel->setText(reasonOf(error));
     }
-    m_counts.move(before, m_entries->state(*m_current), m_facts->words(*m_current));
+    noteState(*m_current);
     loadCurrent();
     if (const std::optional<std::size_t> row = currentRow()) {
         m_list->updateRow(*row);
@@ -457,7 +455,7 @@ void TranslateWindow::undo() {
     try {
         m_entries->undo();
     } catch (const Error& error) {
-        m_noteLabel->setText(QString::fromUtf8(error.what()));
+        m_noteLabel->setText(reasonOf(error));
     }
     afterChange(m_entries->lastChanged());
 }
@@ -474,7 +472,7 @@ void TranslateWindow::redo() {
     try {
         m_entries->redo();
     } catch (const Error& error) {
-        m_noteLabel->setText(QString::fromUtf8(error.what()));
+        m_noteLabel->setText(reasonOf(error));
     }
     afterChange(m_entries->lastChanged());
 }
@@ -488,6 +486,9 @@ void TranslateWindow::afterChange(const std::vector<std::size_t>& changed) {
         }
     } else {
         learnFacts();
+    }
+    for (const std::size_t entry : changed) {
+        m_facts->setState(entry, m_entries->state(entry));
     }
     noteEdited(changed);
     recount();
@@ -543,7 +544,7 @@ void TranslateWindow::planReplace() {
             auto found = std::make_shared<std::vector<std::pair<std::size_t, std::string>>>();
             const std::shared_ptr<Plan> plan = m_plan;
             m_replaceScan->start(
-                entries->lock(), entries->count(),
+                *entries, entries->count(),
                 [entries, search, replacement, found](std::size_t begin, std::size_t end) {
                     for (std::size_t entry = begin; entry < end; ++entry) {
                         if (entries->locked(entry)) {
@@ -593,7 +594,7 @@ void TranslateWindow::replaceAll() {
     startRun([this, texts] { m_entries->editAll(std::move(*texts)); },
              [this](const ActionOutcome& outcome) {
                  if (!outcome.messages.empty()) {
-                     showFailure(tr("Nothing was replaced."), QString::fromLocal8Bit(outcome.messages[0].detail));
+                     showFailure(tr("Nothing was replaced."), QString::fromStdString(outcome.messages[0].detail));
                      return;
                  }
                  const std::vector<std::size_t> changed = m_entries->lastChanged();
@@ -607,8 +608,14 @@ void TranslateWindow::replaceAll() {
 
 void TranslateWindow::recount() {
     if (m_entries) {
-        m_counts = CountStates(*m_entries, *m_facts);
+        m_counts = CountStates(*m_facts);
     }
+}
+
+void TranslateWindow::noteState(std::size_t entry) {
+    const EntryState state = m_entries->state(entry);
+    m_counts.move(m_facts->state(entry), state, m_facts->words(entry));
+    m_facts->setState(entry, state);
 }
 
 void TranslateWindow::noteEdited(const std::vector<std::size_t>& changed) {

@@ -2,7 +2,6 @@
 
 #include "common/CodePage.h"
 #include "quality/TextChecks.h"
-#include "translate/TextRules.h"
 #include "ui/workspace/SessionEntries.h"
 
 namespace lexmeld::ui {
@@ -74,10 +73,10 @@ std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t 
             keep({static_cast<EntryCheck>(found.check), found.message.translated()});
         }
     }
-    for (const EntryFinding& found : UnencodableCharacters(translation, entries.codePage())) {
+    for (const SessionFinding& found : entries.unencodable(translation)) {
         keep({kUnencodableCheck, found.text, found.character, found.position - 1});
     }
-    for (const EntryFinding& found : entries.findings(index)) {
+    for (const SessionFinding& found : entries.findings(index)) {
         if (found.kind == EntryFinding::Kind::DuplicateKey) {
             keep({kDuplicateKeyCheck, found.text});
         } else if (found.kind == EntryFinding::Kind::ContinuedLine) {

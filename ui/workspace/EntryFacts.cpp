@@ -9,10 +9,11 @@
 
 namespace lexmeld::ui {
 
-EntryFacts::EntryFacts(std::size_t count)
-    : m_count(count),
-      m_masks(std::make_unique<std::atomic<FindingMask>[]>(count)),
-      m_words(std::make_unique<std::atomic<std::uint32_t>[]>(count)) {}
+EntryFacts::EntryFacts(std::vector<EntryState> states)
+    : m_count(states.size()),
+      m_states(std::move(states)),
+      m_masks(std::make_unique<std::atomic<FindingMask>[]>(m_count)),
+      m_words(std::make_unique<std::atomic<std::uint32_t>[]>(m_count)) {}
 
 std::size_t CountWords(std::string_view text) {
     std::size_t words = 0;

@@ -5,21 +5,28 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "translate/Entry.h"
 #include "ui/workspace/EntryChecks.h"
 
 namespace lexmeld::ui {
 
 class SessionEntries;
 
-/// What is known of each entry beyond the session's data: the findings of its checks as a mask and the
-/// number of words of its original. A pass on another thread fills them in while the window reads
-/// them; an entry not reached yet reads as having no findings and no words.
+/// What the window knows of each entry, so that it can filter, count and look through every entry at
+/// once without asking the session: its state, the findings of its checks as a mask and the number of
+/// words of its original. A pass on another thread fills the masks and the words in while the window
+/// reads them; an entry not reached yet reads as having no findings and no words. The states are the
+/// window's to keep in step with the session, on its own thread.
 class EntryFacts {
 public:
-    explicit EntryFacts(std::size_t count);
+    /// Facts of entries in `states`, with no findings and no words yet.
+    explicit EntryFacts(std::vector<EntryState> states);
 
     std::size_t count() const { return m_count; }
+    EntryState state(std::size_t index) const { return m_states[index]; }
+    void setState(std::size_t index, EntryState state) { m_states[index] = state; }
     FindingMask mask(std::size_t index) const { return m_masks[index].load(std::memory_order_relaxed); }
     void setMask(std::size_t index, FindingMask mask) { m_masks[index].store(mask, std::memory_order_relaxed); }
     std::uint32_t words(std::size_t index) const { return m_words[index].load(std::memory_order_relaxed); }
@@ -29,6 +36,7 @@ public:
 
 private:
     std::size_t m_count;
+    std::vector<EntryState> m_states;
     std::unique_ptr<std::atomic<FindingMask>[]> m_masks;
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_words;
 };

@@ -99,12 +99,11 @@ void EntryRows::materialise() {
     m_all = false;
 }
 
-std::vector<std::uint32_t> FilterEntries(const SessionEntries& entries, const EntryFacts& facts,
-                                         const EntryFilter& filter) {
+std::vector<std::uint32_t> FilterEntries(const EntryFacts& facts, const EntryFilter& filter) {
     std::vector<std::uint32_t> shown;
-    const std::size_t count = entries.count();
+    const std::size_t count = facts.count();
     for (std::size_t i = 0; i < count; ++i) {
-        if (filter.matches(entries.state(i), facts.mask(i))) {
+        if (filter.matches(facts.state(i), facts.mask(i))) {
             shown.push_back(static_cast<std::uint32_t>(i));
         }
     }
@@ -138,11 +137,11 @@ void StateCounts::move(EntryState from, EntryState to, std::uint64_t words) {
     change(to, 1);
 }
 
-StateCounts CountStates(const SessionEntries& entries, const EntryFacts& facts) {
+StateCounts CountStates(const EntryFacts& facts) {
     StateCounts counts;
-    const std::size_t count = entries.count();
+    const std::size_t count = facts.count();
     for (std::size_t i = 0; i < count; ++i) {
-        switch (entries.state(i)) {
+        switch (facts.state(i)) {
             case EntryState::Translated:
                 ++counts.translated;
                 counts.translatedWords += facts.words(i);

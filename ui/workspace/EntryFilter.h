@@ -64,8 +64,7 @@ private:
 };
 
 /// The entries that `filter` lets through, in entry order.
-std::vector<std::uint32_t> FilterEntries(const SessionEntries& entries, const EntryFacts& facts,
-                                         const EntryFilter& filter);
+std::vector<std::uint32_t> FilterEntries(const EntryFacts& facts, const EntryFilter& filter);
 
 /// How many entries are in each state, and how many words their originals have.
 struct StateCounts {
@@ -82,6 +81,6 @@ struct StateCounts {
     bool operator==(const StateCounts&) const = default;
 };
 
-StateCounts CountStates(const SessionEntries& entries, const EntryFacts& facts);
+StateCounts CountStates(const EntryFacts& facts);
 
 }  // namespace lexmeld::ui
