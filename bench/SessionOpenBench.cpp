@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const lexmeld::TranslationSession session(argv[1], argv[2], options);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        if (session.entries().empty()) {
+        if (session.size() == 0) {
             std::fprintf(stderr, "%s: the pair has no entries\n", argv[0]);
             return 1;
         }

@@ -13,6 +13,7 @@
 #include "cli/Console.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileWalk.h"
+#include "cli/PairJobs.h"
 #include "cli/Messages.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
@@ -74,52 +75,21 @@ void AddFindings(CheckResults& results, std::size_t file, std::vector<Finding>& 
     }
 }
 
-std::vector<CheckedPair> FolderPairs(const CheckRequest& request, Console& console) {
-    const std::filesystem::path first(request.first);
-    const std::filesystem::path second(request.second);
-    std::vector<CheckedPair> pairs;
-    for (const FolderPair& found : PairFolders(first, second, true, console)) {
-        CheckedPair pair;
-        if (found.inFirst) {
-            pair.first = first / found.relative;
-        }
-        if (found.inSecond) {
-            pair.second = second / found.relative;
-        }
-        if (!found.inFirst) {
-            console.note(Fill(Tr("%1 has no partner in %2; all its keys count as obsolete"),
-                              {pair.second->string(), request.first}));
-        } else if (!found.inSecond) {
-            console.note(Fill(Tr("%1 has no partner in %2; all its keys count as untranslated"),
-                              {pair.first->string(), request.second}));
-        }
-        pairs.push_back(std::move(pair));
-    }
-    return pairs;
-}
-
-std::vector<CheckedPair> PairsToCheck(const CheckRequest& request, Console& console) {
-    const std::optional<bool> folders =
-        SourcesAreFolders(request.first, request.second, {}, {"FIRST", "SECOND"}, console);
-    if (!folders) {
-        return {};
-    }
-    if (*folders) {
-        return FolderPairs(request, console);
-    }
-    return {CheckedPair{request.first, request.second, {}}};
-}
-
 void CheckPairs(const CheckRequest& request, Console& console, CheckResults& results) {
-    std::vector<CheckedPair> pairs = PairsToCheck(request, console);
-    std::vector<BatchFile> batch;
-    batch.reserve(pairs.size());
-    for (const CheckedPair& pair : pairs) {
-        batch.push_back(
-            {pair.first.value_or(std::filesystem::path()), pair.first ? *pair.first : *pair.second});
-    }
-    RunBatch(console, batch, [&](std::size_t i, const Progress& /*progress*/) {
-        CheckedPair& pair = pairs[i];
+    PairRequest pairs({"FIRST", "SECOND"}, request.first, request.second);
+    pairs.withSecondOnly = true;
+    pairs.inFolders = [&request](PairJob& job, Console& notes) {
+        if (!job.first) {
+            notes.note(Fill(Tr("%1 has no partner in %2; all its keys count as obsolete"),
+                            {job.second->string(), request.first}));
+        } else if (!job.second) {
+            notes.note(Fill(Tr("%1 has no partner in %2; all its keys count as untranslated"),
+                            {job.first->string(), request.second}));
+        }
+        return true;
+    };
+    RunPairJobs(pairs, console, [&](const PairJob& job, const Progress& /*progress*/) {
+        CheckedPair pair{job.first, job.second, {}};
         std::optional<LoadedFile> first;
         std::optional<LoadedFile> second;
         if (pair.first) {
@@ -272,11 +242,9 @@ public:
             ->type_name("LIST")
             ->check(CLI::Validator(CheckCheckList, "", "LIST"))
             ->excludes(only);
-        TakesCodePage(*command.add_option("--encoding", m_encoding,
-                                          Tr("the code page of SECOND, or of FIRST checked alone")));
-        TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
-                                          Tr("the code page of FIRST when there is a SECOND")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddEncodingOptions(command, m_encoding, Tr("the code page of SECOND, or of FIRST checked alone"),
+                           m_templateEncoding, Tr("the code page of FIRST when there is a SECOND"),
+                           m_request.forceEncoding);
         command.add_flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
         return command;

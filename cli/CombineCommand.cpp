@@ -2,16 +2,13 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "cli/Batch.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
-#include "cli/FileWalk.h"
 #include "cli/Messages.h"
+#include "cli/PairJobs.h"
 #include "cli/ResultOutput.h"
-#include "cli/UsageError.h"
 #include "combine/CombineRun.h"
 #include "messages/LineBuffer.h"
 #include "common/Error.h"
@@ -19,21 +16,14 @@
 namespace lexmeld::cli {
 namespace {
 
-struct CombineJob {
-    std::filesystem::path first;
-    std::optional<std::filesystem::path> second;
-    std::filesystem::path output;
-};
-
-void Combine(const CombineJob& job, const CombineOptions& options, const Progress& progress,
-             Console& console) {
+void Combine(const PairJob& job, const CombineOptions& options, const Progress& progress, Console& console) {
     if (const std::optional<std::string> refusal =
-            OutputIsASource(job.output, {job.first, job.second.value_or(std::filesystem::path())})) {
+            OutputIsASource(job.output, {*job.first, job.second.value_or(std::filesystem::path())})) {
         throw Error(*refusal);
     }
     LineBuffer first;
     LineBuffer second;
-    first.loadFromFile(job.first);
+    first.loadFromFile(*job.first);
     if (job.second) {
         second.loadFromFile(*job.second);
     }
@@ -51,27 +41,6 @@ struct CombineRequest {
     std::string second;  // empty: the first is paired with itself
     std::string output;
 };
-
-std::vector<CombineJob> FolderJobs(const CombineRequest& request, Console& console) {
-    const std::filesystem::path first(request.first);
-    const std::filesystem::path second(request.second);
-    std::vector<CombineJob> jobs;
-    for (const FolderPair& pair : PairFolders(first, second, false, console)) {
-        CombineJob job{first / pair.relative, std::nullopt,
-                       std::filesystem::path(request.output) / pair.relative};
-        if (pair.inSecond) {
-            job.second = second / pair.relative;
-        } else if (!request.second.empty()) {
-            console.note(Fill(Tr("%1 does not exist; %2 is paired with itself"),
-                              {(second / pair.relative).string(), job.first.string()}));
-        }
-        jobs.push_back(std::move(job));
-    }
-    if (jobs.empty()) {
-        console.note(Fill(Tr("no *.msg files in %1"), {request.first}));
-    }
-    return jobs;
-}
 
 constexpr const char* kHelp = TrNoop(
     "Writes, for every message line of FIRST, the line itself (commented out with \"#\" unless\n"
@@ -98,11 +67,8 @@ public:
             ->type_name("");
         command.add_option("SECOND", m_request.second, Tr("the second source (default: FIRST again)"))
             ->type_name("");
-        command
-            .add_option("-o,--output", m_request.output,
-                        Tr("the combined file (\"-\": the standard output), or the folder for them"))
-            ->required()
-            ->type_name("OUTPUT");
+        AddOutputOption(command, m_request.output,
+                        Tr("the combined file (\"-\": the standard output), or the folder for them"));
         command.add_flag("--no-combine", m_noCombine,
                          Tr("leave out the lines of SECOND (\"Combine files\" off)"));
         command.add_flag("--template", m_request.options.addTemplate,
@@ -119,33 +85,19 @@ public:
     int run(Console& console) override {
         m_request.options.combineFiles = !m_noCombine;
         m_request.options.addComment = !m_noComment;
-        const std::optional<bool> folders = SourcesAreFolders(m_request.first, m_request.second,
-                                                              m_request.output, {"FIRST", "SECOND"}, console);
-        if (!folders) {
-            return console.exitCode();
-        }
-        // Checked once for all: the output named on the command line may not be a source, file or folder.
-        if (const std::optional<std::string> refusal =
-                OutputIsASource(m_request.output, {m_request.first, m_request.second})) {
-            throw UsageError(*refusal);
-        }
-        std::vector<CombineJob> jobs;
-        if (*folders) {
-            jobs = FolderJobs(m_request, console);
-        } else {
-            CombineJob job{m_request.first, std::nullopt, m_request.output};
-            if (!m_request.second.empty()) {
-                job.second = m_request.second;
+        PairRequest pairs({"FIRST", "SECOND"}, m_request.first, m_request.second, m_request.output);
+        pairs.outputNotASource = true;
+        pairs.noJobsNote = Tr("no *.msg files in %1");
+        pairs.inFolders = [this](PairJob& job, Console& notes) {
+            if (!job.second && !m_request.second.empty()) {
+                notes.note(Fill(Tr("%1 does not exist; %2 is paired with itself"),
+                                  {(std::filesystem::path(m_request.second) / job.relative).string(),
+                                   job.first->string()}));
             }
-            jobs.push_back(std::move(job));
-        }
-        std::vector<BatchFile> batch;
-        batch.reserve(jobs.size());
-        for (const CombineJob& job : jobs) {
-            batch.push_back({job.first, job.first});
-        }
-        return RunBatch(console, batch, [&](std::size_t i, const Progress& progress) {
-            Combine(jobs[i], m_request.options, progress, console);
+            return true;
+        };
+        return RunPairJobs(pairs, console, [&](const PairJob& job, const Progress& progress) {
+            Combine(job, m_request.options, progress, console);
         });
     }
 

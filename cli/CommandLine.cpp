@@ -17,6 +17,19 @@ constexpr const char* kExitStatus = TrNoop(
 
 constexpr const char* kHelpFlag = TrNoop("Print this help message and exit");
 
+/// Makes an option take a code page name (any name CodePageNamed knows).
+void TakesCodePage(CLI::Option& option) {
+    option.type_name("NAME")->check(CLI::Validator(
+        [](const std::string& name) {
+            return CodePageNamed(name)
+                       ? std::string()
+                       : Fill(Tr("unknown code page \"%1\"; the code pages are dos866, win1251 and koi8r "
+                                 "(cp866, cp1251, koi8-r and other usual names work too)"),
+                              {name});
+        },
+        "", "code page"));
+}
+
 }  // namespace
 
 std::string CommandFooter(std::string_view about, std::string_view examples) {
@@ -50,22 +63,17 @@ void AddQuietFlag(CLI::App& command, bool& quiet) {
     command.add_flag("-q,--quiet", quiet, Tr("no progress bar and no notes"));
 }
 
-void TakesCodePage(CLI::Option& option) {
-    option.type_name("NAME")->check(CLI::Validator(
-        [](const std::string& name) {
-            return CodePageNamed(name)
-                       ? std::string()
-                       : Fill(Tr("unknown code page \"%1\"; the code pages are dos866, win1251 and koi8r "
-                                 "(cp866, cp1251, koi8-r and other usual names work too)"),
-                              {name});
-        },
-        "", "code page"));
-}
-
-void AddForceEncodingFlag(CLI::App& command, bool& force) {
+void AddEncodingOptions(CLI::App& command, std::string& encoding, const char* encodingHelp,
+                        std::string& templateEncoding, const char* templateEncodingHelp, bool& force) {
+    TakesCodePage(*command.add_option("--encoding", encoding, encodingHelp));
+    TakesCodePage(*command.add_option("--template-encoding", templateEncoding, templateEncodingHelp));
     command.add_flag("--force-encoding", force,
                      Tr("read each file in the code page --encoding or --template-encoding names for it, "
                         "even where its text reads as another"));
+}
+
+void AddOutputOption(CLI::App& command, std::string& output, const char* help) {
+    command.add_option("-o,--output", output, help)->required()->type_name("OUTPUT");
 }
 
 std::optional<CodePage> CodePageOption(const std::string& name) {

@@ -25,12 +25,14 @@ void TranslateHelpFrame(CLI::App& root);
 /// Adds -q/--quiet to a command, and lists its --help in the command's translated group of options.
 void AddQuietFlag(CLI::App& command, bool& quiet);
 
-/// Makes an option take a code page name (any name CodePageNamed knows).
-void TakesCodePage(CLI::Option& option);
+/// Adds --encoding and --template-encoding, which take code page names (any name CodePageNamed knows),
+/// with what each names for the command, and --force-encoding, which has the files read in the code
+/// pages named for them even where their text clearly reads as another.
+void AddEncodingOptions(CLI::App& command, std::string& encoding, const char* encodingHelp,
+                        std::string& templateEncoding, const char* templateEncodingHelp, bool& force);
 
-/// Adds --force-encoding, which has the files read in the code pages named for them even where
-/// their text clearly reads as another.
-void AddForceEncodingFlag(CLI::App& command, bool& force);
+/// Adds -o/--output OUTPUT, which the command requires; `help` says what it names.
+void AddOutputOption(CLI::App& command, std::string& output, const char* help);
 
 /// The code page a name stands for; nullopt for an empty name.
 std::optional<CodePage> CodePageOption(const std::string& name);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "cli/Batch.h"
 #include "cli/Console.h"
 #include "cli/Messages.h"
 #include "cli/ResultOutput.h"
@@ -33,7 +32,7 @@ std::string ShellWord(const std::string& path) {
 }
 
 ExchangeOutput Convert(const ExchangeConversion& convert, const ExchangeInput& original,
-                       const ExchangeInput* other, const ExchangeJob& job) {
+                       const ExchangeInput* other, const PairJob& job) {
     try {
         return convert(original, other, job);
     } catch (const NotPreprocessedError& error) {
@@ -45,22 +44,22 @@ ExchangeOutput Convert(const ExchangeConversion& convert, const ExchangeInput& o
     }
 }
 
-void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& console) {
+void RunJob(const PairJob& job, const ExchangeConversion& convert, Console& console) {
     if (const std::optional<std::string> refusal =
-            OutputIsASource(job.output, {job.original, job.other.value_or(std::filesystem::path())})) {
+            OutputIsASource(job.output, {*job.first, job.second.value_or(std::filesystem::path())})) {
         throw Error(*refusal);
     }
-    const auto originalBytes = ReadWholeFile<std::string>(job.original);
+    const auto originalBytes = ReadWholeFile<std::string>(*job.first);
     std::string otherBytes;
     ExchangeInput other;
-    if (job.other) {
-        otherBytes = ReadWholeFile<std::string>(*job.other);
-        other = {otherBytes, job.other->string()};
+    if (job.second) {
+        otherBytes = ReadWholeFile<std::string>(*job.second);
+        other = {otherBytes, job.second->string()};
     }
-    const ExchangeInput original{originalBytes, job.original.string()};
+    const ExchangeInput original{originalBytes, job.first->string()};
     ExchangeOutput output;
     try {
-        output = Convert(convert, original, job.other ? &other : nullptr, job);
+        output = Convert(convert, original, job.second ? &other : nullptr, job);
     } catch (const CodePageMismatch& mismatch) {
         throw Error(Fill(Tr("%1 reads as %2, not %3 as %4 says; nothing was written (%5 reads it as %3 all "
                             "the same)"),
@@ -82,15 +81,9 @@ void RunJob(const ExchangeJob& job, const ExchangeConversion& convert, Console& 
 
 }  // namespace
 
-int RunExchangeJobs(const std::vector<ExchangeJob>& jobs, const ExchangeConversion& convert,
-                    Console& console) {
-    std::vector<BatchFile> batch;
-    batch.reserve(jobs.size());
-    for (const ExchangeJob& job : jobs) {
-        batch.push_back({job.original, job.reported});
-    }
-    return RunBatch(console, batch,
-                    [&](std::size_t i, const Progress& /*progress*/) { RunJob(jobs[i], convert, console); });
+int RunExchangeJobs(const PairRequest& request, const ExchangeConversion& convert, Console& console) {
+    return RunPairJobs(request, console,
+                       [&](const PairJob& job, const Progress& /*progress*/) { RunJob(job, convert, console); });
 }
 
 }  // namespace lexmeld::cli

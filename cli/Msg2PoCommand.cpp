@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ExchangeJobs.h"
-#include "cli/FileWalk.h"
 #include "cli/Messages.h"
-#include "cli/UsageError.h"
 #include "common/FileReader.h"
 #include "exchange/MessagesToPo.h"
 
@@ -67,45 +64,6 @@ std::string CheckLanguage(const std::string& language) {
                  : Fill(Tr("a language is a code such as ru, uk or pt_BR, not \"%1\""), {language});
 }
 
-std::vector<ExchangeJob> FolderJobs(const Msg2PoRequest& request, bool withTranslation, Console& console) {
-    const std::filesystem::path original(withTranslation ? request.original : request.input);
-    const std::filesystem::path translation(withTranslation ? request.input : "");
-    if (!request.previous.empty() && !std::filesystem::is_directory(request.previous)) {
-        throw UsageError(Fill(Tr("%1 is not a folder; --previous names a folder when ORIGINAL is a folder"),
-                              {request.previous}));
-    }
-    std::vector<ExchangeJob> jobs;
-    for (const FolderPair& pair : PairFolders(original, translation, false, console)) {
-        ExchangeJob job;
-        job.original = original / pair.relative;
-        job.output = std::filesystem::path(request.output) / pair.relative;
-        job.output.replace_extension(withTranslation ? ".po" : ".pot");
-        job.referenceName = pair.relative.generic_string();
-        job.reported = job.original;
-        if (!request.previous.empty()) {
-            const std::filesystem::path previous = std::filesystem::path(request.previous) / pair.relative;
-            if (std::filesystem::exists(previous)) {
-                job.previous = previous;
-            } else {
-                console.note(Fill(Tr("%1 does not exist; no entry of %2 is marked as changed"),
-                                  {previous.string(), job.output.string()}));
-            }
-        }
-        if (pair.inSecond) {
-            job.other = translation / pair.relative;
-            job.reported = *job.other;
-        } else if (withTranslation) {
-            console.note(Fill(Tr("%1 does not exist; %2 gets no translations"),
-                              {(translation / pair.relative).string(), job.output.string()}));
-        }
-        jobs.push_back(std::move(job));
-    }
-    if (jobs.empty()) {
-        console.note(Fill(Tr("no *.msg files in %1"), {original.string()}));
-    }
-    return jobs;
-}
-
 class Msg2PoCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
@@ -126,17 +84,12 @@ public:
                         Tr("ORIGINAL, or its TRANSLATION with -t: a file or a folder"))
             ->required()
             ->type_name("");
-        command
-            .add_option("-o,--output", m_request.output,
-                        Tr("the PO file (\"-\": the standard output), or the folder for them"))
-            ->required()
-            ->type_name("OUTPUT");
-        TakesCodePage(*command.add_option("--encoding", m_request.encoding,
-                                          Tr("the code page of TRANSLATION (without -t: the one the "
-                                             "translation will be written in), recorded in the header")));
-        TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
-                                          Tr("the code page of ORIGINAL")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddOutputOption(command, m_request.output,
+                        Tr("the PO file (\"-\": the standard output), or the folder for them"));
+        AddEncodingOptions(command, m_request.encoding,
+                           Tr("the code page of TRANSLATION (without -t: the one the translation will be "
+                              "written in), recorded in the header"),
+                           m_request.templateEncoding, Tr("the code page of ORIGINAL"), m_request.forceEncoding);
         command.add_option("--language", m_request.language, Tr("the header's Language, such as ru or uk"))
             ->type_name("LL")
             ->check(CLI::Validator(CheckLanguage, "", "language code"));
@@ -148,35 +101,25 @@ public:
 
     int run(Console& console) override {
         const bool withTranslation = !m_request.original.empty();
-        const std::string& original = withTranslation ? m_request.original : m_request.input;
-        const std::optional<bool> folders =
-            SourcesAreFolders(original, withTranslation ? m_request.input : std::string(), m_request.output,
-                              {"ORIGINAL", "TRANSLATION"}, console);
-        if (!folders) {
-            return console.exitCode();
-        }
-        std::vector<ExchangeJob> jobs;
-        if (*folders) {
-            jobs = FolderJobs(m_request, withTranslation, console);
-        } else {
-            ExchangeJob job;
-            job.original = original;
-            if (withTranslation) {
-                job.other = m_request.input;
+        PairRequest pairs({"ORIGINAL", "TRANSLATION"}, withTranslation ? m_request.original : m_request.input,
+                          withTranslation ? m_request.input : std::string(), m_request.output);
+        pairs.previous = m_request.previous;
+        pairs.reportSecond = true;
+        pairs.noJobsNote = Tr("no *.msg files in %1");
+        pairs.inFolders = [this, withTranslation](PairJob& job, Console& notes) {
+            job.output.replace_extension(withTranslation ? ".po" : ".pot");
+            if (!m_request.previous.empty() && !job.previous) {
+                notes.note(Fill(Tr("%1 does not exist; no entry of %2 is marked as changed"),
+                                {(std::filesystem::path(m_request.previous) / job.relative).string(),
+                                 job.output.string()}));
             }
-            job.output = m_request.output;
-            job.referenceName = job.original.filename().string();
-            job.reported = m_request.input;
-            if (!m_request.previous.empty()) {
-                if (std::filesystem::is_directory(m_request.previous)) {
-                    throw UsageError(
-                        Fill(Tr("%1 is a folder; --previous names a file when ORIGINAL is a file"),
-                             {m_request.previous}));
-                }
-                job.previous = m_request.previous;
+            if (!job.second && withTranslation) {
+                notes.note(Fill(Tr("%1 does not exist; %2 gets no translations"),
+                                {(std::filesystem::path(m_request.input) / job.relative).string(),
+                                 job.output.string()}));
             }
-            jobs.push_back(std::move(job));
-        }
+            return true;
+        };
 
         MessagesToPoOptions options;
         options.templateCodePage = CodePageOption(m_request.templateEncoding);
@@ -185,11 +128,10 @@ public:
         options.language = m_request.language;
         options.generator = "lexmeld-cli " LEXMELD_VERSION;
         return RunExchangeJobs(
-            jobs,
-            [options](const ExchangeInput& originalFile, const ExchangeInput* translation,
-                      const ExchangeJob& job) {
+            pairs,
+            [options](const ExchangeInput& originalFile, const ExchangeInput* translation, const PairJob& job) {
                 MessagesToPoOptions forJob = options;
-                forJob.referenceName = job.referenceName;
+                forJob.referenceName = job.relative.generic_string();
                 std::string previousBytes;
                 if (job.previous) {
                     previousBytes = ReadWholeFile<std::string>(*job.previous);

@@ -10,7 +10,6 @@
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ExchangeJobs.h"
-#include "cli/FileWalk.h"
 #include "cli/Messages.h"
 #include "cli/ResultOutput.h"
 #include "common/FileReader.h"
@@ -75,7 +74,7 @@ std::string ItemList(const std::vector<std::string>& items, bool all) {
 
 /// How many keys got no translation, which of them have a fuzzy one, and with `verbose` their list.
 std::string UntranslatedNote(const MessagesFromPo& result, const Po2MsgRequest& request,
-                             const ExchangeJob& job) {
+                             const PairJob& job) {
     const std::size_t count = result.untranslated.size();
     const bool skip = request.untranslated == "skip";
     const char* text = nullptr;
@@ -87,8 +86,8 @@ std::string UntranslatedNote(const MessagesFromPo& result, const Po2MsgRequest& 
                     : Tr("%1: %2 of %3 keys have no translation and keep the text of %4");
     }
     std::string note =
-        Fill(text, {job.other.value_or(std::filesystem::path()).string(), std::to_string(count),
-                    std::to_string(result.keys), job.original.string()});
+        Fill(text, {job.second.value_or(std::filesystem::path()).string(), std::to_string(count),
+                    std::to_string(result.keys), job.first->string()});
     std::vector<std::string> keys;
     std::size_t fuzzy = 0;
     for (const UntranslatedKey& key : result.untranslated) {
@@ -119,7 +118,7 @@ std::optional<std::string> ReplacedBytes(const std::filesystem::path& output) {
 
 /// The keys of the file replaced that the new one lacks; nothing when there are none.
 std::optional<std::string> NotCarriedOverNote(const MessagesFromPo& result, const std::string& replaced,
-                                              const Po2MsgRequest& request, const ExchangeJob& job) {
+                                              const Po2MsgRequest& request, const PairJob& job) {
     std::vector<std::string> keys = KeysNotCarriedOver(replaced, result.bytes);
     if (keys.empty()) {
         return std::nullopt;
@@ -134,31 +133,6 @@ std::optional<std::string> NotCarriedOverNote(const MessagesFromPo& result, cons
                                    {output, std::to_string(keys.size()), ItemList(keys, request.verbose)});
 }
 
-std::vector<ExchangeJob> FolderJobs(const Po2MsgRequest& request, Console& console) {
-    const std::filesystem::path original(request.original);
-    std::vector<ExchangeJob> jobs;
-    for (const FolderPair& pair : PairFolders(original, {}, false, console)) {
-        std::filesystem::path po = std::filesystem::path(request.po) / pair.relative;
-        po.replace_extension(".po");
-        std::error_code ignored;
-        if (!std::filesystem::exists(po, ignored)) {
-            console.note(Fill(Tr("%1 does not exist; nothing is written for %2"),
-                              {po.string(), (original / pair.relative).string()}));
-            continue;
-        }
-        ExchangeJob job;
-        job.original = original / pair.relative;
-        job.other = po;
-        job.output = std::filesystem::path(request.output) / pair.relative;
-        job.reported = po;
-        jobs.push_back(std::move(job));
-    }
-    if (jobs.empty()) {
-        console.note(Fill(Tr("no *.msg files with a PO file in %1"), {original.string()}));
-    }
-    return jobs;
-}
-
 class Po2MsgCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
@@ -171,16 +145,10 @@ public:
         command.add_option("PO", m_request.po, Tr("the PO file, or a folder of them"))
             ->required()
             ->type_name("");
-        command
-            .add_option("-o,--output", m_request.output,
-                        Tr("the message file (\"-\": the standard output), or the folder for them"))
-            ->required()
-            ->type_name("OUTPUT");
-        TakesCodePage(
-            *command.add_option("--encoding", m_request.encoding, Tr("the code page of the output")));
-        TakesCodePage(*command.add_option("--template-encoding", m_request.templateEncoding,
-                                          Tr("the code page of ORIGINAL")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddOutputOption(command, m_request.output,
+                        Tr("the message file (\"-\": the standard output), or the folder for them"));
+        AddEncodingOptions(command, m_request.encoding, Tr("the code page of the output"),
+                           m_request.templateEncoding, Tr("the code page of ORIGINAL"), m_request.forceEncoding);
         command
             .add_option("--untranslated", m_request.untranslated,
                         Tr("original: write ORIGINAL's line for a key without a translation (the "
@@ -200,22 +168,23 @@ public:
     InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }
 
     int run(Console& console) override {
-        const std::optional<bool> folders = SourcesAreFolders(m_request.original, m_request.po,
-                                                              m_request.output, {"ORIGINAL", "PO"}, console);
-        if (!folders) {
-            return console.exitCode();
-        }
-        std::vector<ExchangeJob> jobs;
-        if (*folders) {
-            jobs = FolderJobs(m_request, console);
-        } else {
-            ExchangeJob job;
-            job.original = m_request.original;
-            job.other = m_request.po;
-            job.output = m_request.output;
-            job.reported = m_request.po;
-            jobs.push_back(std::move(job));
-        }
+        PairRequest pairs({"ORIGINAL", "PO"}, m_request.original, m_request.po, m_request.output);
+        // A folder of PO files holds no *.msg files to pair: each original names its PO file.
+        pairs.walkSecond = false;
+        pairs.reportSecond = true;
+        pairs.noJobsNote = Tr("no *.msg files with a PO file in %1");
+        pairs.inFolders = [this](PairJob& job, Console& notes) {
+            std::filesystem::path po = std::filesystem::path(m_request.po) / job.relative;
+            po.replace_extension(".po");
+            std::error_code ignored;
+            if (!std::filesystem::exists(po, ignored)) {
+                notes.note(Fill(Tr("%1 does not exist; nothing is written for %2"),
+                                {po.string(), job.first->string()}));
+                return false;
+            }
+            job.second = po;
+            return true;
+        };
 
         PoToMessagesOptions options;
         options.templateCodePage = CodePageOption(m_request.templateEncoding);
@@ -225,8 +194,8 @@ public:
         options.skipUntranslated = m_request.untranslated == "skip";
         options.substitute = m_request.substitute;
         return RunExchangeJobs(
-            jobs,
-            [options, this](const ExchangeInput& original, const ExchangeInput* po, const ExchangeJob& job) {
+            pairs,
+            [options, this](const ExchangeInput& original, const ExchangeInput* po, const PairJob& job) {
                 MessagesFromPo result = PoToMessages(original, *po, options);
                 if (!result.untranslated.empty()) {
                     result.notes.emplace_back(UntranslatedNote(result, m_request, job));

@@ -198,7 +198,7 @@ private:
             return;
         }
         const std::filesystem::path written = m_output.empty() ? file : std::filesystem::path(m_output);
-        const std::uintmax_t names = NamesOf(written);
+        const std::optional<FileStatus> replaced = RegularFileStatusOrNone(written);
         if (!m_output.empty()) {
             PreProcessFileTo(file, m_output, m_options, progress);
         } else if (m_backup) {
@@ -206,7 +206,7 @@ private:
         } else {
             PreProcessFile(file, m_options, progress);
         }
-        NoteOtherNames(written, names, console);
+        NoteOtherNames(written, replaced, console);
     }
 
     PreprocessOptions m_options;

@@ -1,14 +1,11 @@
 #include "cli/ResultOutput.h"
 
-#include <system_error>
-
 #include "cli/Console.h"
 #include "cli/Messages.h"
 #include "cli/OutputFolders.h"
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
-#include "common/FileStatus.h"
 #include "common/OutputTarget.h"
 
 namespace lexmeld::cli {
@@ -24,11 +21,7 @@ public:
         check();
     }
     void copyFrom(FileReader& input) override {
-        std::string block(std::size_t{1} << 16, '\0');
-        while (const std::size_t count = input.read(block.data(), block.size())) {
-            write(std::string_view(block.data(), count));
-        }
-        input.requireUnchanged();
+        input.readRest([this](std::string_view block) { write(block); });
     }
     void commit() override {
         m_out.flush();
@@ -65,7 +58,7 @@ void WriteResult(const std::filesystem::path& output, std::string_view bytes, Co
 
 void WriteResult(const std::filesystem::path& output, const std::function<void(OutputSink&)>& write,
                  Console& console) {
-    const std::uintmax_t names = NamesOf(output);
+    const std::optional<FileStatus> replaced = RegularFileStatusOrNone(output);
     std::vector<std::filesystem::path> created;
     try {
         if (!IsStandardOutputName(output)) {
@@ -78,7 +71,7 @@ void WriteResult(const std::filesystem::path& output, const std::function<void(O
         RemoveEmptyFolders(created);
         throw;
     }
-    NoteOtherNames(output, names, console);
+    NoteOtherNames(output, replaced, console);
 }
 
 std::optional<std::string> OutputIsASource(const std::filesystem::path& output,
@@ -96,17 +89,9 @@ std::optional<std::string> OutputIsASource(const std::filesystem::path& output,
     return std::nullopt;
 }
 
-std::uintmax_t NamesOf(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return 0;
-    }
-    const std::uintmax_t names = std::filesystem::hard_link_count(path, error);
-    return error ? 0 : names;
-}
-
-void NoteOtherNames(const std::filesystem::path& path, std::uintmax_t names, Console& console) {
-    if (names > 1) {
+void NoteOtherNames(const std::filesystem::path& path, const std::optional<FileStatus>& replaced,
+                    Console& console) {
+    if (replaced && replaced->links > 1) {
         console.note(Fill(Tr("%1 has other names (hard links): only this name has the new content, the "
                              "others keep the old"),
                           {path.string()}));

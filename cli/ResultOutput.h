@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/FileStatus.h"
 #include "common/OutputSink.h"
 
 namespace lexmeld::cli {
@@ -38,11 +39,11 @@ void WriteResult(const std::filesystem::path& output, const std::function<void(O
 std::optional<std::string> OutputIsASource(const std::filesystem::path& output,
                                            const std::vector<std::filesystem::path>& sources);
 
-/// How many names (hard links) the regular file at `path` has; 0 when there is no such file.
-std::uintmax_t NamesOf(const std::filesystem::path& path);
-
-/// Once a file with `names` names was replaced: a note that only `path` has the new content and the
-/// other names keep the old one (a replaced file is a new file). Nothing for a file of one name.
-void NoteOtherNames(const std::filesystem::path& path, std::uintmax_t names, Console& console);
+/// Once the regular file at `path` was replaced, `replaced` its status from before (see
+/// RegularFileStatusOrNone): a note that only `path` has the new content when the file had other names
+/// (hard links), which keep the old one (a replaced file is a new file). Nothing for a file of one name
+/// or none.
+void NoteOtherNames(const std::filesystem::path& path, const std::optional<FileStatus>& replaced,
+                    Console& console);
 
 }  // namespace lexmeld::cli

@@ -1,18 +1,17 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "cli/Batch.h"
 #include "cli/Command.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
-#include "cli/FileWalk.h"
 #include "cli/Messages.h"
+#include "cli/PairJobs.h"
 #include "cli/UpdateReport.h"
-#include "cli/UsageError.h"
 #include "common/CodePage.h"
 #include "exchange/MessageLine.h"
 #include "translate/Alignment.h"
@@ -34,102 +33,75 @@ struct UpdateRequest {
     bool forceEncoding = false;
 };
 
-/// The files of one comparison; a previous original one folder lacks is none.
-struct UpdateFiles {
-    std::optional<std::filesystem::path> previous;
-    std::filesystem::path original;
-    std::filesystem::path translation;
-};
-
-std::string KeyBytes(const MessageFile& file, const std::string& key) {
-    return file.codePage() ? EncodeUtf8(*file.codePage(), key).bytes : key;
-}
-
-/// The text of the line that counts for `key` in `file`, as the entries take it.
+/// The text of line `line` of `file`, as the entries take it.
 std::string TextAt(const MessageFile& file, std::size_t line) {
-    const MessageLine split = SplitMessageLine(file.lines()[line].bytes);
+    const MessageLine split = SplitMessageLine(file.lines()[line]);
     return file.decode(split.usual ? split.text : split.rest);
 }
 
-UpdatedPair Compare(const UpdateFiles& files, const UpdateRequest& request) {
-    const MessageFile original =
-        MessageFile::read(files.original, request.templateEncoding, request.forceEncoding);
-    const MessageFile previous =
+/// Compares the files of one job: its first is ORIGINAL, its second TRANSLATION (which may be missing)
+/// and its previous OLD (none when its folder lacks it).
+UpdatedPair Compare(const PairJob& files, const UpdateRequest& request) {
+    const std::filesystem::path& translationPath = *files.second;
+    MessageFile original = MessageFile::read(*files.first, request.templateEncoding, request.forceEncoding);
+    MessageFile previous =
         files.previous ? MessageFile::read(*files.previous, request.templateEncoding, request.forceEncoding)
                        : MessageFile();
-    const MessageFile translation =
-        std::filesystem::exists(files.translation)
-            ? MessageFile::read(files.translation, request.encoding, request.forceEncoding)
-            : MessageFile::missing(files.translation, original.codePage().value_or(CodePage::Win1251));
-    std::vector<Entry> entries = AlignEntries(original, translation);
-    MarkChangedOriginals(previous, entries);
-    const OriginalChanges changes = CompareOriginals(previous, entries);
+    previous.indexKeys();
+    const CodePage newPage = original.codePage().value_or(CodePage::Win1251);
+    MessageFile translation =
+        std::filesystem::exists(translationPath)
+            ? MessageFile::read(translationPath, request.encoding, request.forceEncoding)
+            : MessageFile::missing(translationPath, newPage);
+    const AlignedPair aligned(std::move(original), std::move(translation));
+    const std::vector<std::uint32_t> changedEntries = ChangedOriginals(previous, aligned);
+    const OriginalChanges changes = CompareOriginals(
+        previous, aligned, changedEntries, [&aligned](std::size_t i) { return !aligned.savedEmpty(i); });
+    const MessageFile& source = aligned.original();
 
-    UpdatedPair pair{files.previous, files.original, files.translation, {}, {}, {}, changes.unchanged};
-    for (const Entry& entry : entries) {
-        if (entry.originalLine == Entry::npos) {
+    UpdatedPair pair{files.previous, *files.first, translationPath, {}, {}, {}, changes.unchanged};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < aligned.originalCount() && next < changes.added.size(); ++i) {
+        if (aligned.key(i) != changes.added[next]) {
             continue;
         }
-        if (std::find(changes.added.begin(), changes.added.end(), entry.key) != changes.added.end()) {
-            pair.added.push_back(
-                {entry.key, KeyBytes(original, entry.key), entry.originalLine + 1, entry.original});
+        const std::size_t line = aligned.originalLine(i);
+        pair.added.push_back(
+            {changes.added[next], std::string(source.keyBytes(line)), line + 1, aligned.original(i)});
+        ++next;
+    }
+    for (std::size_t i = 0; i < previous.lines().count(); ++i) {
+        if (previous.counts(i) && source.lineOfKeyFrom(previous, previous.keyBytes(i)) == MessageFile::npos) {
+            pair.removed.push_back(
+                {previous.keyOf(i), std::string(previous.keyBytes(i)), i + 1, TextAt(previous, i)});
         }
     }
-    for (const std::string& key : changes.removed) {
-        const std::size_t line = previous.lineOf(key);
-        pair.removed.push_back({key, KeyBytes(previous, key), line + 1, TextAt(previous, line)});
-    }
     for (const std::size_t index : changes.changed) {
-        const Entry& entry = entries[index];
-        pair.changed.push_back({entry.key, KeyBytes(original, entry.key), entry.originalLine + 1,
-                                entry.translationLine + 1, *entry.previousOriginal, entry.original,
-                                entry.translation, entry.originalDiff});
+        const std::string now = aligned.original(index);
+        const std::string before = PreviousText(previous, aligned, index).value_or(std::string());
+        pair.changed.push_back({aligned.key(index), std::string(source.keyBytes(aligned.originalLine(index))),
+                                aligned.originalLine(index) + 1, aligned.translationLine(index) + 1, before,
+                                now, aligned.saved(index), DiffWords(before, now)});
     }
     return pair;
 }
 
-std::vector<UpdateFiles> FilesToCompare(const UpdateRequest& request, Console& console) {
-    const std::optional<bool> folders =
-        SourcesAreFolders(request.original, request.translation, {}, {"ORIGINAL", "TRANSLATION"}, console);
-    if (!folders) {
-        return {};
-    }
-    if (!*folders) {
-        if (std::filesystem::is_directory(request.previous)) {
-            throw UsageError(Fill(Tr("%1 is a folder; --previous names a file when ORIGINAL is a file"),
-                                  {request.previous}));
-        }
-        return {{request.previous, request.original, request.translation}};
-    }
-    const std::filesystem::path previous(request.previous);
-    if (!std::filesystem::is_directory(previous)) {
-        throw UsageError(Fill(Tr("%1 is not a folder; --previous names a folder when ORIGINAL is a folder"),
-                              {request.previous}));
-    }
-    std::vector<UpdateFiles> files;
-    for (const FolderPair& found : PairFolders(request.original, request.translation, false, console)) {
-        UpdateFiles pair{previous / found.relative, request.original / found.relative,
-                         request.translation / found.relative};
-        if (!std::filesystem::exists(*pair.previous)) {
-            console.note(Fill(Tr("%1 has no partner in %2; all its keys count as new"),
-                              {pair.original.string(), request.previous}));
-            pair.previous.reset();
-        }
-        files.push_back(std::move(pair));
-    }
-    return files;
-}
-
 int RunUpdate(const UpdateRequest& request, Console& console) {
-    const std::vector<UpdateFiles> files = FilesToCompare(request, console);
-    std::vector<BatchFile> batch;
-    batch.reserve(files.size());
-    for (const UpdateFiles& pair : files) {
-        batch.push_back({pair.original, pair.translation});
-    }
+    PairRequest pairs({"ORIGINAL", "TRANSLATION"}, request.original, request.translation);
+    pairs.previous = request.previous;
+    pairs.reportSecond = true;
+    pairs.inFolders = [&request](PairJob& job, Console& notes) {
+        if (!job.previous) {
+            notes.note(Fill(Tr("%1 has no partner in %2; all its keys count as new"),
+                            {job.first->string(), request.previous}));
+        }
+        // A translation its folder lacks counts as untranslated.
+        job.second = std::filesystem::path(request.translation) / job.relative;
+        return true;
+    };
     UpdateResults results;
-    RunBatch(console, batch, [&](std::size_t i, const Progress& /*progress*/) {
-        results.pairs.push_back(Compare(files[i], request));
+    RunPairJobs(pairs, console, [&](const PairJob& job, const Progress& /*progress*/) {
+        results.pairs.push_back(Compare(job, request));
     });
     results.failed = console.failures();
     if (request.json) {
@@ -189,10 +161,8 @@ public:
         command.add_option("--format", m_format, Tr("text or json"))
             ->type_name("FORMAT")
             ->check(CLI::IsMember({"text", "json"}));
-        TakesCodePage(*command.add_option("--encoding", m_encoding, Tr("the code page of TRANSLATION")));
-        TakesCodePage(*command.add_option("--template-encoding", m_templateEncoding,
-                                          Tr("the code page of ORIGINAL and OLD")));
-        AddForceEncodingFlag(command, m_request.forceEncoding);
+        AddEncodingOptions(command, m_encoding, Tr("the code page of TRANSLATION"), m_templateEncoding,
+                           Tr("the code page of ORIGINAL and OLD"), m_request.forceEncoding);
         command.add_flag("--strict", m_request.strict,
                          Tr("exit with status 1 when a translation is to be looked at again"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));

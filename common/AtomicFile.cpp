@@ -10,11 +10,12 @@
 
 #include "common/Error.h"
 #include "common/ExtendedAttributes.h"
+#include "common/FaultInjection.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
+#include "common/FileStatus.h"
 #include "common/Interrupt.h"
 #include "common/PendingNames.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {
@@ -25,13 +26,9 @@ constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 constexpr std::string_view kMarker = ".lexmeld-";
 constexpr std::size_t kRandomDigits = 16;
 
-// Set only by the test helpers in detail.
-int g_flushFailure = 0;
-bool g_namedOnly = false;
-
 int FlushToDisk(int fd) {
-    if (g_flushFailure != 0) {
-        errno = g_flushFailure;
+    if (const int injected = detail::Faults().flushError; injected != 0) {
+        errno = injected;
         return -1;
     }
     return ::fsync(fd);
@@ -91,7 +88,7 @@ AtomicFile::AtomicFile(std::filesystem::path target, CommitMode mode)
     m_buffer.reserve(kBufferSize);
 
     // An unnamed file never shows up in the folder until commit() names it.
-    if (!g_namedOnly) {
+    if (!detail::Faults().namedTemporaryFilesOnly) {
         m_file = FileDescriptor(::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         if (m_file.isOpen()) {
             return;
@@ -141,27 +138,16 @@ void AtomicFile::requireOpen() const {
     }
 }
 
-void AtomicFile::writeAll(const char* data, std::size_t size) {
+void AtomicFile::writeAll(std::string_view bytes) {
     requireOpen();
-    while (size > 0) {
-        if (Interrupted()) {
-            fail(TrNoop("cannot write %1: %2"), EINTR);
-        }
-        const ssize_t written = ::write(m_file.get(), data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(TrNoop("cannot write %1: %2"), errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int error = m_file.writeAll(bytes); error != 0) {
+        fail(TrNoop("cannot write %1: %2"), error);
     }
 }
 
 void AtomicFile::flushBuffer() {
     if (!m_buffer.empty()) {
-        writeAll(m_buffer.data(), m_buffer.size());
+        writeAll(m_buffer);
         m_buffer.clear();
     }
 }
@@ -169,7 +155,7 @@ void AtomicFile::flushBuffer() {
 void AtomicFile::write(std::string_view bytes) {
     if (bytes.size() >= kBufferSize) {
         flushBuffer();
-        writeAll(bytes.data(), bytes.size());
+        writeAll(bytes);
         return;
     }
     if (m_buffer.size() + bytes.size() > kBufferSize) {
@@ -180,19 +166,12 @@ void AtomicFile::write(std::string_view bytes) {
 
 void AtomicFile::copyFrom(FileReader& input) {
     flushBuffer();
-    // The buffer serves as the block read; it holds nothing to write afterwards, failure or not.
-    m_buffer.resize(kBufferSize);
     try {
-        while (const std::size_t count = input.read(m_buffer.data(), m_buffer.size())) {
-            writeAll(m_buffer.data(), count);
-        }
-        input.requireUnchanged();
+        input.readRest([this](std::string_view block) { writeAll(block); });
     } catch (...) {
-        m_buffer.clear();
         discard();
         throw;
     }
-    m_buffer.clear();
 }
 
 void AtomicFile::keepOwnerAndGroup(const FileStatus& model) {
@@ -370,6 +349,9 @@ void AtomicFile::commit() {
     if (FlushToDisk(m_file.get()) != 0) {
         fail(TrNoop("cannot write %1: %2"), errno);
     }
+    if (!detail::StatDescriptor(m_file.get(), m_written)) {
+        fail(TrNoop("cannot write %1: %2"), errno);
+    }
     if (m_mode.kind == CommitMode::Kind::CreateOnly) {
         createTarget();
     } else {
@@ -382,37 +364,20 @@ void AtomicFile::commit() {
     }
 }
 
+FileStatus AtomicFile::committedStatus() const {
+    FileStatus now;
+    if (detail::StatPath(m_destination, now) && now.sameFileAs(m_written) && now.size == m_written.size &&
+        now.modifiedSeconds == m_written.modifiedSeconds &&
+        now.modifiedNanoseconds == m_written.modifiedNanoseconds) {
+        return now;
+    }
+    return m_written;
+}
+
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
     AtomicFile file(target);
     file.write(bytes);
     file.commit();
 }
 
-namespace detail {
-
-FailingFlush::FailingFlush(int error) {
-    g_flushFailure = error;
-}
-
-FailingFlush::~FailingFlush() {
-    g_flushFailure = 0;
-}
-
-NamedTemporaryFilesOnly::NamedTemporaryFilesOnly() {
-    g_namedOnly = true;
-}
-
-NamedTemporaryFilesOnly::~NamedTemporaryFilesOnly() {
-    g_namedOnly = false;
-}
-
-FailingAttributeCopy::FailingAttributeCopy(int error) {
-    g_attributeFailure = error;
-}
-
-FailingAttributeCopy::~FailingAttributeCopy() {
-    g_attributeFailure = 0;
-}
-
-}  // namespace detail
 }  // namespace lexmeld

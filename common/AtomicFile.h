@@ -76,11 +76,16 @@ public:
 
     /// The target as given.
     const std::filesystem::path& target() const { return m_target; }
+    /// After commit(): the status of the file it put in place, as the target's status now shows it
+    /// (its change time moved by the rename), so that a later test of the target's version finds it
+    /// unchanged. When the target no longer is the file written with its size and modification time,
+    /// the status the file had before it was named, which no later test finds unchanged.
+    FileStatus committedStatus() const;
 
 private:
     void requireOpen() const;
     void flushBuffer();
-    void writeAll(const char* data, std::size_t size);
+    void writeAll(std::string_view bytes);
     /// `format` (marked with TrNoop): %1 the target, %2 the reason for `error`, %3 `detail`.
     [[noreturn]] void fail(const char* format, int error, const std::string& detail = {});
     void carryOverMetadata();
@@ -107,42 +112,11 @@ private:
     // The new file's name while it has one of its own, and its entry among the names a signal removes.
     std::filesystem::path m_tempPath;
     int m_pendingEntry = -1;
+    // The new file's status once flushed, before it was named.
+    FileStatus m_written;
 };
 
 /// Replaces the file at `target` with `bytes` through an AtomicFile.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-namespace detail {
-
-/// While it exists, every flush of a new file to disk fails with `error`, so that tests can show what
-/// a failing disk leaves behind. Not for use outside tests.
-class FailingFlush {
-public:
-    explicit FailingFlush(int error);
-    ~FailingFlush();
-    FailingFlush(const FailingFlush&) = delete;
-    FailingFlush& operator=(const FailingFlush&) = delete;
-};
-
-/// While it exists, new files are made as on a file system without unnamed files: created under a
-/// temporary name from the start. Not for use outside tests.
-class NamedTemporaryFilesOnly {
-public:
-    NamedTemporaryFilesOnly();
-    ~NamedTemporaryFilesOnly();
-    NamedTemporaryFilesOnly(const NamedTemporaryFilesOnly&) = delete;
-    NamedTemporaryFilesOnly& operator=(const NamedTemporaryFilesOnly&) = delete;
-};
-
-/// While it exists, every extended attribute given to a new file fails to be set with `error`. Not for
-/// use outside tests.
-class FailingAttributeCopy {
-public:
-    explicit FailingAttributeCopy(int error);
-    ~FailingAttributeCopy();
-    FailingAttributeCopy(const FailingAttributeCopy&) = delete;
-    FailingAttributeCopy& operator=(const FailingAttributeCopy&) = delete;
-};
-
-}  // namespace detail
 }  // namespace lexmeld

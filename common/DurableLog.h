@@ -10,7 +10,9 @@
 namespace lexmeld {
 
 /// A file that only grows, each append on disk before append() returns, for records that must
-/// outlive a crash or a kill. Created readable by its owner only; a link is never followed.
+/// outlive a crash or a kill. Created readable by its owner only; a link is never followed. While a
+/// DurableLog has the file open it holds a shared advisory lock on it (see held()), which the
+/// system lets go when the process ends, however it ends.
 class DurableLog {
 public:
     /// Opens the file at `path` for appending, creating it (and the folders above it) when missing. Throws
@@ -26,6 +28,9 @@ public:
     /// Every byte of the file at `path`; nullopt when there is no such file. Throws lexmeld::Error
     /// when it cannot be read.
     static std::optional<std::string> readIfExists(const std::filesystem::path& path);
+    /// True while a DurableLog, in this process or another, has the file at `path` open; false for a
+    /// log left behind by one that was closed or killed, and for no file.
+    static bool held(const std::filesystem::path& path);
     /// Removes the file at `path`; nothing when it is missing. Throws lexmeld::Error: cannot remove
     /// "x": <reason>.
     static void remove(const std::filesystem::path& path);

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace lexmeld::detail {
+#include "common/FaultInjection.h"
 
-int g_attributeFailure = 0;
+namespace lexmeld::detail {
 
 namespace {
 
@@ -69,8 +69,8 @@ std::optional<AttributeFailure> CopyExtendedAttributes(const std::filesystem::pa
             return AttributeFailure{name, errno};
         }
         int result = ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0);
-        if (g_attributeFailure != 0) {
-            errno = g_attributeFailure;
+        if (const int injected = Faults().attributeError; injected != 0) {
+            errno = injected;
             result = -1;
         }
         if (result == 0 || NotSupported(errno) ||

@@ -24,7 +24,4 @@ std::optional<AttributeFailure> CopyExtendedAttributes(const std::filesystem::pa
 /// The access control list's attribute name.
 inline constexpr const char* kAccessAclName = "system.posix_acl_access";
 
-/// While set (not 0), every attribute set by CopyExtendedAttributes fails with this errno value.
-extern int g_attributeFailure;
-
 }  // namespace lexmeld::detail

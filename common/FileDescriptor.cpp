@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "common/Interrupt.h"
+
 namespace lexmeld {
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
@@ -24,6 +26,23 @@ int FileDescriptor::close() noexcept {
         return 0;
     }
     return errno;
+}
+
+int FileDescriptor::writeAll(std::string_view bytes) const noexcept {
+    while (!bytes.empty()) {
+        if (Interrupted()) {
+            return EINTR;
+        }
+        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
 }
 
 }  // namespace lexmeld

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace lexmeld {
 
 /// Owns one open file of the system and closes it when destroyed. Movable, not copyable.
@@ -23,6 +25,10 @@ public:
     }
     /// Closes the file now; 0, or the errno value of a failed close (which may mean lost writes).
     int close() noexcept;
+    /// Writes every byte of `bytes`, going on after a short or interrupted write; 0, or the errno value
+    /// of the write that failed. Once a signal is recorded (see Interrupted()) it stops with EINTR, so
+    /// that a write waiting on a pipe nobody reads ends too.
+    int writeAll(std::string_view bytes) const noexcept;
 
 private:
     int m_fd = -1;

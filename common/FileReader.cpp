@@ -5,13 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "common/Error.h"
 #include "common/FileError.h"
+#include "common/FileStatus.h"
 #include "common/Interrupt.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+
+}  // namespace
 
 FileReader::FileReader(std::filesystem::path path, FileAccess access)
     : m_path(std::move(path)), m_access(access) {
@@ -88,6 +94,14 @@ std::size_t FileReader::read(void* buffer, std::size_t capacity) {
             ThrowErrno(TrNoop("cannot read %1: %2"), m_path, errno);
         }
     }
+}
+
+void FileReader::readRest(const std::function<void(std::string_view block)>& take) {
+    std::string block(kBlockSize, '\0');
+    while (const std::size_t count = read(block.data(), block.size())) {
+        take(std::string_view(block.data(), count));
+    }
+    requireUnchanged();
 }
 
 std::size_t FileReader::readAt(std::uint64_t offset, void* buffer, std::size_t capacity) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include "common/FileDescriptor.h"
 #include "common/FileStatus.h"
@@ -40,6 +42,10 @@ public:
 
     /// Reads the next bytes into `buffer`; 0 only at the end. Throws lexmeld::Error on a read error.
     std::size_t read(void* buffer, std::size_t capacity);
+    /// Hands every byte left to read to `take`, a block of 64 KiB at most at a time, then requires the
+    /// file unchanged (see requireUnchanged()), so that a copy of a file changed meanwhile fails. Throws
+    /// lexmeld::Error, and what `take` throws.
+    void readRest(const std::function<void(std::string_view block)>& take);
     /// Reads bytes from `offset` on into `buffer`, leaving the place read() goes on from where it was;
     /// fewer than `capacity` only at the end. Throws lexmeld::Error on a read error.
     std::size_t readAt(std::uint64_t offset, void* buffer, std::size_t capacity);

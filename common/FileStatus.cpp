@@ -8,7 +8,6 @@
 
 #include "common/Error.h"
 #include "common/FileError.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {
@@ -79,6 +78,14 @@ FileStatus RegularFileStatus(const std::filesystem::path& path) {
         ThrowErrno(TrNoop("cannot open %1: %2"), path, errno);
     }
     detail::RequireRegular(path, status);
+    return status;
+}
+
+std::optional<FileStatus> RegularFileStatusOrNone(const std::filesystem::path& path) {
+    FileStatus status;
+    if (!detail::StatPath(path, status) || status.kind != FileKind::Regular) {
+        return std::nullopt;
+    }
     return status;
 }
 

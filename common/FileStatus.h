@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "common/Text.h"
@@ -49,6 +50,10 @@ Text KindName(FileKind kind);
 /// regular file (a folder, a device, a socket likewise) for anything else.
 FileStatus RegularFileStatus(const std::filesystem::path& path);
 
+/// The status of the regular file at `path` (a link followed); nullopt when there is none there, or
+/// it cannot be looked at.
+std::optional<FileStatus> RegularFileStatusOrNone(const std::filesystem::path& path);
+
 /// True when `a` and `b` name one and the same existing file (links followed, same device and inode),
 /// as a hard link, a link or another spelling of the path does; false when either is missing.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -56,4 +61,16 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 /// The size of the file at `path`; 0 when it cannot be told.
 std::uintmax_t FileSizeOrZero(const std::filesystem::path& path);
 
+// The file layer's own bridge to stat(2); not for use outside common/.
+namespace detail {
+
+/// The status of the file at `path`, links followed; false with errno set when there is none.
+bool StatPath(const std::filesystem::path& path, FileStatus& status);
+/// The status of an open file; false with errno set on failure.
+bool StatDescriptor(int fd, FileStatus& status);
+/// Throws lexmeld::Error (cannot read "x": it is a folder, not a regular file) unless `status` is a
+/// regular file's.
+void RequireRegular(const std::filesystem::path& path, const FileStatus& status);
+
+}  // namespace detail
 }  // namespace lexmeld

@@ -9,8 +9,8 @@
 #include "common/AtomicFile.h"
 #include "common/Error.h"
 #include "common/FileError.h"
+#include "common/FileStatus.h"
 #include "common/StreamWriter.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 

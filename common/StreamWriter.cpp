@@ -8,8 +8,8 @@
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
+#include "common/FileStatus.h"
 #include "common/Interrupt.h"
-#include "common/SystemStatus.h"
 
 namespace lexmeld {
 namespace {
@@ -48,23 +48,12 @@ void StreamWriter::fail(int error) const {
     throw Error(TrText("cannot write %1: %2", {m_name, ErrnoText(error)}));
 }
 
-void StreamWriter::writeAll(const char* data, std::size_t size) {
+void StreamWriter::writeAll(std::string_view bytes) {
     if (!m_file.isOpen()) {
         fail(EBADF);
     }
-    while (size > 0) {
-        if (Interrupted()) {
-            fail(EINTR);
-        }
-        const ssize_t written = ::write(m_file.get(), data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail(errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+    if (const int error = m_file.writeAll(bytes); error != 0) {
+        fail(error);
     }
 }
 
@@ -74,7 +63,7 @@ void StreamWriter::flush() {
     }
     // Bytes that failed to go out are not tried again with the next ones.
     try {
-        writeAll(m_buffer.data(), m_buffer.size());
+        writeAll(m_buffer);
     } catch (...) {
         m_buffer.clear();
         throw;
@@ -87,7 +76,7 @@ void StreamWriter::write(std::string_view bytes) {
         flush();
     }
     if (bytes.size() >= kBufferSize) {
-        writeAll(bytes.data(), bytes.size());
+        writeAll(bytes);
         return;
     }
     m_buffer.append(bytes);
@@ -98,11 +87,7 @@ void StreamWriter::write(std::string_view bytes) {
 
 void StreamWriter::copyFrom(FileReader& input) {
     flush();
-    std::string block(kBufferSize, '\0');
-    while (const std::size_t count = input.read(block.data(), block.size())) {
-        writeAll(block.data(), count);
-    }
-    input.requireUnchanged();
+    input.readRest([this](std::string_view block) { writeAll(block); });
 }
 
 void StreamWriter::commit() {

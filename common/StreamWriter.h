@@ -39,7 +39,7 @@ public:
     void setLineBuffered(bool lineBuffered) { m_lineBuffered = lineBuffered; }
 
 private:
-    void writeAll(const char* data, std::size_t size);
+    void writeAll(std::string_view bytes);
     [[noreturn]] void fail(int error) const;
 
     FileDescriptor m_file;

@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "messages/MessageKey.h"
 #include "common/Error.h"
+#include "messages/KeyMerge.h"
+#include "messages/MessageKey.h"
 
 namespace lexmeld {
 namespace {
@@ -36,7 +37,17 @@ void PrefetchLine(std::string_view line) {
 }  // namespace
 
 KeyIndex::KeyIndex(const LineBuffer& buffer) {
-    const std::size_t lines = buffer.count();
+    build(
+        buffer.count(), [&buffer](std::size_t i) { return buffer.line(i); },
+        [](std::size_t /*earlier*/, std::size_t /*later*/) {});
+}
+
+KeyIndex::KeyIndex(const LineSource& lines, const std::function<void(std::size_t, std::size_t)>& hidden) {
+    build(lines.count, lines.line, hidden);
+}
+
+template <class LineAt, class Hidden>
+void KeyIndex::build(std::size_t lines, LineAt&& lineAt, Hidden&& hidden) {
     if (lines > std::numeric_limits<std::uint32_t>::max()) {
         throw Error(TrText("cannot index %1 lines: at most 4294967295 can be", {std::to_string(lines)}));
     }
@@ -52,8 +63,14 @@ KeyIndex::KeyIndex(const LineBuffer& buffer) {
     };
     std::array<Pending, kAhead> pending{};
     std::size_t queued = 0;
+    const auto place = [this, &hidden](const Pending& waiting) {
+        const std::size_t replaced = insert(waiting.key, waiting.hash, waiting.line, waiting.index);
+        if (replaced != npos) {
+            hidden(replaced, waiting.index);
+        }
+    };
     for (std::size_t i = 0; i < lines; ++i) {
-        const std::string_view line = buffer.line(i);
+        const std::string_view line = lineAt(i);
         if (!IsMessageLine(line)) {
             continue;
         }
@@ -62,15 +79,14 @@ KeyIndex::KeyIndex(const LineBuffer& buffer) {
         Prefetch(&home(hash));
         Pending& waiting = pending[queued % kAhead];
         if (queued >= kAhead) {
-            insert(waiting.key, waiting.hash, waiting.line, waiting.index);
+            place(waiting);
         }
         waiting = Pending{key, hash, line, i};
         ++queued;
     }
     // The lines still waiting, oldest first, so that the last of equal keys still wins.
     for (std::size_t n = queued >= kAhead ? queued - kAhead : 0; n < queued; ++n) {
-        const Pending& waiting = pending[n % kAhead];
-        insert(waiting.key, waiting.hash, waiting.line, waiting.index);
+        place(pending[n % kAhead]);
     }
 }
 
@@ -85,8 +101,10 @@ std::size_t KeyIndex::position(std::string_view key, std::size_t hash) const {
     }
 }
 
-void KeyIndex::insert(std::string_view key, std::size_t hash, std::string_view line, std::size_t index) {
+std::size_t KeyIndex::insert(std::string_view key, std::size_t hash, std::string_view line,
+                             std::size_t index) {
     Slot& slot = m_slots[position(key, hash)];
+    const std::size_t replaced = slot.line == nullptr ? npos : slot.index;
     if (slot.line == nullptr) {
         ++m_size;
     }
@@ -94,6 +112,7 @@ void KeyIndex::insert(std::string_view key, std::size_t hash, std::string_view l
                 .length = line.size(),
                 .index = static_cast<std::uint32_t>(index),
                 .tag = TagOf(hash)};
+    return replaced;
 }
 
 KeyIndex::Match KeyIndex::find(std::string_view key) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "messages/LineBuffer.h"
 
 namespace lexmeld {
+
+struct LineSource;
 
 /// The message lines of one buffer by key, built in one pass: a lookup gives what FindLineByKey
 /// gives (the last message line with the key) in constant time. Holds views into the buffer, so it
@@ -25,12 +28,15 @@ public:
     };
 
     explicit KeyIndex(const LineBuffer& buffer);
+    /// The index of the lines `lines` gives (an empty view counts as no message line), calling
+    /// `hidden(earlier, later)` for each message line that a later one with the same key hides, in
+    /// the order of the later lines. The views must stay valid while the index is in use.
+    KeyIndex(const LineSource& lines, const std::function<void(std::size_t, std::size_t)>& hidden);
 
     Match find(std::string_view key) const;
     /// find() for every key at once; quicker for many keys, as the memory of later lookups is
     /// fetched while earlier ones are compared. `matches` has the size of `keys`.
     void findAll(std::span<const std::string_view> keys, std::span<Match> matches) const;
-    std::string_view lineFor(std::string_view key) const { return find(key).line; }
     /// The number of distinct keys.
     std::size_t size() const { return m_size; }
 
@@ -44,7 +50,10 @@ private:
 
     /// The position of the slot holding `key`, or of the free slot where it would go.
     std::size_t position(std::string_view key, std::size_t hash) const;
-    void insert(std::string_view key, std::size_t hash, std::string_view line, std::size_t index);
+    /// Puts line `index` in the slot of `key`; returns the index of the line it replaces, or npos.
+    std::size_t insert(std::string_view key, std::size_t hash, std::string_view line, std::size_t index);
+    template <class LineAt, class Hidden>
+    void build(std::size_t lines, LineAt&& lineAt, Hidden&& hidden);
     /// The first slot a key of this hash may be in: the low half of the hash scaled to the table (the
     /// high half is the tag, so that keys that meet in one run of slots still differ there).
     std::size_t homeOf(std::size_t hash) const {

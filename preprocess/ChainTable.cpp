@@ -15,7 +15,9 @@ ChainTable ComposeChain(const PreprocessOptions& options) {
         try {
             chain.value[b] = ConvertByte(byte, options);
         } catch (const Error& error) {
-            const std::string english = error.what();
+            // The reason's own text, not what(): a field with a NUL byte would end what() early, and
+            // the bytes would then take a reason each, more than `failure` can count.
+            const std::string english = error.reason().english();
             auto known = std::find_if(chain.reasons.begin(), chain.reasons.end(),
                                       [&english](const Text& reason) { return reason.english() == english; });
             if (known == chain.reasons.end()) {
@@ -25,6 +27,10 @@ ChainTable ComposeChain(const PreprocessOptions& options) {
             chain.mayFail = true;
             chain.value[b] = byte;
         }
+    }
+    chain.keepsAscii = true;
+    for (unsigned b = 0; b < 128; ++b) {
+        chain.keepsAscii = chain.keepsAscii && chain.failure[b] == 0 && chain.value[b] == b;
     }
     return chain;
 }

@@ -18,6 +18,8 @@ struct ChainTable {
     std::array<std::uint8_t, 256> failure{};
     std::vector<Text> reasons;
     bool mayFail = false;
+    /// Every byte below 128 stays itself (none fails): only the upper half needs a look-up.
+    bool keepsAscii = false;
 };
 
 ChainTable ComposeChain(const PreprocessOptions& options);

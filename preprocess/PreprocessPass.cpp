@@ -1,7 +1,6 @@
 #include "preprocess/PreprocessPass.h"
 
-#include <bit>
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -11,27 +10,33 @@
 #include "common/FileReader.h"
 #include "common/OutputTarget.h"
 #include "common/ProgressMeter.h"
+#include "messages/LineBreakRule.h"
 #include "preprocess/ChainTable.h"
 #include "preprocess/ConversionGuard.h"
-#include "messages/LineBreakRule.h"
+#include "preprocess/RunKernels.h"
 #include "preprocess/SourceFile.h"
 
 namespace lexmeld {
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 constexpr std::uint8_t kCR = kLineBreakCR;
 
 /// The bytes of the input streamed into the new file, block by block.
 class PassRun {
 public:
-    PassRun(FileReader& input, OutputSink& output, const ChainTable& chain, ProgressMeter& meter)
+    PassRun(FileReader& input, OutputSink& output, const ChainTable& chain, ProgressMeter& meter,
+            const PassTuning& tuning)
         : m_input(input),
           m_output(output),
           m_chain(chain),
           m_meter(meter),
-          m_in(new std::uint8_t[kBlockSize]),
-          m_out(new std::uint8_t[kBlockSize + kOutSlack]) {}
+          m_blockSize(std::max<std::size_t>(tuning.blockSize, 1)),
+          m_convert(tuning.convert != nullptr ? tuning.convert : *RunConverterFor(FastestRunPath())),
+          // The converters read a little before the block and write a little past what they made.
+          m_inStorage(new std::uint8_t[kRunSlack + m_blockSize]()),
+          m_in(m_inStorage.get() + kRunSlack),
+          // Below one block waiting to be written, and what one block can make: 3 bytes for every 2.
+          m_out(new std::uint8_t[m_blockSize + m_blockSize / 2 * 3 + 3 + kRunSlack]) {}
 
     void run() {
         std::uint64_t lastHead = 0;
@@ -65,18 +70,14 @@ public:
                 convertFast(limit);
             }
         }
-        m_output.write({reinterpret_cast<const char*>(m_out.get()), m_outPos});
-        m_outPos = 0;
+        flush();
     }
 
 private:
-    // Room behind a full block, so that the fast loop checks for a full block once per step.
-    static constexpr std::size_t kOutSlack = 32;
-
     bool refill() {
         m_blockStart += m_inEnd;
         m_inPos = 0;
-        m_inEnd = m_input.read(m_in.get(), kBlockSize);
+        m_inEnd = m_input.read(m_in, m_blockSize);
         return m_inEnd > 0;
     }
 
@@ -118,70 +119,39 @@ private:
     /// look-ahead bytes are in this block; stops earlier at a line break it leaves to lineBreak().
     /// Only for a chain that cannot fail.
     void convertFast(std::size_t limit) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-        const std::uint8_t* table = m_chain.value.data();
-        const std::uint8_t* const begin = m_in.get();
-        const std::uint8_t* src = begin + m_inPos;
-        const std::uint8_t* const srcLimit = begin + limit;
-        const std::uint8_t* const srcEnd = begin + m_inEnd;
+        const std::uint8_t* const inLimit = m_in + limit;
+        const std::uint8_t* const inEnd = m_in + m_inEnd;
         std::uint8_t* const outBegin = m_out.get();
-        std::uint8_t* dst = outBegin + m_outPos;
-        while (src < srcLimit) {
-            if (dst >= outBegin + kBlockSize) {
-                m_outPos = static_cast<std::size_t>(dst - outBegin);
-                flushFullBlock();
-                dst = outBegin + m_outPos;
+        RunCursor at{m_in + m_inPos, outBegin + m_outPos};
+        while (at.in < inLimit) {
+            if (static_cast<std::size_t>(at.out - outBegin) >= m_blockSize) {
+                m_outPos = static_cast<std::size_t>(at.out - outBegin);
+                flush();
+                at.out = outBegin;
             }
-            if (srcLimit - src >= 8) {
-                // Eight bytes in a register: eight look-ups and the CR test with no second pass over
-                // the bytes. A word with a CR is converted whole; what follows the CR is overwritten.
-                std::uint64_t word;
-                std::memcpy(&word, src, 8);
-                std::uint64_t converted = 0;
-                for (unsigned shift = 0; shift < 64; shift += 8) {
-                    converted |= static_cast<std::uint64_t>(table[(word >> shift) & 0xFF]) << shift;
-                }
-                std::memcpy(dst, &converted, 8);
-                const std::uint64_t crAsZero = word ^ (kOnes * kCR);
-                // Exact for the lowest zero byte, which is the only one used.
-                const std::uint64_t crMarks = (crAsZero - kOnes) & ~crAsZero & kHighBits;
-                if (crMarks == 0) {
-                    src += 8;
-                    dst += 8;
-                    continue;
-                }
-                std::size_t before = 0;
-                if constexpr (std::endian::native == std::endian::little) {
-                    before = static_cast<std::size_t>(std::countr_zero(crMarks) / 8);
-                } else {
-                    while (src[before] != kCR) {
-                        ++before;
-                    }
-                }
-                src += before;
-                dst += before;
-            } else {
-                while (src < srcLimit && *src != kCR) {
-                    *dst++ = table[*src++];
-                }
-                if (src == srcLimit) {
-                    break;
-                }
-            }
-            // A CR at the head of the loop, taken here while both look-ahead bytes are in this block.
-            if (srcEnd - src < 3) {
+            at = m_convert(at, inLimit, inEnd, m_chain);
+            if (at.in >= inLimit) {
                 break;
             }
-            ++src;
-            static_cast<void>(LineBreakRule([&src] { return static_cast<int>(*src++); },
-                                            [&dst](std::uint8_t b) { *dst++ = b; },
+            if (*at.in != kCR) {
+                // Fewer heads left than a wide converter takes in a step.
+                at = detail::ConvertRunPortable(at, inLimit, inEnd, m_chain);
+                continue;
+            }
+            // A CR that the converter left, taken here while both look-ahead bytes are in this block.
+            if (inEnd - at.in < 3) {
+                break;
+            }
+            ++at.in;
+            const std::uint8_t* table = m_chain.value.data();
+            static_cast<void>(LineBreakRule([&at] { return static_cast<int>(*at.in++); },
+                                            [&at](std::uint8_t b) { *at.out++ = b; },
                                             [table](std::uint8_t b) { return table[b]; }));
         }
-        m_inPos = static_cast<std::size_t>(src - begin);
-        m_outPos = static_cast<std::size_t>(dst - outBegin);
-        if (m_outPos >= kBlockSize) {
-            flushFullBlock();
+        m_inPos = static_cast<std::size_t>(at.in - m_in);
+        m_outPos = static_cast<std::size_t>(at.out - outBegin);
+        if (m_outPos >= m_blockSize) {
+            flush();
         }
     }
 
@@ -195,23 +165,25 @@ private:
 
     void emit(std::uint8_t byte) {
         m_out[m_outPos++] = byte;
-        if (m_outPos >= kBlockSize) {
-            flushFullBlock();
+        if (m_outPos >= m_blockSize) {
+            flush();
         }
     }
 
-    /// Writes the first kBlockSize bytes of the output and keeps the rest.
-    void flushFullBlock() {
-        m_output.write({reinterpret_cast<const char*>(m_out.get()), kBlockSize});
-        m_outPos -= kBlockSize;
-        std::memmove(m_out.get(), m_out.get() + kBlockSize, m_outPos);
+    /// Writes what the output holds.
+    void flush() {
+        m_output.write({reinterpret_cast<const char*>(m_out.get()), m_outPos});
+        m_outPos = 0;
     }
 
     FileReader& m_input;
     OutputSink& m_output;
     const ChainTable& m_chain;
     ProgressMeter& m_meter;
-    std::unique_ptr<std::uint8_t[]> m_in;
+    std::size_t m_blockSize;
+    RunConverter m_convert;
+    std::unique_ptr<std::uint8_t[]> m_inStorage;
+    std::uint8_t* m_in;  // the block, behind kRunSlack bytes of m_inStorage
     std::unique_ptr<std::uint8_t[]> m_out;
     std::uint64_t m_blockStart = 0;  // the position in the input of m_in[0]
     std::size_t m_inPos = 0;
@@ -225,11 +197,11 @@ enum class InputCheck { None, Unchanged };
 /// The pass from `input` into `output`, which is committed when every byte went through. The input
 /// stays open until then, as it may hold the file's lock.
 void Stream(FileReader& input, OutputSink& output, const PreprocessOptions& options, const Progress& progress,
-            InputCheck check) {
+            InputCheck check, const PassTuning& tuning) {
     const ChainTable chain = ComposeChain(options);
     ProgressMeter meter(progress, input.size());
     meter.start();
-    PassRun(input, output, chain, meter).run();
+    PassRun(input, output, chain, meter, tuning).run();
     if (check == InputCheck::Unchanged) {
         input.requireUnchanged();
     }
@@ -247,6 +219,11 @@ void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions
 
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress, const std::function<void()>& before) {
+    PreProcessFile(source, options, progress, before, {});
+}
+
+void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
+                    const Progress& progress, const std::function<void()>& before, const PassTuning& tuning) {
     FileReader input = OpenSourceFile(source);
     GuardConversion(input, options);
     if (before) {
@@ -255,7 +232,7 @@ void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions
     // Another program's change to the source during the run wins over this run's result.
     AtomicFile output(source, CommitMode::replaceIfUnchanged(input.status()));
     // The commit's own check covers the source here.
-    Stream(input, output, options, progress, InputCheck::None);
+    Stream(input, output, options, progress, InputCheck::None, tuning);
 }
 
 void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem::path& output,
@@ -263,14 +240,19 @@ void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem:
     FileReader reader(input);
     GuardConversion(reader, options);
     const std::unique_ptr<OutputSink> writer = OpenOutput(output);
-    Stream(reader, *writer, options, progress, InputCheck::Unchanged);
+    Stream(reader, *writer, options, progress, InputCheck::Unchanged, {});
 }
 
-void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
-                      const Progress& progress) {
+void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output,
+                      const PreprocessOptions& options, const Progress& progress) {
+    PreProcessFileTo(input, output, options, progress, PassTuning{});
+}
+
+void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output,
+                      const PreprocessOptions& options, const Progress& progress, const PassTuning& tuning) {
     FileReader reader(input);
     GuardConversion(reader, options);
-    Stream(reader, output, options, progress, InputCheck::Unchanged);
+    Stream(reader, output, options, progress, InputCheck::Unchanged, tuning);
 }
 
 }  // namespace lexmeld

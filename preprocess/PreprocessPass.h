@@ -1,14 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 
 #include "common/Progress.h"
 #include "preprocess/ByteConversion.h"
+#include "preprocess/RunConversion.h"
 
 namespace lexmeld {
 
 class OutputSink;
+
+/// How the pass streams: the size of the blocks it reads and writes, and the way it converts runs of
+/// bytes. The defaults are what every entry point without a PassTuning uses; the bytes, failures and
+/// progress are the same with any tuning.
+struct PassTuning {
+    std::size_t blockSize = std::size_t{64} * 1024;
+    /// nullptr: the converter of FastestRunPath().
+    RunConverter convert = nullptr;
+};
 
 /// Rewrites `source` in place: continuation lines joined, lone CRs made CR LF, every other byte
 /// through ConvertByte. Progress goes 0, the percentage of bytes consumed, then 0 at the end.
@@ -31,6 +42,10 @@ void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions
 void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
                     const Progress& progress, const std::function<void()>& before);
 
+/// PreProcessFile with `before` and the pass tuned as `tuning` says.
+void PreProcessFile(const std::filesystem::path& source, const PreprocessOptions& options,
+                    const Progress& progress, const std::function<void()>& before, const PassTuning& tuning);
+
 /// The same pass from `input` into `output`: `input` is only read (it may be read-only), and
 /// `output` is replaced in one step, or created, as an AtomicFile does, or written into as a stream
 /// when it is a named pipe or a character device (see OpenOutput; a read-only output is refused).
@@ -43,5 +58,9 @@ void PreProcessFileTo(const std::filesystem::path& input, const std::filesystem:
 /// The same pass from `input` into an open `output`, which is committed when every byte went through.
 void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
                       const Progress& progress = {});
+
+/// The same pass from `input` into an open `output`, tuned as `tuning` says.
+void PreProcessFileTo(const std::filesystem::path& input, OutputSink& output, const PreprocessOptions& options,
+                      const Progress& progress, const PassTuning& tuning);
 
 }  // namespace lexmeld

@@ -5,8 +5,8 @@
 
 namespace lexmeld {
 
-MessageLine ParseMessageLine(std::string_view line) {
-    MessageLine parts;
+LineParts ParseMessageLine(std::string_view line) {
+    LineParts parts;
     if (line.empty() || line.front() != '{') {
         parts.problem = line.find('{') == std::string_view::npos
                             ? TrNoop("stray text: no {KEY}{FIELD}{TEXT} groups")

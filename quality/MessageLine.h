@@ -7,7 +7,7 @@ namespace lexmeld {
 /// The parts of a message line `{KEY}{FIELD}{TEXT}`: KEY and FIELD end at their first "}", TEXT runs
 /// from the third "{" to the last "}" of the line (so it may hold braces itself), and whatever
 /// follows that last "}" is trailing.
-struct MessageLine {
+struct LineParts {
     /// Empty when the line has the three groups; otherwise what is wrong with its shape, in words: a
     /// literal marked for translation, for TrText(problem.data()).
     std::string_view problem;
@@ -20,7 +20,7 @@ struct MessageLine {
 };
 
 /// The parts of a line that is neither empty nor a comment. Views into `line`.
-MessageLine ParseMessageLine(std::string_view line);
+LineParts ParseMessageLine(std::string_view line);
 
 /// True for a message line whose key stands in braces: its first brace is a "{" that a "}" closes.
 /// A comment, a continuation line or stray text carries none, whatever a lookup makes of it.

@@ -56,8 +56,8 @@ private:
     }
 
     void compare(std::string_view key, std::size_t originalIndex, std::size_t translationIndex) {
-        const MessageLine a = ParseMessageLine(m_original.lines.line(originalIndex));
-        const MessageLine b = ParseMessageLine(m_translation.lines.line(translationIndex));
+        const LineParts a = ParseMessageLine(m_original.lines.line(originalIndex));
+        const LineParts b = ParseMessageLine(m_translation.lines.line(translationIndex));
         if (!a.problem.empty() || !b.problem.empty()) {
             return;
         }

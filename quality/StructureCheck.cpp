@@ -195,7 +195,7 @@ private:
             return;
         }
         const std::string_view key = KeyOf(line);
-        const MessageLine parts = ParseMessageLine(line);
+        const LineParts parts = ParseMessageLine(line);
         if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
             add(Check::Shape, i, key, TrText(parts.problem.data()));
         }

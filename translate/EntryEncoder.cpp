@@ -18,7 +18,7 @@ std::string Names(const std::vector<char32_t>& characters) {
 std::string EntryEncoder::text(std::string_view utf8, const std::string& key) {
     std::string bytes;
     if (const std::vector<char32_t> missing = m_encoder.append(utf8, bytes); !missing.empty()) {
-        m_problems.push_back("key \"" + key + "\": " + Names(missing));
+        m_problems.push_back(TrText("key \"%1\": %2", {key, Names(missing)}));
     }
     return bytes;
 }
@@ -30,7 +30,7 @@ std::string EntryEncoder::bytesOf(const MessageFile& file, std::string_view byte
     std::string converted;
     if (const std::vector<char32_t> missing = m_encoder.append(file.decode(bytes), converted);
         !missing.empty()) {
-        m_problems.push_back(file.name() + ":" + std::to_string(index + 1) + ": " + Names(missing));
+        m_problems.emplace_back(file.name() + ":" + std::to_string(index + 1) + ": " + Names(missing));
     }
     return converted;
 }
@@ -39,12 +39,8 @@ void EntryEncoder::finish() const {
     if (m_problems.empty()) {
         return;
     }
-    std::string reason =
-        "cannot save: these characters are not in " + std::string(CanonicalName(m_encoder.codePage())) + ": ";
-    for (std::size_t i = 0; i < m_problems.size(); ++i) {
-        reason += (i == 0 ? "" : "; ") + m_problems[i];
-    }
-    throw Error(reason);
+    throw Error(TrText("cannot save: these characters are not in %1: %2",
+                       {std::string(CanonicalName(m_encoder.codePage())), Joined(m_problems, "; ")}));
 }
 
 }  // namespace lexmeld

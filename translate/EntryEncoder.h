@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/CodePage.h"
+#include "common/Text.h"
 #include "exchange/TextEncoder.h"
 #include "translate/MessageFile.h"
 
@@ -27,7 +29,7 @@ public:
 
 private:
     TextEncoder m_encoder;
-    std::vector<std::string> m_problems;
+    std::vector<Text> m_problems;
 };
 
 }  // namespace lexmeld

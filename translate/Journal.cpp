@@ -1,8 +1,10 @@
 #include "translate/Journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 
 namespace lexmeld {
 namespace {
@@ -54,6 +56,44 @@ std::filesystem::path Journal::pathFor(const std::filesystem::path& folder,
         name[i] = kDigits[hash & 0xF];
     }
     return folder / (name + ".journal");
+}
+
+std::filesystem::path Journal::sessionPathFor(const std::filesystem::path& folder,
+                                              const std::filesystem::path& translation) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::random_device random;
+    std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    std::string part(16, '0');
+    for (std::size_t i = part.size(); i-- > 0; bits >>= 4) {
+        part[i] = kDigits[bits & 0xF];
+    }
+    std::filesystem::path path = pathFor(folder, translation);
+    return path.replace_extension(part + ".journal");
+}
+
+std::vector<std::filesystem::path> Journal::journalsOf(const std::filesystem::path& folder,
+                                                       const std::filesystem::path& translation) {
+    const std::string stem = pathFor(folder, translation).stem().string();
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> found;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(stem + ".") && name.ends_with(".journal")) {
+            std::error_code timeError;
+            found.emplace_back(entry.last_write_time(timeError), entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(found.size());
+    for (auto& [time, path] : found) {
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+bool Journal::inUse(const std::filesystem::path& path) {
+    return DurableLog::held(path);
 }
 
 std::vector<JournalRecord> Journal::read() const {

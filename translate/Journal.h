@@ -27,12 +27,26 @@ public:
     static std::filesystem::path pathFor(const std::filesystem::path& folder,
                                          const std::filesystem::path& translation);
 
+    /// A journal of its own for one session of the translation at `translation` in `folder`: the
+    /// name pathFor() gives with a random part before ".journal", so that two sessions of one
+    /// translation never write, or remove, each other's.
+    static std::filesystem::path sessionPathFor(const std::filesystem::path& folder,
+                                                const std::filesystem::path& translation);
+    /// The journals of the translation at `translation` in `folder` (pathFor() and every
+    /// sessionPathFor()), oldest first.
+    static std::vector<std::filesystem::path> journalsOf(const std::filesystem::path& folder,
+                                                         const std::filesystem::path& translation);
+    /// True while a session holds the journal at `path` (see append()); a journal left by a session
+    /// that ended, or was killed, is held by none.
+    static bool inUse(const std::filesystem::path& path);
+
     explicit Journal(std::filesystem::path path) : m_path(std::move(path)) {}
 
     /// The records the journal holds, in the order they were made; a record cut off by a crash is
     /// left out. Empty when there is no journal. Throws lexmeld::Error when it cannot be read.
     std::vector<JournalRecord> read() const;
-    /// Appends the records and flushes them to disk before returning. Throws lexmeld::Error.
+    /// Appends the records and flushes them to disk before returning; from the first append until
+    /// remove() the journal is held (see inUse()). Throws lexmeld::Error.
     void append(const std::vector<JournalRecord>& records);
     /// Removes the journal. Throws lexmeld::Error.
     void remove();

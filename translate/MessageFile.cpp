@@ -1,42 +1,44 @@
 #include "translate/MessageFile.h"
 
 #include <algorithm>
+#include <array>
 
+#include "common/CodePageDetect.h"
+#include "common/CodePageMismatch.h"
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
 #include "exchange/MessageLine.h"
 #include "exchange/SourceText.h"
-#include "common/CodePageDetect.h"
-#include "common/CodePageMismatch.h"
+#include "messages/KeyMerge.h"
+#include "messages/MessageKey.h"
 
 namespace lexmeld {
 namespace {
 
 struct FileRead {
-    std::string bytes;
+    ByteBlock bytes;
     FileStatus status;
 };
 
 FileRead ReadAll(const std::filesystem::path& path) {
     FileReader reader(path);
-    FileRead read;
-    read.bytes.resize(static_cast<std::size_t>(reader.size()) + 1);
+    auto bytes = std::make_shared<LargeString>();
+    bytes->resize(static_cast<std::size_t>(reader.size()) + 1);
     std::size_t used = 0;
     for (;;) {
-        if (used == read.bytes.size()) {
-            read.bytes.resize(read.bytes.size() * 2);
+        if (used == bytes->size()) {
+            bytes->resize(bytes->size() * 2);
         }
-        const std::size_t got = reader.read(read.bytes.data() + used, read.bytes.size() - used);
+        const std::size_t got = reader.read(bytes->data() + used, bytes->size() - used);
         if (got == 0) {
             break;
         }
         used += got;
     }
-    read.bytes.resize(used);
+    bytes->resize(used);
     reader.requireUnchanged();
-    read.status = reader.status();
-    return read;
+    return {std::move(bytes), reader.status()};
 }
 
 std::optional<CodePage> DetectedCodePage(std::string_view bytes, const std::filesystem::path& path) {
@@ -45,52 +47,57 @@ std::optional<CodePage> DetectedCodePage(std::string_view bytes, const std::file
         return std::nullopt;
     }
     if (!guess.codePage) {
-        throw Error("cannot tell which code page " + Quoted(path) +
-                    " is written in; choose dos866, win1251 or koi8r");
+        throw Error(TrText("cannot tell which code page %1 is written in; choose dos866, win1251 or koi8r",
+                           {Quoted(path)}));
     }
     return guess.codePage;
 }
 
-}  // namespace
-
-MessageFile::MessageFile(std::filesystem::path path, std::string_view bytes, std::optional<CodePage> codePage)
-    : m_path(std::move(path)),
-      m_codePage(codePage),
-      m_lines(bytes),
-      m_keys(m_lines.count()),
-      m_counts(m_lines.count()),
-      m_previous(m_lines.count(), npos) {
-    m_lastLine.reserve(m_lines.count());
-    for (std::size_t i = 0; i < m_lines.count(); ++i) {
-        const FileLine& line = m_lines[i];
-        if (line.continuation || !IsKeyedLine(line.bytes)) {
-            continue;
-        }
-        m_keys[i] = decode(SplitMessageLine(line.bytes).key);
-        const auto [last, added] = m_lastLine.try_emplace(m_keys[i], i);
-        if (!added) {
-            m_previous[i] = last->second;
-            m_counts[last->second] = false;
-            last->second = i;
-        }
-        m_counts[i] = true;
-    }
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+const std::vector<std::uint32_t> kNoLines;
+
+}  // namespace
+
+void KeyDuplicates::hide(std::size_t earlier, std::size_t later) {
+    std::vector<std::uint32_t> lines;
+    if (auto node = m_earlier.extract(static_cast<std::uint32_t>(earlier)); !node.empty()) {
+        lines = std::move(node.mapped());
+    }
+    lines.push_back(static_cast<std::uint32_t>(earlier));
+    m_hiddenSet.insert(static_cast<std::uint32_t>(earlier));
+    m_earlier[static_cast<std::uint32_t>(later)] = std::move(lines);
+}
+
+const std::vector<std::uint32_t>& KeyDuplicates::earlierThan(std::size_t counting) const {
+    if (m_earlier.empty()) {
+        return kNoLines;
+    }
+    const auto found = m_earlier.find(static_cast<std::uint32_t>(counting));
+    return found == m_earlier.end() ? kNoLines : found->second;
+}
+
+MessageFile::MessageFile(std::filesystem::path path, ByteBlock bytes, std::optional<CodePage> codePage)
+    : m_path(std::move(path)), m_codePage(codePage), m_lines(std::move(bytes)) {}
+
 MessageFile MessageFile::missing(std::filesystem::path path, CodePage codePage) {
-    return MessageFile(std::move(path), {}, codePage);
+    return MessageFile(std::move(path), std::make_shared<LargeString>(), codePage);
 }
 
 MessageFile MessageFile::read(std::filesystem::path path, std::optional<CodePage> codePage,
                               bool trustCodePage) {
-    const FileRead read = ReadAll(path);
+    FileRead read = ReadAll(path);
+    const std::string_view bytes(*read.bytes);
     if (codePage && !trustCodePage) {
-        if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(read.bytes), *codePage)) {
+        if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(bytes), *codePage)) {
             throw CodePageMismatch(path.filename().string(), *readsAs, *codePage, "the chosen code page");
         }
     }
-    const std::optional<CodePage> readIn = codePage ? codePage : DetectedCodePage(read.bytes, path);
-    MessageFile file(std::move(path), read.bytes, readIn);
+    const std::optional<CodePage> readIn = codePage ? codePage : DetectedCodePage(bytes, path);
+    MessageFile file(std::move(path), std::move(read.bytes), readIn);
     file.m_exists = true;
     file.m_status = read.status;
     return file;
@@ -100,18 +107,98 @@ std::string MessageFile::decode(std::string_view bytes) const {
     return DecodeText(m_codePage, bytes);
 }
 
-std::size_t MessageFile::lineOf(const std::string& key) const {
-    const auto found = m_lastLine.find(key);
-    return found == m_lastLine.end() ? npos : found->second;
+bool MessageFile::keyed(std::size_t index) const {
+    return IsKeyedLine(m_lines[index]) && !m_lines.continuation(index);
+}
+
+std::string_view MessageFile::keyBytes(std::size_t index) const {
+    return keyed(index) ? ExtractKeyView(m_lines[index]) : std::string_view();
+}
+
+void MessageFile::indexKeys() {
+    const bool continued = !m_lines.continuations().empty();
+    const LineSource source{m_lines.count(), [this, continued](std::size_t i) {
+                                return continued && m_lines.continuation(i) ? std::string_view() : m_lines[i];
+                            }};
+    KeyDuplicates duplicates;
+    m_index.emplace(source, [this, &duplicates](std::size_t earlier, std::size_t later) {
+        // Lines without a key share the empty one; they carry no key to count.
+        if (!ExtractKeyView(m_lines[earlier]).empty()) {
+            duplicates.hide(earlier, later);
+        }
+    });
+    m_duplicates = std::move(duplicates);
+}
+
+std::size_t MessageFile::lineOf(std::string_view key) const {
+    if (key.empty() || !m_index) {
+        return npos;
+    }
+    const std::size_t line = m_index->find(key).index;
+    return line == KeyIndex::npos ? npos : line;
+}
+
+void MessageFile::findLines(std::span<const std::string_view> keys, std::span<std::size_t> lines) const {
+    constexpr std::size_t kBlock = 64;
+    std::array<KeyIndex::Match, kBlock> matches;
+    for (std::size_t begin = 0; begin < keys.size(); begin += kBlock) {
+        const std::size_t count = std::min(kBlock, keys.size() - begin);
+        if (m_index) {
+            m_index->findAll(keys.subspan(begin, count), std::span(matches).first(count));
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t line = m_index ? matches[k].index : KeyIndex::npos;
+            lines[begin + k] = keys[begin + k].empty() || line == KeyIndex::npos ? npos : line;
+        }
+    }
+}
+
+std::optional<std::string> MessageFile::keyFrom(const MessageFile& other, std::string_view key) const {
+    if (other.m_codePage == m_codePage || IsAscii(key)) {
+        return std::string(key);
+    }
+    if (!m_codePage) {
+        return std::nullopt;
+    }
+    Encoded encoded = EncodeUtf8(*m_codePage, other.decode(key));
+    if (!encoded.unencodable.empty()) {
+        return std::nullopt;
+    }
+    return std::move(encoded.bytes);
+}
+
+std::size_t MessageFile::lineOfKeyFrom(const MessageFile& other, std::string_view key) const {
+    if (other.m_codePage == m_codePage || IsAscii(key)) {
+        return lineOf(key);
+    }
+    const std::optional<std::string> bytes = keyFrom(other, key);
+    return bytes ? lineOf(*bytes) : npos;
 }
 
 std::vector<std::size_t> MessageFile::linesWithKeyOf(std::size_t index) const {
-    std::vector<std::size_t> lines;
-    for (std::size_t line = lineOf(m_keys[index]); line != npos; line = m_previous[line]) {
-        lines.push_back(line);
-    }
-    std::reverse(lines.begin(), lines.end());
+    const std::vector<std::uint32_t>& earlier = m_duplicates.earlierThan(index);
+    std::vector<std::size_t> lines(earlier.begin(), earlier.end());
+    lines.push_back(index);
     return lines;
+}
+
+bool MessageFile::replaceSomeLines(const std::vector<std::pair<std::uint32_t, LineRef>>& lines,
+                                   ByteBlock block, const FileStatus& status) {
+    if (!m_lines.replace(lines, std::move(block))) {
+        return false;
+    }
+    m_status = status;
+    m_exists = true;
+    m_index.reset();
+    return true;
+}
+
+void MessageFile::replaceLines(FileLines lines, const FileStatus& status, KeyDuplicates duplicates) {
+    m_lines = std::move(lines);
+    m_status = status;
+    m_exists = true;
+    m_duplicates = std::move(duplicates);
+    m_index.reset();
 }
 
 }  // namespace lexmeld

@@ -1,63 +1,57 @@
 #include "translate/OriginalChanges.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "exchange/MessageLine.h"
 
 namespace lexmeld {
-namespace {
 
-/// The text of `key` in `file`, taken as AlignEntries takes it: all after the key when `raw`.
-std::string TextOf(const MessageFile& file, std::size_t line, bool raw) {
-    const MessageLine split = SplitMessageLine(file.lines()[line].bytes);
-    return file.decode(raw || !split.usual ? split.rest : split.text);
+std::optional<std::string> PreviousText(const MessageFile& previous, const AlignedPair& pair,
+                                        std::size_t index) {
+    const std::size_t originalLine = pair.originalLine(index);
+    if (originalLine == kNoLine) {
+        return std::nullopt;
+    }
+    const std::size_t line = previous.lineOfKeyFrom(pair.original(), pair.original().keyBytes(originalLine));
+    if (line == MessageFile::npos) {
+        return std::nullopt;
+    }
+    const MessageLine split = SplitMessageLine(previous.lines()[line]);
+    return previous.decode(pair.raw(index) || !split.usual ? split.rest : split.text);
 }
 
-}  // namespace
-
-void MarkChangedOriginals(const MessageFile& previous, std::vector<Entry>& entries) {
-    for (Entry& entry : entries) {
-        entry.previousOriginal.reset();
-        entry.originalDiff.clear();
-        if (entry.originalLine == Entry::npos) {
-            continue;
-        }
-        const std::size_t line = previous.lineOf(entry.key);
-        if (line == MessageFile::npos) {
-            continue;
-        }
-        std::string text = TextOf(previous, line, entry.raw);
-        if (text == entry.original) {
-            continue;
-        }
-        entry.originalDiff = DiffWords(text, entry.original);
-        entry.previousOriginal = std::move(text);
-        if (entry.state == EntryState::Translated) {
-            entry.state = EntryState::NeedsReview;
+std::vector<std::uint32_t> ChangedOriginals(const MessageFile& previous, const AlignedPair& pair) {
+    std::vector<std::uint32_t> changed;
+    for (std::size_t i = 0; i < pair.originalCount(); ++i) {
+        const std::optional<std::string> text = PreviousText(previous, pair, i);
+        if (text && *text != pair.original(i)) {
+            changed.push_back(static_cast<std::uint32_t>(i));
         }
     }
+    return changed;
 }
 
-OriginalChanges CompareOriginals(const MessageFile& previous, const std::vector<Entry>& entries) {
+OriginalChanges CompareOriginals(const MessageFile& previous, const AlignedPair& pair,
+                                 const std::vector<std::uint32_t>& changed,
+                                 const std::function<bool(std::size_t)>& translated) {
     OriginalChanges changes;
-    std::unordered_set<std::string> current;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
-        if (entry.originalLine == Entry::npos) {
-            continue;
-        }
-        current.insert(entry.key);
-        const bool inPrevious = previous.lineOf(entry.key) != MessageFile::npos;
-        if (!inPrevious || (entry.previousOriginal && entry.translation.empty())) {
-            changes.added.push_back(entry.key);
-        } else if (!entry.previousOriginal) {
+    const MessageFile& original = pair.original();
+    for (std::size_t i = 0; i < pair.originalCount(); ++i) {
+        const bool inPrevious =
+            previous.lineOfKeyFrom(original, original.keyBytes(pair.originalLine(i))) != MessageFile::npos;
+        const bool textChanged =
+            std::binary_search(changed.begin(), changed.end(), static_cast<std::uint32_t>(i));
+        if (!inPrevious || (textChanged && !translated(i))) {
+            changes.added.push_back(pair.key(i));
+        } else if (!textChanged) {
             ++changes.unchanged;
         } else {
             changes.changed.push_back(i);
         }
     }
     for (std::size_t i = 0; i < previous.lines().count(); ++i) {
-        if (previous.counts(i) && !current.contains(previous.keyOf(i))) {
+        if (previous.counts(i) &&
+            original.lineOfKeyFrom(previous, previous.keyBytes(i)) == MessageFile::npos) {
             changes.removed.push_back(previous.keyOf(i));
         }
     }

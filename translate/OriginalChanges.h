@@ -1,18 +1,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "translate/Entry.h"
+#include "translate/Alignment.h"
 #include "translate/MessageFile.h"
 
 namespace lexmeld {
 
-/// Compares the entries' originals with a previous version of the original: an entry whose key the
-/// previous version has with another text gets previousOriginal and originalDiff, and a translated
-/// one of them becomes NeedsReview.
-void MarkChangedOriginals(const MessageFile& previous, std::vector<Entry>& entries);
+/// The text `previous` (a previous version of the original, with its key index) has for the key of
+/// entry `index` of `pair`, taken as the entry takes its original (all after the key for a raw
+/// entry); nullopt when it lacks the key or the entry has no original.
+std::optional<std::string> PreviousText(const MessageFile& previous, const AlignedPair& pair,
+                                        std::size_t index);
+
+/// The entries of `pair` whose key `previous` has with another text, ascending: their translations
+/// are to be looked at again.
+std::vector<std::uint32_t> ChangedOriginals(const MessageFile& previous, const AlignedPair& pair);
 
 /// The keys of a new original in four groups, against its previous version.
 struct OriginalChanges {
@@ -27,7 +35,10 @@ struct OriginalChanges {
     std::size_t unchanged = 0;
 };
 
-/// Groups the keys of entries marked by MarkChangedOriginals against `previous`.
-OriginalChanges CompareOriginals(const MessageFile& previous, const std::vector<Entry>& entries);
+/// Groups the keys of `pair` against `previous`: `changed` is what ChangedOriginals gave, and
+/// `translated` tells whether an entry has a translation.
+OriginalChanges CompareOriginals(const MessageFile& previous, const AlignedPair& pair,
+                                 const std::vector<std::uint32_t>& changed,
+                                 const std::function<bool(std::size_t)>& translated);
 
 }  // namespace lexmeld

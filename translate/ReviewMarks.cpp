@@ -7,6 +7,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FileError.h"
 #include "common/FileReader.h"
 
 namespace lexmeld {
@@ -101,8 +102,8 @@ ReviewMarks ReviewMarks::read(const std::filesystem::path& path) {
         std::string_view line(text.data() + start, end - start);
         start = end + 1;
         ++number;
-        auto fail = [&path, number](const std::string& what) {
-            return Error(path.string() + ":" + std::to_string(number) + ": " + what);
+        auto fail = [&path, number](const Text& what) {
+            return Error(TrText("%1:%2: %3", {path.string(), std::to_string(number), what}));
         };
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
@@ -112,8 +113,8 @@ ReviewMarks ReviewMarks::read(const std::filesystem::path& path) {
         }
         if (!started) {
             if (line != kFirstLine) {
-                throw fail("this is not a file of review marks: the first line is not \"" +
-                           std::string(kFirstLine) + "\"");
+                throw fail(TrText("this is not a file of review marks: the first line is not \"%1\"",
+                                  {std::string(kFirstLine)}));
             }
             started = true;
             continue;
@@ -127,7 +128,9 @@ ReviewMarks ReviewMarks::read(const std::filesystem::path& path) {
         }
         if (!key || !value || key->empty() ||
             (fields[0] != "reviewed" && fields[0] != "review" && fields[0] != "ignore")) {
-            throw fail(R"(a line is "reviewed", "review" or "ignore", a key and a text, separated by tabs)");
+            throw fail(
+                TrText("a line is \"reviewed\", \"review\" or \"ignore\", a key and a text, separated by "
+                       "tabs"));
         }
         if (fields[0] == "reviewed") {
             marks.setReviewed(*key, std::move(*value));
@@ -138,8 +141,8 @@ ReviewMarks ReviewMarks::read(const std::filesystem::path& path) {
         }
     }
     if (!started && !text.empty()) {
-        throw Error(path.string() + ":1: this is not a file of review marks: it has no \"" +
-                    std::string(kFirstLine) + "\" line");
+        throw Error(TrText("%1:1: this is not a file of review marks: it has no \"%2\" line",
+                           {path.string(), std::string(kFirstLine)}));
     }
     return marks;
 }
@@ -149,7 +152,7 @@ void ReviewMarks::write(const std::filesystem::path& path) const {
         std::error_code error;
         std::filesystem::remove(path, error);
         if (error) {
-            throw Error("cannot remove " + path.string() + ": " + error.message());
+            throw Error(TrText("cannot remove %1: %2", {Quoted(path), error.message()}));
         }
         return;
     }

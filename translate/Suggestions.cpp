@@ -1,14 +1,15 @@
 #include "translate/Suggestions.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/CodePage.h"
 
 namespace lexmeld {
 namespace {
 
-bool Usable(const Entry& entry) {
-    return entry.originalLine != Entry::npos && !entry.original.empty() && !entry.translation.empty();
+std::uint64_t HashOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
 }
 
 char32_t Lower(char32_t c) {
@@ -52,38 +53,52 @@ std::string NearForm(std::string_view text) {
     return form;
 }
 
-SuggestionIndex::SuggestionIndex(const std::vector<Entry>& entries) : m_entries(entries) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (Usable(entries[i])) {
-            m_exact[entries[i].original].push_back(i);
-            m_near[NearForm(entries[i].original)].push_back(i);
+SuggestionIndex::SuggestionIndex(const AlignedPair& pair) {
+    m_exact.reserve(pair.originalCount());
+    m_near.reserve(pair.originalCount());
+    for (std::size_t i = 0; i < pair.originalCount(); ++i) {
+        const std::string original = pair.original(i);
+        if (!original.empty()) {
+            m_exact.emplace_back(HashOf(original), static_cast<std::uint32_t>(i));
+            m_near.emplace_back(HashOf(NearForm(original)), static_cast<std::uint32_t>(i));
         }
     }
+    std::sort(m_exact.begin(), m_exact.end());
+    std::sort(m_near.begin(), m_near.end());
 }
 
-std::vector<Suggestion> SuggestionIndex::forEntry(std::size_t index) const {
-    const Entry& entry = m_entries.at(index);
+std::vector<Suggestion> SuggestionIndex::forEntry(
+    const AlignedPair& pair, std::size_t index,
+    const std::function<std::string(std::size_t)>& translationOf) const {
     std::vector<Suggestion> suggestions;
-    if (entry.originalLine == Entry::npos || entry.original.empty()) {
+    if (pair.originalLine(index) == kNoLine) {
         return suggestions;
     }
-    const auto add = [&](const auto& map, const std::string& form, bool exact) {
-        const auto found = map.find(form);
-        if (found == map.end()) {
-            return;
-        }
-        for (const std::size_t other : found->second) {
-            const std::string& text = m_entries[other].translation;
-            if (other == index || text == entry.translation ||
+    const std::string original = pair.original(index);
+    if (original.empty()) {
+        return suggestions;
+    }
+    const std::string own = translationOf(index);
+    const auto add = [&](const std::vector<Slot>& slots, const std::string& form, bool exact,
+                         const std::function<std::string(const std::string&)>& formOf) {
+        const std::uint64_t hash = HashOf(form);
+        const auto first = std::lower_bound(slots.begin(), slots.end(), Slot{hash, 0});
+        for (auto slot = first; slot != slots.end() && slot->first == hash; ++slot) {
+            const std::size_t other = slot->second;
+            if (other == index || formOf(pair.original(other)) != form) {
+                continue;
+            }
+            std::string text = translationOf(other);
+            if (text.empty() || text == own ||
                 std::any_of(suggestions.begin(), suggestions.end(),
                             [&text](const Suggestion& s) { return s.text == text; })) {
                 continue;
             }
-            suggestions.push_back({text, exact});
+            suggestions.push_back({std::move(text), exact});
         }
     };
-    add(m_exact, entry.original, true);
-    add(m_near, NearForm(entry.original), false);
+    add(m_exact, original, true, [](const std::string& text) { return text; });
+    add(m_near, NearForm(original), false, [](const std::string& text) { return NearForm(text); });
     return suggestions;
 }
 

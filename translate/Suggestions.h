@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "translate/Entry.h"
+#include "translate/Alignment.h"
 
 namespace lexmeld {
 
@@ -21,19 +23,24 @@ struct Suggestion {
 /// The form of an original text that near matches share (see Suggestion::exact).
 std::string NearForm(std::string_view text);
 
-/// The translated entries of a session by original text, for suggestions.
+/// The entries of a pair by the hash of their original text and of its near form, for suggestions:
+/// about 24 bytes an entry, and the texts themselves are read again only for the entries a hash
+/// names. The originals do not change while a pair is open; translations are asked for each time.
+/// It is of the pair it was made from, which forEntry() is given again.
 class SuggestionIndex {
 public:
-    explicit SuggestionIndex(const std::vector<Entry>& entries);
+    explicit SuggestionIndex(const AlignedPair& pair);
 
-    /// The distinct translations the other entries give to entry `index`'s original text, exact
-    /// matches first, each group in entry order; none for an entry without an original.
-    std::vector<Suggestion> forEntry(std::size_t index) const;
+    /// The distinct translations (`translationOf` each entry) the other entries give to entry
+    /// `index`'s original text, exact matches first, each group in entry order; none for an entry
+    /// without an original.
+    std::vector<Suggestion> forEntry(const AlignedPair& pair, std::size_t index,
+                                     const std::function<std::string(std::size_t)>& translationOf) const;
 
 private:
-    const std::vector<Entry>& m_entries;
-    std::unordered_map<std::string, std::vector<std::size_t>> m_exact;
-    std::unordered_map<std::string, std::vector<std::size_t>> m_near;
+    using Slot = std::pair<std::uint64_t, std::uint32_t>;
+    std::vector<Slot> m_exact;
+    std::vector<Slot> m_near;
 };
 
 }  // namespace lexmeld

@@ -1,20 +1,21 @@
 #include "translate/TextRules.h"
 
+#include <string>
+
 namespace lexmeld {
 
-std::optional<std::string> RefusedText(std::string_view text, bool raw) {
+std::optional<Text> RefusedText(std::string_view text, bool raw) {
     if (text.find_first_of("\r\n") != std::string_view::npos) {
-        return std::string("a translation cannot hold a line break: it would end the message line");
+        return TrText("a translation cannot hold a line break: it would end the message line");
     }
     if (raw) {
         return std::nullopt;
     }
     if (text.find('}') != std::string_view::npos) {
-        return std::string("a translation cannot hold \"}\": it would end the text");
+        return TrText("a translation cannot hold \"}\": it would end the text");
     }
     if (text.find('{') != std::string_view::npos) {
-        return std::string(
-            "a translation cannot hold \"{\": the line would no longer read as {KEY}{FIELD}{TEXT}");
+        return TrText("a translation cannot hold \"{\": the line would no longer read as {KEY}{FIELD}{TEXT}");
     }
     return std::nullopt;
 }
@@ -28,8 +29,9 @@ std::vector<EntryFinding> UnencodableCharacters(std::string_view text, CodePage 
         at += length;
         if (!Encode(codePage, character)) {
             findings.push_back({EntryFinding::Kind::Unencodable,
-                                ShownCharacter(character) + " (character " + std::to_string(position) +
-                                    ") is not in " + std::string(CanonicalName(codePage)),
+                                TrText("%1 (character %2) is not in %3",
+                                       {ShownCharacter(character), std::to_string(position),
+                                        std::string(CanonicalName(codePage))}),
                                 character, position});
         }
     }

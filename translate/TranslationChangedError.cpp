@@ -5,8 +5,8 @@
 namespace lexmeld {
 
 TranslationChangedError::TranslationChangedError(const std::filesystem::path& path)
-    : Error(Quoted(path) +
-            " was changed by another program since it was opened; it was not overwritten. Reload it to "
-            "apply your edits to its new content") {}
+    : Error(TrText("%1 was changed by another program since it was opened; it was not overwritten. Reload it "
+                   "to apply your edits to its new content",
+                   {Quoted(path)})) {}
 
 }  // namespace lexmeld

@@ -1,7 +1,7 @@
 #include "translate/TranslationWriter.h"
 
+#include <algorithm>
 #include <map>
-#include <unordered_map>
 
 #include "exchange/MessageLine.h"
 
@@ -9,32 +9,32 @@ namespace lexmeld {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
 
-struct OutputLine {
-    std::string bytes;
-    std::string lineBreak;
-};
-
-/// The original's line `index` with `entry`'s translation, as po2msg writes it.
-std::string TranslatedOriginalLine(const MessageFile& original, const Entry& entry, EntryEncoder& encoder) {
-    const std::size_t index = entry.originalLine;
-    const MessageLine parts = SplitMessageLine(original.lines()[index].bytes);
-    std::string line = encoder.bytesOf(original, parts.head, index);
-    if (entry.raw) {
-        return line + encoder.text(entry.translation, entry.key);
+/// The original's line of entry `index` with `text` as its translation, as po2msg writes it.
+std::string TranslatedOriginalLine(const AlignedPair& pair, std::size_t index, const std::string& text,
+                                   EntryEncoder& encoder) {
+    const MessageFile& original = pair.original();
+    const std::size_t line = pair.originalLine(index);
+    const MessageLine parts = SplitMessageLine(original.lines()[line]);
+    const std::string key = pair.key(index);
+    std::string bytes = encoder.bytesOf(original, parts.head, line);
+    if (pair.raw(index)) {
+        return bytes + encoder.text(text, key);
     }
-    return line + "{" + encoder.bytesOf(original, parts.field, index) + "}{" +
-           encoder.text(entry.translation, entry.key) + "}" + encoder.bytesOf(original, parts.trail, index);
+    return bytes + "{" + encoder.bytesOf(original, parts.field, line) + "}{" + encoder.text(text, key) + "}" +
+           encoder.bytesOf(original, parts.trail, line);
 }
 
-/// The translation's own line with the entry's edited text; all but the text kept.
-std::string EditedLine(const MessageFile& translation, const Entry& entry, EntryEncoder& encoder) {
-    const MessageLine parts = SplitMessageLine(translation.lines()[entry.translationLine].bytes);
-    const std::string text = encoder.text(entry.translation, entry.key);
-    if (entry.raw || !parts.usual) {
-        return std::string(parts.head) + text;
+/// The translation's own line of entry `index` with `text`; all but the text kept.
+std::string EditedLine(const AlignedPair& pair, std::size_t index, const std::string& text,
+                       EntryEncoder& encoder) {
+    const MessageLine parts = SplitMessageLine(pair.translation().lines()[pair.translationLine(index)]);
+    const std::string bytes = encoder.text(text, pair.key(index));
+    if (pair.raw(index) || !parts.usual) {
+        return std::string(parts.head) + bytes;
     }
-    return std::string(parts.head) + "{" + std::string(parts.field) + "}{" + text + "}" +
+    return std::string(parts.head) + "{" + std::string(parts.field) + "}{" + bytes + "}" +
            std::string(parts.trail);
 }
 
@@ -47,88 +47,205 @@ std::size_t FirstKeyedLine(const MessageFile& file) {
     return file.lines().count();
 }
 
+/// A line a save writes that the file did not hold: its bytes, before which old line it goes, and
+/// the entry it is for (kNone for an edited line).
+struct NewLine {
+    std::string bytes;
+    BreakKind kind = BreakKind::None;
+    std::uint32_t before = 0;
+    std::uint32_t entry = kNone;
+};
+
+/// Writes pieces to a sink, joining those that follow one another in memory into one write.
+class RunWriter {
+public:
+    explicit RunWriter(OutputSink& sink) : m_sink(sink) {}
+    void add(std::string_view bytes) {
+        if (bytes.data() != m_end || m_begin == nullptr) {
+            flush();
+            m_begin = bytes.data();
+        }
+        m_end = bytes.data() + bytes.size();
+    }
+    void flush() {
+        if (m_begin != nullptr && m_end != m_begin) {
+            m_sink.write(std::string_view(m_begin, static_cast<std::size_t>(m_end - m_begin)));
+        }
+        m_begin = nullptr;
+        m_end = nullptr;
+    }
+
+private:
+    OutputSink& m_sink;
+    const char* m_begin = nullptr;
+    const char* m_end = nullptr;
+};
+
 }  // namespace
 
-std::string UpdatedTranslation(const MessageFile& original, const MessageFile& translation,
-                               const std::vector<Entry>& entries, EntryEncoder& encoder) {
-    const std::string lineBreak(translation.lines().usualBreak());
-    std::unordered_map<std::size_t, const Entry*> edited;
-    // New lines by the line they follow; npos: before the first keyed line.
-    std::map<std::size_t, std::vector<OutputLine>> added;
-    std::size_t anchor = Entry::npos;
-    for (const Entry& entry : entries) {
-        if (entry.translationLine != Entry::npos) {
-            anchor = entry.translationLine;
-            if (entry.translation != entry.saved) {
-                edited[entry.translationLine] = &entry;
-            }
-        } else if (entry.originalLine != Entry::npos && !entry.translation.empty()) {
-            added[anchor].push_back({TranslatedOriginalLine(original, entry, encoder), lineBreak});
-        }
-    }
+WrittenTranslation UpdatedTranslation(const AlignedPair& pair, const EditedTexts& edited,
+                                      EntryEncoder& encoder, OutputSink& sink) {
+    const MessageFile& translation = pair.translation();
+    const FileLines& lines = translation.lines();
+    const auto count = static_cast<std::uint32_t>(lines.count());
+    const std::string_view usual = lines.usualBreak();
+    const BreakKind usualKind = usual == "\n"   ? BreakKind::Lf
+                                : usual == "\r" ? BreakKind::Cr
+                                                : BreakKind::CrLf;
 
-    std::vector<OutputLine> output;
-    const std::size_t first = FirstKeyedLine(translation);
-    const auto addBefore = [&] {
-        if (const auto found = added.find(Entry::npos); found != added.end()) {
-            output.insert(output.end(), found->second.begin(), found->second.end());
-        }
-    };
-    for (std::size_t i = 0; i < translation.lines().count(); ++i) {
-        if (i == first) {
-            addBefore();
-        }
-        const FileLine& line = translation.lines()[i];
-        const auto change = edited.find(i);
-        output.push_back(
-            {change == edited.end() ? line.bytes : EditedLine(translation, *change->second, encoder),
-             line.lineBreak});
-        if (const auto found = added.find(i); found != added.end()) {
-            output.insert(output.end(), found->second.begin(), found->second.end());
-        }
+    // The edits in entry order, as the entries give the places of new lines.
+    std::vector<std::uint32_t> entries;
+    entries.reserve(edited.size());
+    for (const auto& [entry, text] : edited) {
+        entries.push_back(entry);
     }
-    if (first == translation.lines().count()) {
-        addBefore();
-    }
-    // A file without a final break keeps lacking one, however many lines follow its last.
-    const std::size_t last = translation.lines().count();
-    if (last > 0 && translation.lines()[last - 1].lineBreak.empty() && output.size() > last) {
-        for (OutputLine& line : output) {
-            if (line.lineBreak.empty()) {
-                line.lineBreak = lineBreak;
+    std::sort(entries.begin(), entries.end());
+
+    std::map<std::uint32_t, std::string> editedLines;  // by old line
+    std::vector<NewLine> added;
+    const auto first = static_cast<std::uint32_t>(FirstKeyedLine(translation));
+    std::size_t scanned = 0;
+    std::size_t anchor = kNoLine;
+    for (const std::uint32_t entry : entries) {
+        const std::string& text = edited.at(entry);
+        if (pair.translationLine(entry) != kNoLine) {
+            editedLines[static_cast<std::uint32_t>(pair.translationLine(entry))] =
+                EditedLine(pair, entry, text, encoder);
+            continue;
+        }
+        if (pair.originalLine(entry) == kNoLine || text.empty()) {
+            continue;
+        }
+        // The nearest entry before this one that the translation has.
+        for (; scanned < entry; ++scanned) {
+            if (pair.translationLine(scanned) != kNoLine) {
+                anchor = pair.translationLine(scanned);
             }
         }
-        output.back().lineBreak.clear();
-    }
-
-    std::string bytes;
-    for (const OutputLine& line : output) {
-        bytes += line.bytes;
-        bytes += line.lineBreak;
+        std::uint32_t before = first;
+        if (anchor != kNoLine) {
+            std::size_t last = anchor;
+            while (last + 1 < count && lines.continuation(last + 1)) {
+                ++last;
+            }
+            before = static_cast<std::uint32_t>(last + 1);
+        }
+        added.push_back({TranslatedOriginalLine(pair, entry, text, encoder), usualKind, before, entry});
     }
     encoder.finish();
-    return bytes;
+    std::stable_sort(added.begin(), added.end(),
+                     [](const NewLine& a, const NewLine& b) { return a.before < b.before; });
+
+    // A file without a final break keeps lacking one, however many lines follow its last.
+    const bool lastLacksBreak = count > 0 && lines.ref(count - 1).kind == BreakKind::None;
+    const bool addedAtEnd = !added.empty() && added.back().before == count;
+    std::vector<NewLine> changed;  // edited lines, and the last line when it gets a break
+    changed.reserve(editedLines.size() + 1);
+    for (auto& [line, bytes] : editedLines) {
+        changed.push_back({std::move(bytes), lines.ref(line).kind, line, kNone});
+    }
+    if (lastLacksBreak && addedAtEnd) {
+        if (changed.empty() || changed.back().before != count - 1) {
+            changed.push_back({std::string(lines[count - 1]), BreakKind::None, count - 1, kNone});
+        }
+        changed.back().kind = usualKind;
+        added.back().kind = BreakKind::None;
+    }
+
+    // The new lines' bytes, each followed by its break, in one block the new table points into.
+    auto block = std::make_shared<LargeString>();
+    std::size_t size = 0;
+    for (const std::vector<NewLine>* group : {&changed, &added}) {
+        for (const NewLine& line : *group) {
+            size += line.bytes.size() + BreakBytes(line.kind).size();
+        }
+    }
+    block->reserve(size);
+    const auto place = [&block](const NewLine& line) {
+        const std::size_t at = block->size();
+        block->append(line.bytes).append(BreakBytes(line.kind));
+        return LineRef{block->data() + at, static_cast<std::uint32_t>(line.bytes.size()), line.kind};
+    };
+    std::vector<LineRef> changedRefs;
+    std::vector<LineRef> addedRefs;
+    changedRefs.reserve(changed.size());
+    addedRefs.reserve(added.size());
+    for (const NewLine& line : changed) {
+        changedRefs.push_back(place(line));
+    }
+    for (const NewLine& line : added) {
+        addedRefs.push_back(place(line));
+    }
+
+    WrittenTranslation written;
+    RunWriter writer(sink);
+    if (added.empty()) {
+        // The lines stay where they are: the edited ones get their new bytes in place.
+        std::size_t nextChanged = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (nextChanged < changed.size() && changed[nextChanged].before == i) {
+                written.replaced.emplace_back(i, changedRefs[nextChanged]);
+                writer.add(changedRefs[nextChanged++].whole());
+            } else {
+                writer.add(lines.ref(i).whole());
+            }
+        }
+        writer.flush();
+        written.block = std::move(block);
+        return written;
+    }
+    LargeVector<LineRef> table;
+    table.reserve(count + added.size());
+    std::size_t nextChanged = 0;
+    std::size_t nextAdded = 0;
+    const auto addBefore = [&](std::uint32_t line) {
+        for (; nextAdded < added.size() && added[nextAdded].before == line; ++nextAdded) {
+            written.addedBefore.push_back(line);
+            written.added.emplace_back(added[nextAdded].entry, static_cast<std::uint32_t>(table.size()));
+            table.push_back(addedRefs[nextAdded]);
+            writer.add(addedRefs[nextAdded].whole());
+        }
+    };
+    for (std::uint32_t i = 0; i < count; ++i) {
+        addBefore(i);
+        LineRef ref = lines.ref(i);
+        if (nextChanged < changed.size() && changed[nextChanged].before == i) {
+            ref = changedRefs[nextChanged++];
+        }
+        table.push_back(ref);
+        writer.add(ref.whole());
+    }
+    addBefore(count);
+    writer.flush();
+
+    std::vector<ByteBlock> blocks = lines.blocks();
+    if (!block->empty()) {
+        blocks.push_back(std::move(block));
+    }
+    written.lines.emplace(std::move(blocks), std::move(table));
+    return written;
 }
 
-std::string NewTranslation(const MessageFile& original, const std::vector<Entry>& entries,
-                           UntranslatedLines untranslated, EntryEncoder& encoder) {
-    std::unordered_map<std::size_t, const Entry*> byLine;
-    for (const Entry& entry : entries) {
-        if (entry.originalLine != Entry::npos) {
-            byLine[entry.originalLine] = &entry;
+void NewTranslation(const AlignedPair& pair, const EditedTexts& edited, UntranslatedLines untranslated,
+                    EntryEncoder& encoder, OutputSink& sink) {
+    const MessageFile& original = pair.original();
+    std::unordered_map<std::size_t, std::uint32_t> byLine;
+    for (const auto& [entry, text] : edited) {
+        if (pair.originalLine(entry) != kNoLine && !text.empty()) {
+            byLine[pair.originalLine(entry)] = entry;
         }
     }
     std::string bytes;
     for (std::size_t i = 0; i < original.lines().count(); ++i) {
-        const std::string& line = original.lines()[i].bytes;
+        const std::string_view line = original.lines()[i];
         if (!original.keyed(i)) {
             bytes += encoder.bytesOf(original, line, i);
             bytes += kCrLf;
             continue;
         }
         const auto found = byLine.find(i);
-        if (found != byLine.end() && !found->second->translation.empty()) {
-            bytes += TranslatedOriginalLine(original, *found->second, encoder);
+        if (found != byLine.end()) {
+            bytes += TranslatedOriginalLine(pair, found->second, edited.at(found->second), encoder);
         } else if (untranslated == UntranslatedLines::Original) {
             bytes += encoder.bytesOf(original, line, i);
         } else {
@@ -137,7 +254,7 @@ std::string NewTranslation(const MessageFile& original, const std::vector<Entry>
         bytes += kCrLf;
     }
     encoder.finish();
-    return bytes;
+    sink.write(bytes);
 }
 
 }  // namespace lexmeld

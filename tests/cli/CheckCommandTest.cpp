@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
-#include "tests/cli/JsonText.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/JsonText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
@@ -13,9 +13,9 @@ namespace {
 
 using testing::CliRun;
 using testing::JsonBytes;
-using testing::Lines;
 using testing::ParseJson;
 using testing::RunCliWith;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -119,7 +119,7 @@ TEST_F(CheckCommandTest, FoldersReportEveryFileOfEitherSide) {
     write("ru/only-ru.msg", "{3}{}{C}\r\n");
     const CliRun run = RunCliWith({"check", path("en"), path("ru"), "--format", "json"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Lines(run.err).size(), 2u) << run.err;
+    EXPECT_EQ(SplitLines(run.err).size(), 2u) << run.err;
 
     const nlohmann::json report = ParseJson(run.out);
     const nlohmann::json& pairs = report.at("pairs");
@@ -136,7 +136,7 @@ TEST_F(CheckCommandTest, MissingFileFailsAndTheJsonStaysValid) {
     write("en.msg", "{1}{}{a}\r\n");
     const CliRun run = RunCliWith({"check", path("en.msg"), path("missing.msg"), "--format", "json"});
     EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    ASSERT_EQ(SplitLines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err, "lexmeld-cli: " + path("missing.msg") + ": no such file or folder\n");
     const nlohmann::json report = ParseJson(run.out);
     const nlohmann::json& pairs = report.at("pairs");
@@ -163,7 +163,7 @@ TEST_F(CheckCommandTest, SummarySaysHowManyFilesFailed) {
         std::vector<std::string> args = {"check"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CliRun run = RunCliWith(args);
-        EXPECT_EQ(Lines(run.out).back(), c.summary);
+        EXPECT_EQ(SplitLines(run.out).back(), c.summary);
         EXPECT_EQ(run.status, c.summary.find("failed") == std::string::npos ? 0 : 1);
     }
 }

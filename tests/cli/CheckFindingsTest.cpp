@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "tests/cli/CliRun.h"
-#include "tests/cli/JsonText.h"
-#include "tests/quality/SamplePair.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/JsonText.h"
+#include "tests/support/SamplePair.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
 using testing::JsonBytes;
-using testing::Lines;
 using testing::ParseJson;
 using testing::RunCliWith;
+using testing::SplitLines;
 
 std::string Win1251(std::string_view utf8) {
     return EncodeUtf8(CodePage::Win1251, utf8).bytes;
@@ -64,12 +64,13 @@ TEST_F(CheckFindingsTest, AFolderAloneHasEachOfItsFilesChecked) {
     write("texts/notes.txt", "Hello\r\n");
     const CliRun run = RunCliWith({"check", path("texts"), "--strict"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.out), (std::vector<std::string>{
-                                  path("texts/sub/b.msg") + ":1: duplicate: 1: the key is used on 2 lines: 1, 2; "
-                                                            "a lookup takes line 2",
-                                  path("texts/sub/b.msg") + ":2: duplicate: 1: the key is used on 2 lines: 1, 2; "
-                                                            "a lookup takes line 2",
-                                  "checked 2 files: 2 findings: duplicate 2"}));
+    EXPECT_EQ(SplitLines(run.out),
+              (std::vector<std::string>{
+                  path("texts/sub/b.msg") + ":1: duplicate: 1: the key is used on 2 lines: 1, 2; "
+                                            "a lookup takes line 2",
+                  path("texts/sub/b.msg") + ":2: duplicate: 1: the key is used on 2 lines: 1, 2; "
+                                            "a lookup takes line 2",
+                  "checked 2 files: 2 findings: duplicate 2"}));
 }
 
 TEST_F(CheckFindingsTest, ChecksCanBeChosenOrLeftOut) {
@@ -96,8 +97,9 @@ TEST_F(CheckFindingsTest, ChecksCanBeChosenOrLeftOut) {
         SCOPED_TRACE(c.summary);
         const CliRun run = RunCliWith(args);
         EXPECT_EQ(run.status, 0) << run.err;
-        ASSERT_FALSE(Lines(run.out).empty());
-        EXPECT_EQ(Lines(run.out).back(), "checked 2 files, 2 lines of the original paired: " + c.summary);
+        ASSERT_FALSE(SplitLines(run.out).empty());
+        EXPECT_EQ(SplitLines(run.out).back(),
+                  "checked 2 files, 2 lines of the original paired: " + c.summary);
     }
 }
 
@@ -215,7 +217,7 @@ TEST_F(CheckFindingsTest, LinesWithoutAKeyAreNamedByTheirLineOnly) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(
-        Lines(run.out),
+        SplitLines(run.out),
         (std::vector<std::string>{
             first + ":2: codepage: reads as KOI8-R, the rest of the file as WIN1251: \"# Этот "
                     "комментарий записан в другой кодировке\"",

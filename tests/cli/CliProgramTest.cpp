@@ -10,33 +10,33 @@
 #include <utility>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
 #include "tests/cli/HelpLayout.h"
-#include "tests/cli/ProgramRun.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::Lines;
+using testing::kHelloLineDos866;
+using testing::kHelloLineWin1251;
 using testing::ReadBytes;
 using testing::RunProgram;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteBytes;
 
-// Code page 866 text; converted to Windows-1251 every letter changes.
-const std::string kDos = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";
-const std::string kWin = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
-const std::string kEndsInLoneCr = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n{2}\r";
+const std::string kEndsInLoneCr = kHelloLineDos866 + "{2}\r";
 
 TEST(CliProgramTest, BatchGoesOnPastAFailingFileAndLeavesIt) {
     TempDir dir;
     std::filesystem::create_directories(dir / "texts" / "b");
-    WriteBytes(dir / "texts" / "a.msg", kDos);
+    WriteBytes(dir / "texts" / "a.msg", kHelloLineDos866);
     WriteBytes(dir / "texts" / "b" / "bad.msg", kEndsInLoneCr);
-    WriteBytes(dir / "texts" / "b" / "c.MSG", kDos);
-    WriteBytes(dir / "texts" / "d.msg", kDos);
+    WriteBytes(dir / "texts" / "b" / "c.MSG", kHelloLineDos866);
+    WriteBytes(dir / "texts" / "d.msg", kHelloLineDos866);
 
     const CliRun run =
         RunProgram(dir, {"preprocess", "--convert", "dos866-win1251", (dir / "texts").string()});
@@ -44,26 +44,26 @@ TEST(CliProgramTest, BatchGoesOnPastAFailingFileAndLeavesIt) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     // One line naming the file and the reason; no progress bar, as stderr is not a terminal.
-    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    ASSERT_EQ(SplitLines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("lexmeld-cli: " + (dir / "texts" / "b" / "bad.msg").string() + ": ", 0), 0u)
         << run.err;
     EXPECT_NE(run.err.find("CR"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
-    EXPECT_EQ(ReadBytes(dir / "texts" / "a.msg"), kWin);
-    EXPECT_EQ(ReadBytes(dir / "texts" / "b" / "c.MSG"), kWin);
-    EXPECT_EQ(ReadBytes(dir / "texts" / "d.msg"), kWin);
+    EXPECT_EQ(ReadBytes(dir / "texts" / "a.msg"), kHelloLineWin1251);
+    EXPECT_EQ(ReadBytes(dir / "texts" / "b" / "c.MSG"), kHelloLineWin1251);
+    EXPECT_EQ(ReadBytes(dir / "texts" / "d.msg"), kHelloLineWin1251);
     EXPECT_EQ(ReadBytes(dir / "texts" / "b" / "bad.msg"), kEndsInLoneCr);
     EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir / "texts"), {}), 5);
 }
 
 TEST(CliProgramTest, ExitStatusesOfTheProgram) {
     TempDir dir;
-    WriteBytes(dir / "a.msg", kDos);
+    WriteBytes(dir / "a.msg", kHelloLineDos866);
     EXPECT_EQ(RunProgram(dir, {"detect", (dir / "a.msg").string()}).out,
               (dir / "a.msg").string() + "\tDOS866\t1.00\n");
     EXPECT_EQ(RunProgram(dir, {"preprocess", "--replace", "x=1", (dir / "a.msg").string()}).status, 2);
     EXPECT_EQ(RunProgram(dir, {"check", "--help"}).status, 0);
-    EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
+    EXPECT_EQ(ReadBytes(dir / "a.msg"), kHelloLineDos866);
 }
 
 /// True when the system has the locale `name`.
@@ -133,7 +133,7 @@ TEST(CliProgramTest, RussianHelpKeepsEveryDescriptionInItsColumn) {
 
 TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
     TempDir dir;
-    WriteBytes(dir / "a.msg", kDos);
+    WriteBytes(dir / "a.msg", kHelloLineDos866);
     std::filesystem::create_directories(dir / "empty");
     for (const std::vector<std::string>& settings : RussianSettings()) {
         SCOPED_TRACE(Shown(settings));
@@ -147,7 +147,7 @@ TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
         EXPECT_EQ(note.status, 0);
         EXPECT_EQ(note.err, "lexmeld-cli: примечание: в " + (dir / "empty").string() + " нет файлов *.msg\n");
     }
-    EXPECT_EQ(ReadBytes(dir / "a.msg"), kDos);
+    EXPECT_EQ(ReadBytes(dir / "a.msg"), kHelloLineDos866);
 }
 
 TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRussian) {
@@ -165,7 +165,7 @@ TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRuss
         const CliRun notes = RunProgram(
             dir, {"po2msg", "-t", (dir / "en.msg").string(), po, "-o", (dir / "out.msg").string()}, settings);
         EXPECT_EQ(notes.status, 0);
-        EXPECT_EQ(Lines(notes.err),
+        EXPECT_EQ(SplitLines(notes.err),
                   (std::vector<std::string>{"lexmeld-cli: примечание: " + po +
                                                 ": без перевода 1 ключ из 2, у него оставлен текст из " +
                                                 (dir / "en.msg").string() + "; список выводит --verbose",
@@ -199,7 +199,7 @@ TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
     std::filesystem::create_directories(dir / "en");
     std::filesystem::create_directories(dir / "ru");
     WriteBytes(dir / "en" / "a.msg", "{1}{}{Hello!}\r\n{2}{}{Bye}\r\n{3}{}{Who?}\r\n");
-    WriteBytes(dir / "ru" / "a.msg", kDos + "{2}{}{\x8F\xAE\xAA\xA0}\r\n{4}{}{old}\r\n");
+    WriteBytes(dir / "ru" / "a.msg", kHelloLineDos866 + "{2}{}{\x8F\xAE\xAA\xA0}\r\n{4}{}{old}\r\n");
     WriteBytes(dir / "en" / "b.msg", "{1}{}{Alone}\r\n");
     const std::vector<std::vector<std::string>> commands = {
         {"detect", (dir / "ru").string(), (dir / "en").string()},
@@ -220,8 +220,8 @@ TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
                 EXPECT_EQ(russian.out, english.out);
                 continue;
             }
-            const std::vector<std::string> russianLines = Lines(russian.out);
-            const std::vector<std::string> englishLines = Lines(english.out);
+            const std::vector<std::string> russianLines = SplitLines(russian.out);
+            const std::vector<std::string> englishLines = SplitLines(english.out);
             ASSERT_EQ(russianLines.size(), englishLines.size()) << russian.out;
             for (std::size_t i = 0; i + 1 < englishLines.size(); ++i) {
                 EXPECT_EQ(PlaceOfFinding(russianLines[i]), PlaceOfFinding(englishLines[i]));
@@ -235,7 +235,7 @@ TEST(CliProgramTest, MachineReadableOutputIsTheSameInEveryLanguage) {
 }
 
 bool HasLineStartingWith(const std::string& text, const std::string& start) {
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = SplitLines(text);
     return std::any_of(lines.begin(), lines.end(),
                        [&start](const std::string& line) { return line.starts_with(start); });
 }
@@ -247,7 +247,7 @@ TEST(CliProgramTest, TextsOfTheLibrariesAndUsageErrorsAreToldInRussian) {
     WriteBytes(dir / "en.msg", "{1}{}{%d files}\r\n{2}{}{Done.}\r\n{3}{}{Three}\r\n{4}{}{a}  \r\n");
     WriteBytes(dir / "ru.msg", "{1}{}{\x94\xA0\xA9\xAB\xEB}\r\n{2}{}{\x83\xAE\xE2\xAE\xA2\xAE!}\r\n");
     WriteBytes(dir / "twice.msg", "{1}{}{One}\r\n{1}{}{Two}\r\n");
-    WriteBytes(dir / "locked.msg", kDos);
+    WriteBytes(dir / "locked.msg", kHelloLineDos866);
     std::filesystem::permissions(dir / "locked.msg", std::filesystem::perms::owner_read);
     const std::string en = (dir / "en.msg").string();
     const std::string ru = (dir / "ru.msg").string();
@@ -337,7 +337,7 @@ TEST(CliProgramTest, TextsOfTheLibrariesAndUsageErrorsAreToldInRussian) {
                 << russian.out << russian.err;
         }
     }
-    EXPECT_EQ(ReadBytes(dir / "locked.msg"), kDos);
+    EXPECT_EQ(ReadBytes(dir / "locked.msg"), kHelloLineDos866);
 }
 
 TEST(CliProgramTest, TheRussianLocaleIsThereToTry) {

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::Lines;
 using testing::ReadBytes;
 using testing::RunCliWith;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -34,7 +34,7 @@ TEST_F(CombineCommandTest, FoldersArePairedByRelativePath) {
     EXPECT_EQ(read("out/both/sub/talk.MSG"), "#{7}{}{Hi}\r\n{7}{}{Privet}\r\n");
     // Without a partner a file is paired with itself, and a note says so.
     EXPECT_EQ(read("out/both/alone.msg"), "#{9}{}{Lonely}\r\n{9}{}{Lonely}\r\n");
-    EXPECT_EQ(Lines(run.err),
+    EXPECT_EQ(SplitLines(run.err),
               std::vector<std::string>{"lexmeld-cli: note: " + path("ru/alone.msg") + " does not exist; " +
                                        path("en/alone.msg") + " is paired with itself"});
     EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "both" / "extra.msg"));
@@ -57,7 +57,7 @@ TEST_F(CombineCommandTest, FailedPairLeavesNoOutputNorFolderAndTheOthersAreDone)
     const CliRun run = RunCliWith({"combine", path("en"), path("ru"), "-o", path("out"), "--quiet"});
 
     EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    ASSERT_EQ(SplitLines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("lexmeld-cli: " + path("en/sub/empty.msg") + ": ", 0), 0u) << run.err;
     EXPECT_EQ(read("out/a.msg"), "#{1}{}{A}\r\n{1}{}{A}\r\n");
     EXPECT_EQ(read("out/z.msg"), "#{2}{}{Z}\r\n{2}{}{Z}\r\n");

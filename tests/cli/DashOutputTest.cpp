@@ -6,19 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/RussianText.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
+using testing::kHelloDos866;
 using testing::RunCliWith;
 
 // Code page 866, with a continuation line for preprocess to join.
 const std::string kEnglish = "# Menu\r\n{1}{}{Hello}\r\n{2}{}{Quit}\r\n more\r\n";
 // The same messages preprocessed, as msg2po and po2msg take them.
 const std::string kEnglishJoined = "# Menu\r\n{1}{}{Hello}\r\n{2}{}{Quit more}\r\n";
-const std::string kRussian = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n{2}{}{\x82\xEB\xE5\xAE\xA4}\r\n";
+const std::string kRussian = "{1}{}{" + kHelloDos866 + "}\r\n{2}{}{\x82\xEB\xE5\xAE\xA4}\r\n";
 
 // Runs in the test's own folder, where a file named "-" would show.
 class DashOutputTest : public testing::CliFolderTest {

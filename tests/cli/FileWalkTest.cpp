@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/RussianText.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
+using testing::kHelloDos866;
 using testing::RunCliWith;
 
 // Created neither in sorted nor in reverse order, and more than a handful, so that a walk that does
@@ -26,7 +28,7 @@ const std::vector<std::string> kSorted = {"a.msg", "b.msg", "d.msg",     "e.msg"
 // the reason for a failure ("lexmeld-cli: PATH: REASON").
 std::vector<std::string> PathsOf(const std::string& text) {
     std::vector<std::string> paths;
-    for (std::string line : testing::Lines(text)) {
+    for (std::string line : testing::SplitLines(text)) {
         const std::string program = "lexmeld-cli: ";
         if (line.rfind(program, 0) == 0) {
             line = line.substr(program.size());
@@ -58,10 +60,7 @@ TEST_F(FileWalkTest, CommandsOverAFolderGoInSortedOrder) {
         bool failures;  // the paths come on the error stream, one failure each
     };
     const Case cases[] = {
-        {"detect prints its results",
-         {"detect", path("texts")},
-         "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n",
-         false},
+        {"detect prints its results", {"detect", path("texts")}, "{1}{}{" + kHelloDos866 + "}\r\n", false},
         {"preprocess reports its failures", {"preprocess", path("texts")}, "{1}{}{a}\r\n{2}\r", true},
         // Both sides hold only empty files, so every pair fails; each must have found its partner
         // (a missing one would add a note).

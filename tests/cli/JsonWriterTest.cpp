@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/cli/JsonText.h"
+#include "tests/support/JsonText.h"
 
 namespace lexmeld::cli {
 namespace {

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::Lines;
 using testing::RunCliWith;
+using testing::SplitLines;
 
 std::string Win1251(std::string_view utf8) {
     return EncodeUtf8(CodePage::Win1251, utf8).bytes;
@@ -55,7 +55,7 @@ TEST_F(Msg2PoCommandTest, FoldersArePairedByRelativePath) {
     const CliRun pot = RunCliWith({"msg2po", path("en"), "-o", path("pot"), "-q"});
 
     EXPECT_EQ(po.status, 0) << po.err;
-    EXPECT_EQ(Lines(po.err),
+    EXPECT_EQ(SplitLines(po.err),
               std::vector<std::string>{"lexmeld-cli: note: " + path("ru/sub/talk.MSG") + " does not exist; " +
                                        path("po/sub/talk.po") + " gets no translations"});
     EXPECT_NE(read("po/menu.po")

@@ -5,7 +5,7 @@
 
 #include "common/CodePage.h"
 #include "exchange/PoFile.h"
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
 
 namespace lexmeld {
 namespace {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/RussianText.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::Lines;
 using testing::RunCliWith;
 using testing::RussianMessages;
+using testing::SplitLines;
 
 const std::string kEnglish =
     "# The mill by the river\r\n"
@@ -126,7 +126,7 @@ TEST_F(NamedCodePageTest, CheckReportsTheTextAndReadsItInItsOwnCodePage) {
         RunCliWith({"check", path("en.msg"), path("ru.msg"), "--encoding", "koi8r", "--quiet"});
     EXPECT_EQ(pair.status, 0) << pair.err;
     EXPECT_EQ(pair.err, "");
-    EXPECT_EQ(Lines(pair.out).back(),
+    EXPECT_EQ(SplitLines(pair.out).back(),
               "checked 2 files, 5 lines of the original paired: 1 finding: codepage 1");
 }
 
@@ -135,7 +135,7 @@ TEST_F(NamedCodePageTest, CheckWithForceEncodingReadsTheTextAsNamed) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     // Each line on its own reads as another code page than the one the file is said to be in.
-    EXPECT_EQ(Lines(run.out).back(), "checked 1 file: 6 findings: codepage 6");
+    EXPECT_EQ(SplitLines(run.out).back(), "checked 1 file: 6 findings: codepage 6");
 }
 
 }  // namespace

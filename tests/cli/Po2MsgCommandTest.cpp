@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::Lines;
 using testing::RunCliWith;
+using testing::SplitLines;
 
 std::string Koi8R(std::string_view utf8) {
     return EncodeUtf8(CodePage::Koi8R, utf8).bytes;
@@ -67,7 +67,7 @@ TEST_F(Po2MsgCommandTest, FailedFileWritesNothingAndLeavesTheOldOutput) {
         RunCliWith({"po2msg", "-t", path("en.msg"), path("ru.po"), "-o", path("out.msg"), "--substitute"});
     EXPECT_EQ(substituted.status, 0);
     EXPECT_EQ(read("out.msg"), Koi8R("{1}{}{Один - первый}\r\n{2}{}{Two}\r\n"));
-    EXPECT_EQ(Lines(substituted.err),
+    EXPECT_EQ(SplitLines(substituted.err),
               (std::vector<std::string>{
                   "lexmeld-cli: note: " + path("ru.po") + ": 1 entry is obsolete (" + path("en.msg") +
                       " has no such key) and not written: \"5\" (line 12)",
@@ -126,11 +126,11 @@ TEST_F(Po2MsgCommandTest, NotesTellWhichKeysKeepTheOriginalAndWhichTheReplacedFi
         const CliRun run = RunCliWith(args);
 
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(Lines(run.err), c.notes);
+        EXPECT_EQ(SplitLines(run.err), c.notes);
     }
     // Run again, the file replaced is the one written before: it loses nothing.
     const CliRun again = RunCliWith({"po2msg", "-t", path("en.msg"), path("ru.po"), "-o", path("out.msg")});
-    EXPECT_EQ(Lines(again.err), std::vector<std::string>{cases[0].notes[0]});
+    EXPECT_EQ(SplitLines(again.err), std::vector<std::string>{cases[0].notes[0]});
 }
 
 TEST_F(Po2MsgCommandTest, FoldersArePairedByRelativePathAndAFileWithoutPoIsLeftOut) {
@@ -141,7 +141,7 @@ TEST_F(Po2MsgCommandTest, FoldersArePairedByRelativePathAndAFileWithoutPoIsLeftO
     const CliRun run = RunCliWith({"po2msg", "-t", path("en"), path("po"), "-o", path("ru")});
 
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Lines(run.err),
+    EXPECT_EQ(SplitLines(run.err),
               std::vector<std::string>{"lexmeld-cli: note: " + path("po/sub/talk.po") +
                                        " does not exist; nothing is written for " + path("en/sub/talk.msg")});
     EXPECT_EQ(read("ru/menu.msg"), Koi8R("{1}{}{Старт}\r\n"));

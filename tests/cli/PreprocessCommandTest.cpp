@@ -8,7 +8,7 @@
 
 #include "preprocess/CodePageTables.h"
 #include "preprocess/PreprocessPass.h"
-#include "tests/cli/CliRun.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
@@ -16,16 +16,18 @@ namespace lexmeld {
 namespace {
 
 using testing::CliRun;
-using testing::Lines;
+using testing::kHelloLineDos866;
+using testing::kHelloWin1251;
 using testing::ReadBytes;
 using testing::RunCliWith;
 using testing::RussianMessages;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteBytes;
 
 // Code page 866 text with a continuation line; --convert dos866-win1251 changes every letter.
-const std::string kSource = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n more\r\n";
-const std::string kConverted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2} more\r\n";
+const std::string kSource = kHelloLineDos866 + " more\r\n";
+const std::string kConverted = "{1}{}{" + kHelloWin1251 + "} more\r\n";
 const std::string kEndsInLoneCr = "{1}{}{\x8F\xE0\xA8}\r\n{2}\r";
 
 class PreprocessCommandTest : public testing::CliFolderTest {};
@@ -46,7 +48,7 @@ TEST_F(PreprocessCommandTest, OutputOfAFailingInputIsNeverWritten) {
     write("out.msg", "older result");
     const CliRun run = RunCliWith({"preprocess", "-o", path("out.msg"), path("in.msg")});
     EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    ASSERT_EQ(SplitLines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("lexmeld-cli: " + path("in.msg") + ": ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("\"" + path("in.msg") + "\" ends with a lone CR"), std::string::npos) << run.err;
     EXPECT_EQ(read("in.msg"), kEndsInLoneCr);

@@ -8,8 +8,8 @@
 #include "combine/CombineRun.h"
 #include "messages/LineBuffer.h"
 #include "preprocess/PreprocessPass.h"
-#include "tests/cli/CliRun.h"
 #include "tests/cli/HelpLayout.h"
+#include "tests/support/CliRun.h"
 #include "tests/support/PassOptions.h"
 #include "tests/support/TempDir.h"
 
@@ -18,10 +18,10 @@ namespace {
 
 using testing::CliRun;
 using testing::ConvertOptions;
-using testing::Lines;
 using testing::ReadBytes;
 using testing::ReplaceOptions;
 using testing::RunCliWith;
+using testing::SplitLines;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -284,7 +284,7 @@ TEST_F(RunCliTest, CombiningTwoEmptySourcesFailsWithoutOutput) {
     WriteBytes(m_dir / "empty.msg", "");
     const CliRun run = RunCliWith({"combine", path("empty.msg"), path("empty.msg"), "-o", path("out.msg")});
     EXPECT_EQ(run.status, 1);
-    ASSERT_EQ(Lines(run.err).size(), 1u) << run.err;
+    ASSERT_EQ(SplitLines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find(path("empty.msg") + ": "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("empty"), std::string::npos) << run.err;
     EXPECT_EQ(m_dir.names(), std::vector<std::string>{"empty.msg"});
@@ -295,7 +295,7 @@ TEST_F(RunCliTest, DetectPrintsPathNameAndConfidenceAndGoesOnAfterAFailure) {
     WriteBytes(m_dir / "c.msg", kCyrillic1251);
     const CliRun run = RunCliWith({"detect", path("a.msg"), path("b.msg"), path("c.msg")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.out),
+    EXPECT_EQ(SplitLines(run.out),
               (std::vector<std::string>{path("a.msg") + "\tASCII\t1.00", path("c.msg") + "\tWIN1251\t1.00"}));
     EXPECT_EQ(run.err, "lexmeld-cli: " + path("b.msg") + ": no such file or folder\n");
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "tests/cli/CliRun.h"
-#include "tests/cli/JsonText.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/JsonText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {

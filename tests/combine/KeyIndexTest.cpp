@@ -43,7 +43,7 @@ TEST(KeyIndex, LookupEqualsTheWalkOnGeneratedBuffers) {
         const KeyIndex index(second);
         for (const std::string& key : asked) {
             SCOPED_TRACE("round " + std::to_string(round) + ", key \"" + key + "\"");
-            EXPECT_EQ(std::string(index.lineFor(key)), FindLineByKey(second, key));
+            EXPECT_EQ(std::string(index.find(key).line), FindLineByKey(second, key));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileReader.h"
 #include "common/FileStatus.h"
 #include "tests/support/TempDir.h"
@@ -33,6 +34,26 @@ TEST(AtomicFileTest, ReplacesExistingFileAndKeepsItsPermissions) {
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.msg"});
+}
+
+TEST(AtomicFileTest, TheCommittedStatusIsTheTargetsVersionUntilAnotherProgramReplacesIt) {
+    TempDir dir;
+    const auto target = dir / "a.msg";
+    WriteBytes(target, "old");
+    for (const CommitMode& mode :
+         {CommitMode::replaceIfUnchanged(RegularFileStatus(target)), CommitMode::replace()}) {
+        AtomicFile file(target, mode);
+        file.write("new\r\n");
+        file.commit();
+        EXPECT_TRUE(file.committedStatus().sameVersionAs(RegularFileStatus(target)));
+    }
+
+    AtomicFile file(target);
+    file.write("ours\r\n");
+    file.commit();
+    // Replaced with bytes of the same size right after: not the version written.
+    WriteFileAtomically(target, "them\r\n");
+    EXPECT_FALSE(file.committedStatus().sameVersionAs(RegularFileStatus(target)));
 }
 
 TEST(AtomicFileTest, KeepsTheOwnerOfAFileItReplacesWhenAllowed) {

@@ -1,7 +1,5 @@
 #include "common/CodePageDetect.h"
 
-#include <iconv.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/Iconv.h"
 
 namespace lexmeld {
 namespace {
@@ -31,23 +31,16 @@ bool IsUnsure(const CodePageGuess& guess) {
 
 /// `utf8` in the 8-bit code page `to`; signs the code page lacks become their nearest ASCII.
 std::string Encode(std::string_view utf8, const char* to) {
-    iconv_t cd = ::iconv_open((std::string(to) + "//TRANSLIT").c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    const testing::Iconv encoder(std::string(to) + "//TRANSLIT", "UTF-8");
+    if (!encoder.valid()) {
         ADD_FAILURE() << "iconv cannot convert to " << to;
         return {};
     }
-    std::string in(utf8);
-    std::string out(in.size(), '\0');
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+    const std::optional<std::string> encoded = encoder.convert(std::string(utf8));
+    if (!encoded) {
         ADD_FAILURE() << "cannot encode \"" << utf8 << "\" in " << to;
     }
-    ::iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
+    return encoded.value_or(std::string());
 }
 
 /// Cyrillic letters in `utf8` (every two-byte sequence of the Cyrillic block).

@@ -1,7 +1,5 @@
 #include "common/CodePage.h"
 
-#include <iconv.h>
-
 #include <optional>
 #include <set>
 #include <string>
@@ -9,41 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Iconv.h"
+
 namespace lexmeld {
 namespace {
 
-// The C library's own idea of the code pages, as an independent witness of every cell.
-class Iconv {
-public:
-    Iconv(const std::string& to, const std::string& from)
-        : m_handle(::iconv_open(to.c_str(), from.c_str())) {}
-    ~Iconv() {
-        if (valid()) {
-            ::iconv_close(m_handle);
-        }
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool valid() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
-
-    std::optional<std::string> convert(std::string input) const {
-        std::string output(16, '\0');
-        char* in = input.data();
-        char* out = output.data();
-        std::size_t inLeft = input.size();
-        std::size_t outLeft = output.size();
-        ::iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
-        if (::iconv(m_handle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
-            return std::nullopt;
-        }
-        output.resize(output.size() - outLeft);
-        return output;
-    }
-
-private:
-    iconv_t m_handle;
-};
+using testing::Iconv;
 
 std::string Utf32(char32_t c) {
     std::string bytes(4, '\0');

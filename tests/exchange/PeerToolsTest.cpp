@@ -1,8 +1,6 @@
 // The PO files written are given to the programs translators use: GNU gettext's msgfmt and
 // Translate Toolkit's pocount and pofilter.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,26 +12,23 @@
 
 #include "exchange/PoFile.h"
 #include "tests/exchange/ExchangeSamples.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace lexmeld {
 namespace {
 
+using testing::CurrentEnvironment;
+using testing::FinishProgram;
 using testing::InCodePage;
 using testing::kOriginal;
 using testing::kTranslation;
 using testing::MakePo;
+using testing::ProgramRun;
 using testing::ReadBytes;
+using testing::SpawnProgram;
 using testing::TempDir;
 using testing::WriteBytes;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 /// True when `program` is found on the PATH.
 bool Installed(const std::string& program) {
@@ -51,32 +46,8 @@ bool Installed(const std::string& program) {
 }
 
 /// Runs a program found on the PATH, its output streams in files of `dir`.
-ToolRun RunTool(const TempDir& dir, std::vector<std::string> args) {
-    const std::string outPath = (dir / "tool-out.txt").string();
-    const std::string errPath = (dir / "tool-err.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    ToolRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << args[0];
-        return run;
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
-    return run;
+ProgramRun RunTool(const TempDir& dir, const std::vector<std::string>& args) {
+    return FinishProgram(dir, SpawnProgram(args[0], args, CurrentEnvironment(), dir));
 }
 
 #define REQUIRE_TOOL(program)                                                                   \
@@ -121,7 +92,7 @@ TEST(PeerToolsTest, MsgfmtChecksEveryPoFileWrittenWithoutAComplaint) {
     for (const auto& [name, bytes] : WrittenPoFiles()) {
         SCOPED_TRACE(name);
         WriteBytes(dir / name, bytes);
-        const ToolRun run =
+        const ProgramRun run =
             RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", (dir / name).string()});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
@@ -137,7 +108,7 @@ TEST(PeerToolsTest, MsgfmtRejectsATranslationThatDropsAPlaceholder) {
     const std::string po = MakePo(kOriginal, InCodePage(CodePage::Dos866, translation)).bytes;
     WriteBytes(dir / "ru.po", po);
 
-    const ToolRun run =
+    const ProgramRun run =
         RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", (dir / "ru.po").string()});
 
     EXPECT_EQ(run.status, 1);
@@ -158,7 +129,7 @@ std::vector<std::vector<std::pair<std::string, std::string>>> InstalledCatalogue
         if (!std::filesystem::exists(file.string() + ".mo")) {
             continue;
         }
-        const ToolRun run = RunTool(dir, {"msgunfmt", file.string() + ".mo"});
+        const ProgramRun run = RunTool(dir, {"msgunfmt", file.string() + ".mo"});
         const std::optional<PoCatalog> catalog = [&run, &file]() -> std::optional<PoCatalog> {
             try {
                 return ReadPo(run.out, file.string());
@@ -216,7 +187,8 @@ TEST(PeerToolsTest, PoFilesOfRealTextPassMsgfmtCheckFormat) {
                 ++marked;
             }
 
-            const ToolRun run = RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", path.string()});
+            const ProgramRun run =
+                RunTool(dir, {"msgfmt", "--check-format", "-o", "/dev/null", path.string()});
 
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(run.err, "");
@@ -231,7 +203,7 @@ TEST(PeerToolsTest, PocountCountsTranslatedAndUntranslatedEntries) {
     for (const auto& [name, bytes] : WrittenPoFiles()) {
         SCOPED_TRACE(name);
         WriteBytes(dir / name, bytes);
-        const ToolRun run = RunTool(dir, {"pocount", "--csv", (dir / name).string()});
+        const ProgramRun run = RunTool(dir, {"pocount", "--csv", (dir / name).string()});
         ASSERT_EQ(run.status, 0) << run.err;
         // Under a heading line: file name, translated messages, their source and target words, fuzzy
         // messages and words, untranslated messages and words, all messages, ...
@@ -257,8 +229,9 @@ TEST(PeerToolsTest, PofilterFindsTheEntriesThatFailItsChecks) {
                         "У вас монет");
     WriteBytes(dir / "ru.po", MakePo(kOriginal, InCodePage(CodePage::Win1251, translation)).bytes);
 
-    const ToolRun run = RunTool(dir, {"pofilter", "--progress=none", "--test=printf", "--test=untranslated",
-                                      (dir / "ru.po").string(), (dir / "flagged.po").string()});
+    const ProgramRun run =
+        RunTool(dir, {"pofilter", "--progress=none", "--test=printf", "--test=untranslated",
+                      (dir / "ru.po").string(), (dir / "flagged.po").string()});
 
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string flagged = ReadBytes(dir / "flagged.po");

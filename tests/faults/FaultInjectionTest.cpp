@@ -2,7 +2,6 @@
 // for byte as it was, and leave no temporary file behind.
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,17 +12,21 @@
 #include <string>
 
 #include "combine/CombineRun.h"
-#include "messages/LineBuffer.h"
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
+#include "messages/LineBuffer.h"
 #include "preprocess/PreprocessPass.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PassOptions.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
 namespace {
 
 using testing::ConvertOptions;
+using testing::kHelloDos866;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -33,7 +36,7 @@ constexpr uid_t kNobody = 65534;
 std::string MessageText(std::size_t size) {
     std::string text;
     for (int key = 0; text.size() < size; ++key) {
-        text += "{" + std::to_string(key) + "}{}{\x8f\xe0\xa8\xa2\xa5\xe2 \xac\xa8\xe0}\r\n";
+        text += "{" + std::to_string(key) + "}{}{" + kHelloDos866 + " \xac\xa8\xe0}\r\n";
     }
     text.resize(size);
     text += "\r\n";
@@ -45,16 +48,13 @@ const PreprocessOptions kToWin1251 = ConvertOptions(CodePageConversion::Dos866To
 // Runs `body` in a child process that has given up root, so that permissions bind; returns its
 // exit status (0 for success).
 int RunAsNobody(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const testing::ChildEnd end = testing::RunInChild([&body] {
         if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            ::_exit(90);
+            return 90;
         }
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+        return body();
+    });
+    return end.status;
 }
 
 class SmallDisk {

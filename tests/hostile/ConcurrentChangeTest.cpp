@@ -15,11 +15,12 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileReader.h"
 #include "common/StreamWriter.h"
 #include "preprocess/PreprocessPass.h"
 #include "preprocess/SourceFile.h"
-#include "tests/hostile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PassOptions.h"
 #include "tests/support/TempDir.h"
 

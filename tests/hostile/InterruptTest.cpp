@@ -16,13 +16,15 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileReader.h"
 #include "common/Interrupt.h"
 #include "common/StreamWriter.h"
 #include "preprocess/PreprocessPass.h"
 #include "preprocess/SourceFile.h"
-#include "tests/hostile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PassOptions.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
@@ -30,6 +32,7 @@ namespace {
 
 using testing::ChildEnd;
 using testing::ConvertOptions;
+using testing::kHelloDos866;
 using testing::ReadBytes;
 using testing::RunInChild;
 using testing::TempDir;
@@ -41,7 +44,7 @@ const PreprocessOptions kToWin1251 = ConvertOptions(CodePageConversion::Dos866To
 std::string Messages() {
     std::string text;
     for (int key = 0; text.size() < 300 * 1024; ++key) {
-        text += "{" + std::to_string(key) + "}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";
+        text += "{" + std::to_string(key) + "}{}{" + kHelloDos866 + "}\r\n";
     }
     return text;
 }

@@ -16,10 +16,11 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileReader.h"
 #include "common/OutputTarget.h"
 #include "preprocess/PreprocessPass.h"
-#include "tests/hostile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PassOptions.h"
 #include "tests/support/TempDir.h"
 

@@ -15,11 +15,13 @@
 
 #include "common/AtomicFile.h"
 #include "common/Error.h"
+#include "common/FaultInjection.h"
 #include "common/FileStatus.h"
 #include "common/OutputTarget.h"
 #include "preprocess/PreprocessPass.h"
 #include "tests/support/BoundSocket.h"
 #include "tests/support/PassOptions.h"
+#include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {
@@ -27,12 +29,12 @@ namespace {
 
 using testing::BoundSocket;
 using testing::ConvertOptions;
+using testing::kHelloLineDos866;
+using testing::kHelloLineWin1251;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-const std::string kSource = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";
-const std::string kConverted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
 const PreprocessOptions kToWin1251 = ConvertOptions(CodePageConversion::Dos866ToWin1251);
 
 bool IsRoot() {
@@ -83,26 +85,28 @@ TEST(OutputDestinationTest, ARegularFileOrAMissingNameGetsANewFileAndALinkIsFoll
     const Case cases[] = {
         {"a missing name is created",
          [](const TempDir&) {},
-         {{"in.msg", "file 420 \"" + kSource + "\""}, {"out.msg", "file 420 \"" + kConverted + "\""}}},
+         {{"in.msg", "file 420 \"" + kHelloLineDos866 + "\""},
+          {"out.msg", "file 420 \"" + kHelloLineWin1251 + "\""}}},
         {"a regular file is replaced and keeps its permissions",
          [](const TempDir& dir) {
              WriteBytes(dir / "out.msg", "older result");
              ::chmod((dir / "out.msg").c_str(), 0640);
          },
-         {{"in.msg", "file 420 \"" + kSource + "\""}, {"out.msg", "file 416 \"" + kConverted + "\""}}},
+         {{"in.msg", "file 420 \"" + kHelloLineDos866 + "\""},
+          {"out.msg", "file 416 \"" + kHelloLineWin1251 + "\""}}},
         {"a link is followed and stays a link",
          [](const TempDir& dir) {
              WriteBytes(dir / "real.msg", "older result");
              std::filesystem::create_symlink("real.msg", dir / "out.msg");
          },
-         {{"in.msg", "file 420 \"" + kSource + "\""},
+         {{"in.msg", "file 420 \"" + kHelloLineDos866 + "\""},
           {"out.msg", "link to real.msg"},
-          {"real.msg", "file 420 \"" + kConverted + "\""}}},
+          {"real.msg", "file 420 \"" + kHelloLineWin1251 + "\""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        WriteBytes(dir / "in.msg", kSource);
+        WriteBytes(dir / "in.msg", kHelloLineDos866);
         ::chmod((dir / "in.msg").c_str(), 0644);
         c.prepare(dir);
         if (!std::filesystem::exists(dir / "out.msg")) {
@@ -140,7 +144,7 @@ std::future<std::string> ReadPipe(const std::filesystem::path& pipe) {
 
 TEST(OutputDestinationTest, NamedPipesAndCharacterDevicesAreWrittenIntoAndStay) {
     TempDir dir;
-    WriteBytes(dir / "in.msg", kSource);
+    WriteBytes(dir / "in.msg", kHelloLineDos866);
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("pipe", dir / "link-to-pipe");
 
@@ -150,7 +154,7 @@ TEST(OutputDestinationTest, NamedPipesAndCharacterDevicesAreWrittenIntoAndStay) 
         std::future<std::string> received = ReadPipe(dir / "pipe");
         PreProcessFileTo(dir / "in.msg", dir / name, kToWin1251);
         ASSERT_EQ(received.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        EXPECT_EQ(received.get(), kConverted);
+        EXPECT_EQ(received.get(), kHelloLineWin1251);
     }
     EXPECT_EQ(Describe(dir / "pipe"), "named pipe 384");
     EXPECT_EQ(Describe(dir / "link-to-pipe"), "link to pipe");
@@ -167,12 +171,12 @@ TEST(OutputDestinationTest, NamedPipesAndCharacterDevicesAreWrittenIntoAndStay) 
     PreProcessFileTo(dir / "in.msg", device, kToWin1251);
     EXPECT_EQ(Describe(device), before);
     EXPECT_EQ(before.rfind("character device 1,3", 0), 0u) << before;
-    EXPECT_EQ(ReadBytes(dir / "in.msg"), kSource);
+    EXPECT_EQ(ReadBytes(dir / "in.msg"), kHelloLineDos866);
 }
 
 TEST(OutputDestinationTest, WhatNoResultMayReplaceIsRefusedAndStays) {
     TempDir dir;
-    WriteBytes(dir / "in.msg", kSource);
+    WriteBytes(dir / "in.msg", kHelloLineDos866);
     std::filesystem::create_directory(dir / "folder");
     const BoundSocket socket(dir / "socket");
     ASSERT_TRUE(socket.bound());
@@ -233,7 +237,7 @@ TEST(OutputDestinationTest, NoTemporaryNameIsLongerThanTheFolderAllows) {
             SCOPED_TRACE(std::string(named ? "named" : "unnamed") + " temporary file, a name of " +
                          std::to_string(name.size()) + " bytes");
             TempDir dir;
-            WriteBytes(dir / name, kSource);
+            WriteBytes(dir / name, kHelloLineDos866);
             const std::string created = "new-" + name.substr(4);
             std::optional<detail::NamedTemporaryFilesOnly> namedOnly;
             if (named) {
@@ -242,11 +246,11 @@ TEST(OutputDestinationTest, NoTemporaryNameIsLongerThanTheFolderAllows) {
 
             PreProcessFile(dir / name, kToWin1251);
             AtomicFile file(dir / created, CommitMode::createOnly());
-            file.write(kSource);
+            file.write(kHelloLineDos866);
             file.commit();
 
-            EXPECT_EQ(ReadBytes(dir / name), kConverted);
-            EXPECT_EQ(ReadBytes(dir / created), kSource);
+            EXPECT_EQ(ReadBytes(dir / name), kHelloLineWin1251);
+            EXPECT_EQ(ReadBytes(dir / created), kHelloLineDos866);
             EXPECT_EQ(dir.names().size(), 2u);
         }
     }

@@ -12,7 +12,7 @@
 
 #include "common/Error.h"
 #include "common/StandardOutput.h"
-#include "tests/hostile/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld {

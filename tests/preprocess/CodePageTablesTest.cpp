@@ -1,7 +1,5 @@
 #include "preprocess/CodePageTables.h"
 
-#include <iconv.h>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -9,40 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Iconv.h"
+
 namespace lexmeld {
 namespace {
 
-// The C library's own idea of the three code pages, used as an independent witness of the letters.
-class Iconv {
-public:
-    Iconv(const char* to, const char* from) : m_handle(::iconv_open(to, from)) {}
-    ~Iconv() {
-        if (valid()) {
-            ::iconv_close(m_handle);
-        }
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool valid() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
-
-    std::optional<std::string> convert(std::string input) const {
-        std::string output(16, '\0');
-        char* in = input.data();
-        char* out = output.data();
-        std::size_t inLeft = input.size();
-        std::size_t outLeft = output.size();
-        ::iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
-        if (::iconv(m_handle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
-            return std::nullopt;
-        }
-        output.resize(output.size() - outLeft);
-        return output;
-    }
-
-private:
-    iconv_t m_handle;
-};
+using testing::Iconv;
 
 bool IsRussianLetter(char32_t c) {
     return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё';

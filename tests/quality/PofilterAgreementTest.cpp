@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "messages/LineBuffer.h"
 #include "exchange/MessagesToPo.h"
 #include "exchange/PoFile.h"
+#include "messages/LineBuffer.h"
 #include "quality/Characters.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
+#include "tests/support/SamplePair.h"
 #include "tests/support/TempDir.h"
-#include "tests/quality/SamplePair.h"
 
 namespace lexmeld {
 namespace {

@@ -55,7 +55,7 @@ TEST(MessageLineTest, TakesTheThreeGroupsAndTellsWhatIsWrongOtherwise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const MessageLine parts = ParseMessageLine(c.line);
+        const LineParts parts = ParseMessageLine(c.line);
         if (*c.problem == '\0') {
             EXPECT_EQ(parts.problem, "");
             EXPECT_EQ(parts.text, c.text);
@@ -63,7 +63,7 @@ TEST(MessageLineTest, TakesTheThreeGroupsAndTellsWhatIsWrongOtherwise) {
             EXPECT_NE(parts.problem.find(c.problem), std::string_view::npos) << parts.problem;
         }
     }
-    const MessageLine parts = ParseMessageLine("{7}{voice.acm}{Text}  ");
+    const LineParts parts = ParseMessageLine("{7}{voice.acm}{Text}  ");
     EXPECT_EQ(parts.key, "7");
     EXPECT_EQ(parts.field, "voice.acm");
     EXPECT_EQ(parts.trailing, "  ");

@@ -82,27 +82,28 @@ TEST(AlignmentTest, EntriesFollowTheOriginalThenTheTranslationsOwnKeys) {
         const TempDir folder;
         WriteBytes(folder / "original.msg", c.original);
         WriteBytes(folder / "translation.msg", c.translation);
-        const MessageFile original = MessageFile::read(folder / "original.msg", CodePage::Win1251);
-        const MessageFile translation = MessageFile::read(folder / "translation.msg", CodePage::Win1251);
-        const std::vector<Entry> entries = AlignEntries(original, translation);
-        ASSERT_EQ(entries.size(), c.entries.size());
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const Entry& entry = entries[i];
+        const AlignedPair pair(MessageFile::read(folder / "original.msg", CodePage::Win1251),
+                               MessageFile::read(folder / "translation.msg", CodePage::Win1251));
+        ASSERT_EQ(pair.size(), c.entries.size());
+        for (std::size_t i = 0; i < pair.size(); ++i) {
             const ExpectedEntry& expected = c.entries[i];
             SCOPED_TRACE("key " + expected.key);
-            EXPECT_EQ(entry.key, expected.key);
-            EXPECT_EQ(entry.original, expected.original);
-            EXPECT_EQ(entry.translation, expected.translation);
-            EXPECT_EQ(entry.state, expected.state);
+            EXPECT_EQ(pair.key(i), expected.key);
+            EXPECT_EQ(pair.original(i), expected.original);
+            EXPECT_EQ(pair.saved(i), expected.translation);
+            const EntryState state = pair.originalLine(i) == kNoLine ? EntryState::Obsolete
+                                     : pair.savedEmpty(i)            ? EntryState::Untranslated
+                                                                     : EntryState::Translated;
+            EXPECT_EQ(state, expected.state);
             std::vector<Kind> kinds;
-            for (const EntryFinding& finding : entry.findings) {
+            for (const EntryFinding& finding : pair.lineFindings(i)) {
                 kinds.push_back(finding.kind);
             }
             EXPECT_EQ(kinds, expected.findings);
-            EXPECT_EQ(entry.locked.has_value(), expected.locked);
-            EXPECT_EQ(entry.comments, expected.comments);
+            EXPECT_EQ(pair.lockedReason(i).has_value(), expected.locked);
+            EXPECT_EQ(pair.comments(i), expected.comments);
             if (!expected.field.empty()) {
-                EXPECT_EQ(entry.field, expected.field);
+                EXPECT_EQ(pair.field(i), expected.field);
             }
         }
     }

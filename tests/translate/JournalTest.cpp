@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/translate/TranslateSamples.h"
+#include "translate/TranslationChangedError.h"
 #include "translate/TranslationSession.h"
 
 namespace lexmeld {
 namespace {
 
+using lexmeld::testing::ChildEnd;
 using lexmeld::testing::EntryOf;
 using lexmeld::testing::ReadBytes;
 using lexmeld::testing::SessionFiles;
+using lexmeld::testing::StartChild;
+using lexmeld::testing::WaitForChild;
 using lexmeld::testing::WriteBytes;
 
 constexpr int kKeys = 400;
@@ -62,28 +66,26 @@ TEST(JournalTest, EveryEditMadeBeforeAKillIsOfferedBackWhenTheTranslationIsOpene
 
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const pid_t child = StartChild([&]() -> int {
         ::close(pipe[0]);
         EditUntilKilled(files, pipe[1]);
-    }
+    });
+    ASSERT_GE(child, 0);
     ::close(pipe[1]);
     int made = 0;
     while (made < kWaitFor && ::read(pipe[0], &made, sizeof made) == static_cast<ssize_t>(sizeof made)) {
     }
     ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const ChildEnd end = WaitForChild(child);
     ::close(pipe[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the editing process ended by itself with " << WEXITSTATUS(status);
+    ASSERT_NE(end.signal, 0) << "the editing process ended by itself with " << end.status;
     ASSERT_EQ(made, kWaitFor);
 
     TranslationSession session = files.open(CodePage::Win1251);
     EXPECT_GE(session.recoverable().size(), static_cast<std::size_t>(kWaitFor));
     session.restoreJournal();
     for (int key = 1; key <= kKeys; ++key) {
-        const std::string& text = session.entries()[EntryOf(session, std::to_string(key))].translation;
+        const std::string& text = session.entry(EntryOf(session, std::to_string(key))).translation();
         if (key <= made) {
             EXPECT_EQ(text, Typed(key)) << "key " << key;
         } else if (!text.empty()) {
@@ -134,10 +136,37 @@ TEST(JournalTest, EditsThrownAwayAreOfferedToNoLaterSession) {
         session.edit(EntryOf(session, "2"), "Due");
         session.forgetEdits();
         EXPECT_TRUE(session.recoverable().empty());
-        EXPECT_EQ(session.entries()[EntryOf(session, "2")].translation, "Due");
+        EXPECT_EQ(session.entry(EntryOf(session, "2")).translation(), "Due");
     }
     EXPECT_TRUE(files.open(CodePage::Win1251).recoverable().empty());
     EXPECT_EQ(ReadBytes(files.translation), "{1}{}{Eins}\r\n");
+}
+
+TEST(JournalTest, ASaveInOneSessionLeavesTheEditsOfAnotherSessionOfTheTranslationKept) {
+    SessionFiles files;
+    WriteBytes(files.original, "{1}{}{One}\r\n{2}{}{Two}\r\n");
+    WriteBytes(files.translation, "{1}{}{Eins}\r\n{2}{}{Zwei}\r\n");
+    TranslationSession first = files.open(CodePage::Win1251);
+    first.edit(EntryOf(first, "1"), "Uno");
+    // The second session finds the first one's journal, and offers its edit, but never removes it.
+    TranslationSession second = files.open(CodePage::Win1251);
+    ASSERT_EQ(second.recoverable().size(), 1U);
+    second.edit(EntryOf(second, "2"), "Due");
+    second.save();
+    second.discardJournal();
+
+    // Were the first session killed now, its edit would be offered back.
+    {
+        const TranslationSession third = files.open(CodePage::Win1251);
+        ASSERT_EQ(third.recoverable().size(), 1U);
+        EXPECT_EQ(third.recoverable()[0].key, "1");
+        EXPECT_EQ(third.recoverable()[0].text, "Uno");
+    }
+    EXPECT_THROW(first.save(), TranslationChangedError);
+    first.reload();
+    first.save();
+    EXPECT_EQ(ReadBytes(files.translation), "{1}{}{Uno}\r\n{2}{}{Due}\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(files.journals));
 }
 
 TEST(JournalTest, ARecordCutOffByACrashIsLeftOutAndTheNextAppendIsReadable) {

@@ -76,23 +76,34 @@ TEST(OriginalChangesTest, SortsKeysIntoNewRemovedChangedAndUnchanged) {
         WriteBytes(folder / "previous.msg", InPage(c.previous, c.codePage));
         WriteBytes(folder / "original.msg", InPage(c.original, c.codePage));
         WriteBytes(folder / "translation.msg", InPage(c.translation, c.codePage));
-        const MessageFile previous = MessageFile::read(folder / "previous.msg", c.codePage);
-        std::vector<Entry> entries = AlignEntries(MessageFile::read(folder / "original.msg", c.codePage),
-                                                  MessageFile::read(folder / "translation.msg", c.codePage));
-        MarkChangedOriginals(previous, entries);
-        const OriginalChanges changes = CompareOriginals(previous, entries);
+        MessageFile previous = MessageFile::read(folder / "previous.msg", c.codePage);
+        previous.indexKeys();
+        const AlignedPair pair(MessageFile::read(folder / "original.msg", c.codePage),
+                               MessageFile::read(folder / "translation.msg", c.codePage));
+        const OriginalChanges changes =
+            CompareOriginals(previous, pair, ChangedOriginals(previous, pair),
+                             [&pair](std::size_t i) { return !pair.savedEmpty(i); });
         EXPECT_EQ(changes.added, c.added);
         EXPECT_EQ(changes.removed, c.removed);
+
+        // The states and the diffs are the session's, opened on the same files.
+        SessionOptions options;
+        options.originalCodePage = c.codePage;
+        options.translationCodePage = c.codePage;
+        options.previousOriginal = folder / "previous.msg";
+        options.journalFolder = folder / "state";
+        const TranslationSession session(folder / "original.msg", folder / "translation.msg", options);
         std::vector<std::string> changed;
         for (const std::size_t index : changes.changed) {
-            changed.push_back(entries[index].key + ": " + ShowDiff(entries[index].originalDiff));
-            EXPECT_EQ(entries[index].state, EntryState::NeedsReview);
+            changed.push_back(session.entry(index).key() + ": " +
+                              ShowDiff(session.entry(index).originalDiff()));
+            EXPECT_EQ(session.entry(index).state(), EntryState::NeedsReview);
         }
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(changes.unchanged, c.unchanged);
-        for (const Entry& entry : entries) {
-            if (entry.state == EntryState::NeedsReview) {
-                EXPECT_TRUE(entry.previousOriginal.has_value()) << entry.key;
+        for (std::size_t i = 0; i < session.size(); ++i) {
+            if (session.entry(i).state() == EntryState::NeedsReview) {
+                EXPECT_TRUE(session.entry(i).previousOriginal().has_value()) << session.entry(i).key();
             }
         }
     }
@@ -107,17 +118,17 @@ TEST(OriginalChangesTest, ASessionOpenedWithThePreviousOriginalMarksChangedEntri
     options.previousOriginal = files.folder / "previous.msg";
     TranslationSession session(files.original, files.translation, options);
     const std::size_t one = EntryOf(session, "1");
-    EXPECT_EQ(session.entries()[one].state, EntryState::NeedsReview);
-    EXPECT_EQ(session.entries()[one].previousOriginal, "Open the file");
-    EXPECT_EQ(session.entries()[EntryOf(session, "2")].state, EntryState::Translated);
+    EXPECT_EQ(session.entry(one).state(), EntryState::NeedsReview);
+    EXPECT_EQ(session.entry(one).previousOriginal(), "Open the file");
+    EXPECT_EQ(session.entry(EntryOf(session, "2")).state(), EntryState::Translated);
 
     // The mark and the diff stay through a save of another entry; an edit of the entry clears it.
     session.edit(EntryOf(session, "2"), "Ende");
     session.save();
-    EXPECT_EQ(session.entries()[one].state, EntryState::NeedsReview);
-    EXPECT_EQ(ShowDiff(session.entries()[one].originalDiff), "Open the [-file-]{+folder+}");
+    EXPECT_EQ(session.entry(one).state(), EntryState::NeedsReview);
+    EXPECT_EQ(ShowDiff(session.entry(one).originalDiff()), "Open the [-file-]{+folder+}");
     session.edit(one, "Ordner oeffnen");
-    EXPECT_EQ(session.entries()[one].state, EntryState::Translated);
+    EXPECT_EQ(session.entry(one).state(), EntryState::Translated);
 }
 
 }  // namespace

@@ -87,24 +87,24 @@ TEST(ReviewMarksTest, AReviewedEntryStaysUnmarkedUntilItsOriginalChangesAgain) {
     const ChangedPair files;
     {
         TranslationSession session = files.openWithPrevious();
-        ASSERT_EQ(session.entries()[EntryOf(session, "1")].state, EntryState::NeedsReview);
+        ASSERT_EQ(session.entry(EntryOf(session, "1")).state(), EntryState::NeedsReview);
         session.markReviewed(EntryOf(session, "1"));
     }
-    EXPECT_EQ(files.openWithPrevious().entries()[0].state, EntryState::Translated);
+    EXPECT_EQ(files.openWithPrevious().entry(0).state(), EntryState::Translated);
 
     // The original changes again: the review was of another text.
     WriteBytes(files.original, "{1}{}{Open the archive}\r\n{2}{}{Quit}\r\n");
-    EXPECT_EQ(files.openWithPrevious().entries()[0].state, EntryState::NeedsReview);
+    EXPECT_EQ(files.openWithPrevious().entry(0).state(), EntryState::NeedsReview);
 
     // And back to the text it was reviewed against: no longer marked.
     WriteBytes(files.original, "{1}{}{Open the folder}\r\n{2}{}{Quit}\r\n");
-    EXPECT_EQ(files.openWithPrevious().entries()[0].state, EntryState::Translated);
+    EXPECT_EQ(files.openWithPrevious().entry(0).state(), EntryState::Translated);
 
     // Without the side file the mark is back, and nothing else is lost.
     std::filesystem::remove(ReviewMarks::pathFor(files.translation));
     const TranslationSession session = files.openWithPrevious();
-    EXPECT_EQ(session.entries()[0].state, EntryState::NeedsReview);
-    EXPECT_EQ(session.entries()[0].translation, "Datei oeffnen");
+    EXPECT_EQ(session.entry(0).state(), EntryState::NeedsReview);
+    EXPECT_EQ(session.entry(0).translation(), "Datei oeffnen");
 }
 
 TEST(ReviewMarksTest, AnEditedAndSavedEntryCountsAsReviewed) {
@@ -114,7 +114,7 @@ TEST(ReviewMarksTest, AnEditedAndSavedEntryCountsAsReviewed) {
         session.edit(EntryOf(session, "1"), "Ordner oeffnen");
         session.save();
     }
-    EXPECT_EQ(files.openWithPrevious().entries()[0].state, EntryState::Translated);
+    EXPECT_EQ(files.openWithPrevious().entry(0).state(), EntryState::Translated);
 }
 
 TEST(ReviewMarksTest, AMarkSetByHandAndAnIgnoredFindingLastIntoTheNextSession) {
@@ -123,13 +123,13 @@ TEST(ReviewMarksTest, AMarkSetByHandAndAnIgnoredFindingLastIntoTheNextSession) {
     WriteBytes(files.translation, "{1}{}{Eins}\r\n{2}{}{Zwei}\r\n{2}{}{Zwo}\r\n");
     {
         TranslationSession session = files.open(CodePage::Win1251);
-        ASSERT_FALSE(session.entries()[1].findings.empty());
+        ASSERT_FALSE(session.entry(1).findings().empty());
         session.markNeedsReview(0);
         session.ignoreFindings(1, EntryFinding::Kind::DuplicateKey);
     }
     const TranslationSession session = files.open(CodePage::Win1251);
-    EXPECT_EQ(session.entries()[0].state, EntryState::NeedsReview);
-    EXPECT_TRUE(session.entries()[1].findings.empty());
+    EXPECT_EQ(session.entry(0).state(), EntryState::NeedsReview);
+    EXPECT_TRUE(session.entry(1).findings().empty());
 }
 
 TEST(ReviewMarksTest, ADamagedSideFileIsReportedAndTheSessionOpensWithoutIt) {
@@ -140,12 +140,12 @@ TEST(ReviewMarksTest, ADamagedSideFileIsReportedAndTheSessionOpensWithoutIt) {
     ASSERT_TRUE(session.reviewMarksProblem().has_value());
     EXPECT_NE(session.reviewMarksProblem()->find("translation.msg.lexmeld:2: "), std::string::npos)
         << *session.reviewMarksProblem();
-    EXPECT_EQ(session.entries()[0].state, EntryState::NeedsReview);
+    EXPECT_EQ(session.entry(0).state(), EntryState::NeedsReview);
     EXPECT_EQ(ReadWholeFile<std::string>(ReviewMarks::pathFor(files.translation)), damaged);
 
     session.markReviewed(0);
     EXPECT_FALSE(session.reviewMarksProblem().has_value());
-    EXPECT_EQ(files.openWithPrevious().entries()[0].state, EntryState::Translated);
+    EXPECT_EQ(files.openWithPrevious().entry(0).state(), EntryState::Translated);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ struct SessionFiles {
 
 /// The index of the entry with `key`; throws when there is none.
 inline std::size_t EntryOf(const TranslationSession& session, std::string_view key) {
-    for (std::size_t i = 0; i < session.entries().size(); ++i) {
-        if (session.entries()[i].key == key) {
+    for (std::size_t i = 0; i < session.size(); ++i) {
+        if (session.entry(i).key() == key) {
             return i;
         }
     }

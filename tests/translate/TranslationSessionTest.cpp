@@ -82,13 +82,13 @@ TEST_F(TranslationSessionTest, TextsThatWouldBreakTheLineAreRefusedWithTheReason
         SCOPED_TRACE(c.name);
         const std::size_t index = EntryOf(session, c.key);
         EXPECT_NE(ErrorOf([&] { session.edit(index, c.text); }).find(c.reason), std::string::npos);
-        EXPECT_EQ(session.entries()[index].translation, session.entries()[index].saved);
+        EXPECT_EQ(session.entry(index).translation(), session.entry(index).saved());
     }
     EXPECT_FALSE(session.modified());
     EXPECT_FALSE(session.canUndo());
     // Braces belong to the text of a line of another shape.
     session.edit(EntryOf(session, "7"), "{а}{б}{в}");
-    EXPECT_EQ(session.entries()[EntryOf(session, "7")].translation, "{а}{б}{в}");
+    EXPECT_EQ(session.entry(EntryOf(session, "7")).translation(), "{а}{б}{в}");
 }
 
 TEST_F(TranslationSessionTest, AContinuedLineLocksItsEntryUntilTheFileIsPreprocessed) {
@@ -99,7 +99,7 @@ TEST_F(TranslationSessionTest, AContinuedLineLocksItsEntryUntilTheFileIsPreproce
               std::string::npos)
         << reason;
     session.edit(EntryOf(session, "2"), "Klyuchat");
-    EXPECT_EQ(session.entries()[EntryOf(session, "2")].translation, "Klyuchat");
+    EXPECT_EQ(session.entry(EntryOf(session, "2")).translation(), "Klyuchat");
 }
 
 TEST_F(TranslationSessionTest, ACharacterTheCodePageLacksIsAFindingAndStopsTheSaveUnlessSubstituted) {
@@ -107,7 +107,7 @@ TEST_F(TranslationSessionTest, ACharacterTheCodePageLacksIsAFindingAndStopsTheSa
     TranslationSession session = m_files.open();
     const std::size_t index = EntryOf(session, "2");
     session.edit(index, "Ключът — у пазача…");
-    const std::vector<EntryFinding>& findings = session.entries()[index].findings;
+    const std::vector<EntryFinding>& findings = session.entry(index).findings();
     ASSERT_EQ(findings.size(), 2U);
     EXPECT_EQ(findings[0].kind, EntryFinding::Kind::Unencodable);
     EXPECT_EQ(findings[0].character, U'—');
@@ -125,8 +125,8 @@ TEST_F(TranslationSessionTest, ACharacterTheCodePageLacksIsAFindingAndStopsTheSa
     EXPECT_NE(
         ReadBytes(m_files.translation).find(InPage("{2}{}{Ключът - у пазача...}\r\n", CodePage::Dos866)),
         std::string::npos);
-    EXPECT_EQ(session.entries()[index].translation, "Ключът - у пазача...");
-    EXPECT_TRUE(session.entries()[index].findings.empty());
+    EXPECT_EQ(session.entry(index).translation(), "Ключът - у пазача...");
+    EXPECT_TRUE(session.entry(index).findings().empty());
 }
 
 TEST_F(TranslationSessionTest, ACharacterWithoutASubstituteStopsEvenASubstitutingSave) {
@@ -142,8 +142,8 @@ TEST_F(TranslationSessionTest, EveryEditAndBatchOperationIsOneStepToUndoAndRedo)
     TranslationSession session = m_files.open();
     const auto texts = [&session] {
         std::vector<std::string> all;
-        for (const Entry& entry : session.entries()) {
-            all.push_back(entry.translation);
+        for (std::size_t i = 0; i < session.size(); ++i) {
+            all.push_back(session.entry(i).translation());
         }
         return all;
     };
@@ -154,12 +154,12 @@ TEST_F(TranslationSessionTest, EveryEditAndBatchOperationIsOneStepToUndoAndRedo)
     const std::vector<std::string> replaced = texts();
     EXPECT_EQ(session.fillUntranslated(), 1U);  // key 5, as key 1 is translated
     const std::vector<std::string> filled = texts();
-    EXPECT_EQ(session.entries()[EntryOf(session, "5")].translation, "Портата е заключена.");
-    EXPECT_EQ(session.entries()[EntryOf(session, "5")].state, EntryState::Translated);
+    EXPECT_EQ(session.entry(EntryOf(session, "5")).translation(), "Портата е заключена.");
+    EXPECT_EQ(session.entry(EntryOf(session, "5")).state(), EntryState::Translated);
 
     session.undo();
     EXPECT_EQ(texts(), replaced);
-    EXPECT_EQ(session.entries()[EntryOf(session, "5")].state, EntryState::Untranslated);
+    EXPECT_EQ(session.entry(EntryOf(session, "5")).state(), EntryState::Untranslated);
     session.undo();
     EXPECT_EQ(texts(), edited);
     session.undo();
@@ -182,19 +182,19 @@ TEST_F(TranslationSessionTest, SeveralTextsSetTogetherAreOneStepAndARefusedOneCh
     const std::size_t two = EntryOf(session, "2");
     const std::size_t three = EntryOf(session, "3");
     EXPECT_EQ(session.editAll({{one, "Портата е заключена."}, {two, "Ключът е у пазача."},
-                               {three, session.entries()[three].translation}}),
+                               {three, session.entry(three).translation()}}),
               2U);
     EXPECT_EQ(session.lastChanged(), (std::vector<std::size_t>{one, two}));
-    EXPECT_EQ(session.entries()[two].state, EntryState::Translated);
+    EXPECT_EQ(session.entry(two).state(), EntryState::Translated);
 
     const std::string reason = ErrorOf([&] { session.editAll({{three, "Вратата"}, {two, "Ключ}"}}); });
     EXPECT_NE(reason.find("key \"2\": a translation cannot hold \"}\""), std::string::npos) << reason;
-    EXPECT_EQ(session.entries()[three].translation, "Вратата е затворена");
+    EXPECT_EQ(session.entry(three).translation(), "Вратата е затворена");
 
     session.undo();
     EXPECT_EQ(session.lastChanged(), (std::vector<std::size_t>{two, one}));
-    EXPECT_EQ(session.entries()[one].translation, "Вратата е заключена.");
-    EXPECT_EQ(session.entries()[two].state, EntryState::Untranslated);
+    EXPECT_EQ(session.entry(one).translation(), "Вратата е заключена.");
+    EXPECT_EQ(session.entry(two).state(), EntryState::Untranslated);
     EXPECT_FALSE(session.canUndo());
 }
 
@@ -239,8 +239,8 @@ TEST_F(TranslationSessionTest, ASaveRefusesAFileChangedOnDiskAndAReloadKeepsTheE
     EXPECT_EQ(ReadBytes(m_files.translation), theirs);
 
     session.reload();
-    EXPECT_EQ(session.entries()[EntryOf(session, "6")].translation, "Край.");
-    EXPECT_EQ(session.entries()[EntryOf(session, "2")].translation, "Ключът е у пазача.");
+    EXPECT_EQ(session.entry(EntryOf(session, "6")).translation(), "Край.");
+    EXPECT_EQ(session.entry(EntryOf(session, "2")).translation(), "Ключът е у пазача.");
     session.save();
     EXPECT_EQ(ReadBytes(m_files.translation), InPage("{1}{}{Вратата е заключена.}\r\n"
                                                      "{2}{}{Ключът е у пазача.}\r\n"
@@ -277,11 +277,11 @@ TEST(TranslationSessionSaveTest, ASaveWritesOnlyTheEditedBytesAndTheNewLineInEve
 TEST_F(TranslationSessionTest, AReloadThatCannotReadTheFilesLeavesTheSessionAsItWas) {
     TranslationSession session = m_files.open();
     session.edit(EntryOf(session, "2"), "Ключът е у пазача.");
-    const std::vector<Entry> before = session.entries();
+    const std::size_t before = session.size();
     std::filesystem::remove(m_files.original);
     EXPECT_THROW(session.reload(), Error);
-    ASSERT_EQ(session.entries().size(), before.size());
-    EXPECT_EQ(session.entries()[EntryOf(session, "2")].translation, "Ключът е у пазача.");
+    ASSERT_EQ(session.size(), before);
+    EXPECT_EQ(session.entry(EntryOf(session, "2")).translation(), "Ключът е у пазача.");
     EXPECT_TRUE(session.canUndo());
 }
 
@@ -291,11 +291,11 @@ TEST_F(TranslationSessionTest, AReviewMarkStaysThroughASaveAndAReloadUntilTheEnt
     session.markNeedsReview(index);
     session.edit(EntryOf(session, "2"), "Ключът е у пазача.");
     session.save();
-    EXPECT_EQ(session.entries()[index].state, EntryState::NeedsReview);
+    EXPECT_EQ(session.entry(index).state(), EntryState::NeedsReview);
     session.reload();
-    EXPECT_EQ(session.entries()[index].state, EntryState::NeedsReview);
+    EXPECT_EQ(session.entry(index).state(), EntryState::NeedsReview);
     session.edit(index, "Вратата е залостена.");
-    EXPECT_EQ(session.entries()[index].state, EntryState::Translated);
+    EXPECT_EQ(session.entry(index).state(), EntryState::Translated);
 }
 
 TEST_F(TranslationSessionTest, ANewTranslationIsNotWrittenOverAFileMadeMeanwhile) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "common/OutputSink.h"
 #include "exchange/PoFile.h"
 #include "exchange/PoToMessages.h"
 #include "tests/translate/TranslateSamples.h"
@@ -17,34 +18,59 @@ using lexmeld::testing::InPage;
 using lexmeld::testing::TempDir;
 using lexmeld::testing::WriteBytes;
 
-/// The files of a pair, read, with the entries aligned and then given new texts by key.
+/// A sink that keeps what is written.
+class StringSink : public OutputSink {
+public:
+    void write(std::string_view piece) override { bytes.append(piece); }
+    void copyFrom(FileReader& /*input*/) override { ADD_FAILURE() << "copyFrom"; }
+    void commit() override {}
+
+    std::string bytes;
+};
+
+/// The files of a pair, read and aligned, with new texts for some keys.
 struct Pair {
     TempDir folder;
-    MessageFile original;
-    MessageFile translation;
-    std::vector<Entry> entries;
+    AlignedPair pair;
+    EditedTexts edited;
 
     Pair(const std::string& originalBytes, const std::optional<std::string>& translationBytes,
          CodePage codePage, const std::map<std::string, std::string>& texts, CodePage originalPage) {
         WriteBytes(folder / "original.msg", originalBytes);
-        original = MessageFile::read(folder / "original.msg", originalPage);
+        MessageFile original = MessageFile::read(folder / "original.msg", originalPage);
+        MessageFile translation;
         if (translationBytes) {
             WriteBytes(folder / "translation.msg", *translationBytes);
             translation = MessageFile::read(folder / "translation.msg", codePage);
         } else {
             translation = MessageFile::missing(folder / "translation.msg", codePage);
         }
-        entries = AlignEntries(original, translation);
-        for (Entry& entry : entries) {
-            if (const auto found = texts.find(entry.key); found != texts.end()) {
-                entry.translation = found->second;
+        pair = AlignedPair(std::move(original), std::move(translation));
+        for (std::size_t i = 0; i < pair.size(); ++i) {
+            if (const auto found = texts.find(pair.key(i)); found != texts.end()) {
+                edited[static_cast<std::uint32_t>(i)] = found->second;
             }
         }
     }
 
     std::string updated(CodePage codePage) {
         EntryEncoder encoder(codePage, false);
-        return UpdatedTranslation(original, translation, entries, encoder);
+        StringSink sink;
+        const WrittenTranslation written = UpdatedTranslation(pair, edited, encoder, sink);
+        // The lines the save keeps are the bytes it wrote: the new table, or the old lines with the
+        // edited ones replaced where no line was added.
+        std::string lines;
+        const FileLines& old = pair.translation().lines();
+        const std::size_t count = written.lines ? written.lines->count() : old.count();
+        for (std::size_t i = 0; i < count; ++i) {
+            LineRef line = written.lines ? written.lines->ref(i) : old.ref(i);
+            for (const auto& [index, replaced] : written.replaced) {
+                line = index == i ? replaced : line;
+            }
+            lines += std::string(line.whole());
+        }
+        EXPECT_EQ(lines, sink.bytes);
+        return sink.bytes;
     }
 };
 
@@ -88,6 +114,10 @@ const InsertCase kInsertCases[] = {
      {{"2", "Zwei"}},
      "{1}{}{Eins}\r\n{2}{snd}{Zwei} ;2"},
     {"no line for a key left untranslated", "{1}{}{Eins}\r\n", {{"2", ""}}, "{1}{}{Eins}\r\n"},
+    {"after the lines that continue the line of the key before it, which stay its own",
+     "{1}{}{Eins}\r\n und weiter\r\n{3}{}{Drei}\r\n",
+     {{"2", "Zwei"}},
+     "{1}{}{Eins}\r\n und weiter\r\n{2}{snd}{Zwei} ;2\r\n{3}{}{Drei}\r\n"},
 };
 
 TEST(TranslationWriterTest, AKeyTranslatedForTheFirstTimeGetsALineAfterTheNearestKeyBeforeIt) {
@@ -169,7 +199,9 @@ TEST(TranslationWriterTest, ANewTranslationIsWhatPo2msgWritesFromTheOriginal) {
         Pair pair(original, std::nullopt, CodePage::Win1251, texts, CodePage::Dos866);
         EntryEncoder encoder(CodePage::Win1251, false);
         EXPECT_NE(expected.bytes.find(InPage("{1}{}{Един}\r\n", CodePage::Win1251)), std::string::npos);
-        EXPECT_EQ(NewTranslation(pair.original, pair.entries, untranslated, encoder), expected.bytes);
+        StringSink sink;
+        NewTranslation(pair.pair, pair.edited, untranslated, encoder, sink);
+        EXPECT_EQ(sink.bytes, expected.bytes);
     }
 }
 

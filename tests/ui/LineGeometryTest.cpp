@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <string>
 
+#include "tests/support/RussianText.h"
 #include "ui/LineGeometry.h"
 #include "ui/WindowLook.h"
 
@@ -40,7 +41,7 @@ TEST(LineGeometryTest, PlacesEveryCharacterWhereTheFontDrawsIt) {
 TEST(LineGeometryTest, FindsColumnsAndSlicesByPosition) {
     const QFont font = LineGeometry::DrawingFont(ui::FormFont());
     const LineGeometry geometry(DisplayDecoder(CodePage::Win1251), font);
-    const std::string line = "{100}{}{\xCF\xF0\xE8\xE2\xE5\xF2}";
+    const std::string line = "{100}{}{" + kHelloWin1251 + "}";
     for (std::size_t column = 0; column <= line.size(); ++column) {
         SCOPED_TRACE(column);
         const qreal x = geometry.xOf(line, column);

@@ -52,13 +52,13 @@ TEST_F(Unit1RunsTest, PreProcessRewritesTheFileWithTheChosenOptionsAndReloadsIt)
     find<QRadioButton>("RadioGroup1Item1")->click();  // DOS866 to WIN1251
     for (const PreProcessCase& slot : kPreProcessButtons) {
         SCOPED_TRACE(slot.button);
-        // "Привет" in CP866, then a continuation line.
-        const std::string path = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2\r\n more}\r\n");
+        // A continuation line after the word.
+        const std::string path = write("ru.msg", "{1}{}{" + kHelloDos866 + "\r\n more}\r\n");
         setField(slot.field, QString::fromStdString(path));
         QSignalSpy positions(progress, &QProgressBar::valueChanged);
         click(slot.button);
         EXPECT_TRUE(dialogs.messages.empty());
-        const std::string converted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2 more}\r\n";
+        const std::string converted = "{1}{}{" + kHelloWin1251 + " more}\r\n";
         EXPECT_EQ(ReadBytes(path), converted);
         EXPECT_EQ(lines((form.*slot.buffer)()),
                   std::vector<std::string>{converted.substr(0, converted.size() - 2)});
@@ -152,14 +152,13 @@ TEST_F(Unit1RunsTest, ASecondClickNeverStartsASecondRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // "Привет" in CP866.
-        const std::string path = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n");
+        const std::string path = write("ru.msg", "{1}{}{" + kHelloDos866 + "}\r\n");
         setField("FilenameEdit1", QString::fromStdString(path));
         c.clickTwice(find<QPushButton>("Button1"));
         settle();
         EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_EQ(ReadBytes(path), "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n");
-        EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}"});
+        EXPECT_EQ(ReadBytes(path), "{1}{}{" + kHelloWin1251 + "}\r\n");
+        EXPECT_EQ(lines(form.firstSource()), std::vector<std::string>{"{1}{}{" + kHelloWin1251 + "}"});
     }
 }
 

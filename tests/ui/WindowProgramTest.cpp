@@ -1,99 +1,32 @@
 // Runs the built lexmeld as a process of its own, with no display to connect to.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/CodePage.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace lexmeld::testing {
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    std::array<char, 4096> block{};
-    for (std::size_t got = 0; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
-        text.append(block.data(), got);
-    }
-    return text;
-}
-
-bool NamesDisplayOrLanguage(const char* entry) {
-    constexpr const char* kNames[] = {
-        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
-    return std::any_of(std::begin(kNames), std::end(kNames), [entry](const char* name) {
-        return std::strncmp(entry, name, std::strlen(name)) == 0;
-    });
-}
 
 /// Runs lexmeld with `args` in this environment minus everything that names a display or a Qt
 /// platform, so that a QApplication it created could not start, and with the language settings of
 /// `language` instead of this environment's (English when there are none).
 ProgramRun RunWithoutDisplay(const std::vector<std::string>& args,
-                             std::vector<std::string> language = {"LC_ALL=C.UTF-8"}) {
-    std::vector<char*> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!NamesDisplayOrLanguage(*entry)) {
-            env.push_back(*entry);
-        }
-    }
-    for (std::string& setting : language) {
-        env.push_back(setting.data());
-    }
-    env.push_back(nullptr);
+                             const std::vector<std::string>& language = {"LC_ALL=C.UTF-8"}) {
+    const TempDir dir;
     std::vector<std::string> all = {"lexmeld"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    ProgramRun run;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
-    posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, LEXMELD_WINDOW_PROGRAM, &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned == 0) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-    } else {
-        ADD_FAILURE() << "cannot start " << LEXMELD_WINDOW_PROGRAM;
-    }
-    std::fclose(out);
-    std::fclose(err);
-    return run;
+    return FinishProgram(
+        dir, SpawnProgram(LEXMELD_WINDOW_PROGRAM, all,
+                          EnvironmentIn(language, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), dir));
 }
 
 struct InfoCase {
@@ -165,45 +98,31 @@ TEST(WindowProgramTest, AnswersInTheSystemsLanguage) {
 class ScriptedProgram {
 public:
     ScriptedProgram(const std::vector<std::string>& args, const std::filesystem::path& script,
-                    const std::filesystem::path& state) {
-        std::vector<std::string> settings = {
-            "QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8", "QT_PLUGIN_PATH=" LEXMELD_TEST_PLUGINS,
-            "QT_QPA_GENERIC_PLUGINS=lexmeldscript:" + script.string(), "XDG_STATE_HOME=" + state.string()};
-        std::vector<char*> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (!NamesDisplayOrLanguage(*entry) && std::strncmp(*entry, "XDG_STATE_HOME=", 15) != 0 &&
-                std::strncmp(*entry, "QT_", 3) != 0) {
-                env.push_back(*entry);
-            }
-        }
-        for (std::string& setting : settings) {
-            env.push_back(setting.data());
-        }
-        env.push_back(nullptr);
+                    const std::filesystem::path& state)
+        : m_output("lexmeld-scripted") {
         std::vector<std::string> all = {"lexmeld"};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, LEXMELD_WINDOW_PROGRAM, nullptr, nullptr, argv.data(), env.data()) != 0) {
-            ADD_FAILURE() << "cannot start " << LEXMELD_WINDOW_PROGRAM;
-            m_pid = 0;
-        }
+        m_pid = SpawnProgram(LEXMELD_WINDOW_PROGRAM, all,
+                             EnvironmentIn({"LC_ALL=C.UTF-8", "QT_QPA_PLATFORM=offscreen",
+                                            "QT_PLUGIN_PATH=" LEXMELD_TEST_PLUGINS,
+                                            "QT_QPA_GENERIC_PLUGINS=lexmeldscript:" + script.string(),
+                                            "XDG_STATE_HOME=" + state.string()},
+                                           {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_PLUGIN_PATH",
+                                            "QT_QPA_GENERIC_PLUGINS", "XDG_STATE_HOME"}),
+                             m_output);
     }
     ~ScriptedProgram() {
-        if (m_pid != 0) {
+        if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
+            FinishProgram(m_output, m_pid);
         }
     }
     ScriptedProgram(const ScriptedProgram&) = delete;
     ScriptedProgram& operator=(const ScriptedProgram&) = delete;
 
-    /// Waits until `file` exists or the program ends; true when it exists.
+    /// Waits until `file` exists, for 20 seconds at most or until the program ends; true when it does.
     bool waitForFile(const std::filesystem::path& file) const {
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 1000 && m_pid > 0; ++i) {
             if (std::filesystem::exists(file)) {
                 return true;
             }
@@ -216,28 +135,32 @@ public:
     }
 
     /// Ends the program as a crash would: it gets no chance to save or clean up.
-    void kill() {
+    ProgramRun kill() {
         ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        m_pid = 0;
+        return finish();
     }
 
-    /// Waits for the program to end by itself; its exit status, or -1 when it did not end in time.
-    int wait() {
+    /// Waits for the program to end by itself (it is killed after 20 seconds).
+    ProgramRun wait() {
         for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == m_pid) {
+                break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return -1;
+        return kill();
     }
 
 private:
+    ProgramRun finish() {
+        const ProgramRun run = FinishProgram(m_output, m_pid);
+        m_pid = 0;
+        return run;
+    }
+
+    TempDir m_output;
     pid_t m_pid = 0;
 };
 
@@ -268,7 +191,7 @@ TEST(WindowProgramTest, EveryEditMadeBeforeASigkillIsOfferedBackWhenThePairIsOpe
     {
         ScriptedProgram editing(args, dir / "edit.script", dir / "state");
         ASSERT_TRUE(editing.waitForFile(dir / "edited")) << "the edits were not made";
-        editing.kill();
+        EXPECT_EQ(editing.kill().status, 128 + SIGKILL);
     }
     ASSERT_EQ(ReadBytes(translation), untouched);
 
@@ -281,7 +204,8 @@ TEST(WindowProgramTest, EveryEditMadeBeforeASigkillIsOfferedBackWhenThePairIsOpe
                "wait translationEditor\n"
                "key Ctrl+W\n");
     ScriptedProgram restoring(args, dir / "restore.script", dir / "state");
-    EXPECT_EQ(restoring.wait(), 0) << "the program did not end after saving";
+    const ProgramRun run = restoring.wait();
+    EXPECT_EQ(run.status, 0) << "the program did not end by itself after saving: " << run.err;
     EXPECT_EQ(ReadBytes(dir / "question.txt"),
               "Edits of “bg.msg” left unsaved when Lexmeld last ended: 3. Restore them?");
     EXPECT_EQ(ReadBytes(translation), Cp866("{1}{}{Нова игра!}\r\n{2}{}{Зареди игра}\r\n{3}{}{Изход сега}\r\n"));

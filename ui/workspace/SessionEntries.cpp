@@ -77,8 +77,8 @@ std::unique_lock<std::recursive_mutex> SessionEntries::hold() const {
     return lock;
 }
 
-const Entry& SessionEntries::entry(std::size_t index) const {
-    return m_session->entries()[index];
+EntryView SessionEntries::entry(std::size_t index) const {
+    return m_session->entry(index);
 }
 
 CodePage SessionEntries::codePage() const {
@@ -103,90 +103,84 @@ std::optional<std::string> SessionEntries::reviewMarksProblem() const {
 
 std::size_t SessionEntries::count() const {
     const auto lock = hold();
-    return m_session->entries().size();
+    return m_session->size();
 }
 
 std::optional<std::size_t> SessionEntries::find(const std::string& key) const {
     const auto lock = hold();
-    const std::vector<Entry>& entries = m_session->entries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].key == key) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    return m_session->find(key);
 }
 
 std::vector<EntryState> SessionEntries::states() const {
     const auto lock = hold();
     std::vector<EntryState> states;
-    states.reserve(m_session->entries().size());
-    for (const Entry& entry : m_session->entries()) {
-        states.push_back(entry.state);
+    states.reserve(m_session->size());
+    for (std::size_t i = 0; i < m_session->size(); ++i) {
+        states.push_back(m_session->entry(i).state());
     }
     return states;
 }
 
 std::string SessionEntries::key(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).key;
+    return entry(index).key();
 }
 
 std::string SessionEntries::field(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).field;
+    return entry(index).field();
 }
 
 std::string SessionEntries::original(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).original;
+    return entry(index).original();
 }
 
 std::string SessionEntries::translation(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).translation;
+    return entry(index).translation();
 }
 
 std::vector<std::string> SessionEntries::comments(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).comments;
+    return entry(index).comments();
 }
 
 std::optional<std::string> SessionEntries::previousOriginal(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).previousOriginal;
+    return entry(index).previousOriginal();
 }
 
 std::vector<DiffPiece> SessionEntries::originalDiff(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).originalDiff;
+    return entry(index).originalDiff();
 }
 
 EntryState SessionEntries::state(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).state;
+    return entry(index).state();
 }
 
 bool SessionEntries::raw(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).raw;
+    return entry(index).raw();
 }
 
 bool SessionEntries::hasOriginal(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).originalLine != Entry::npos;
+    return entry(index).originalLine() != kNoLine;
 }
 
 std::optional<std::string> SessionEntries::locked(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).locked;
+    return entry(index).locked();
 }
 
 std::vector<SessionFinding> SessionEntries::findings(std::size_t index) const {
     const auto lock = hold();
     std::vector<SessionFinding> findings;
-    for (const EntryFinding& finding : entry(index).findings) {
-        findings.push_back({finding.kind, finding.text, finding.character, finding.position});
+    for (const EntryFinding& finding : entry(index).findings()) {
+        findings.push_back({finding.kind, finding.text.translated(), finding.character, finding.position});
     }
     return findings;
 }
@@ -194,14 +188,14 @@ std::vector<SessionFinding> SessionEntries::findings(std::size_t index) const {
 std::vector<SessionFinding> SessionEntries::unencodable(std::string_view text) const {
     std::vector<SessionFinding> findings;
     for (const EntryFinding& finding : UnencodableCharacters(text, codePage())) {
-        findings.push_back({finding.kind, finding.text, finding.character, finding.position});
+        findings.push_back({finding.kind, finding.text.translated(), finding.character, finding.position});
     }
     return findings;
 }
 
 bool SessionEntries::edited(std::size_t index) const {
     const auto lock = hold();
-    return entry(index).translation != entry(index).saved;
+    return entry(index).modified();
 }
 
 bool SessionEntries::ignores(std::size_t index, const std::string& name) const {

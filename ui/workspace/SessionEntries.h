@@ -128,7 +128,7 @@ public:
 private:
     /// Holds the lock for a call, noting when a thread other than a scan's last came.
     std::unique_lock<std::recursive_mutex> hold() const;
-    const Entry& entry(std::size_t index) const;
+    EntryView entry(std::size_t index) const;
 
     std::filesystem::path m_originalPath;
     std::filesystem::path m_translationPath;

@@ -16,15 +16,6 @@ namespace {
 
 constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
 
-// The file at `path` as the system describes it now; nothing when it cannot be told.
-std::optional<FileStatus> StatusNow(const std::filesystem::path& path) {
-    try {
-        return RegularFileStatus(path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
     return slot == SourceSlot::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
 }
@@ -84,10 +75,6 @@ void Workspace::propose(const std::filesystem::path& fileName, std::uint64_t num
     }
 }
 
-ActionOutcome Workspace::refreshSlot(SourceSlot slot, const std::filesystem::path& fileName) {
-    return finishRefresh(ReadSlot(requestRefresh(slot, fileName)));
-}
-
 SlotRequest Workspace::requestRefresh(SourceSlot slot, const std::filesystem::path& fileName) {
     SlotRequest request = nextRequest(slot, fileName);
     if (slot == SourceSlot::Second && !fileName.empty()) {
@@ -106,7 +93,7 @@ SlotLoad Workspace::ReadSlot(const SlotRequest& request) {
     }
     try {
         // Taken before reading: a change made while the file is read shows as a change later.
-        load.version = StatusNow(request.fileName);
+        load.version = RegularFileStatusOrNone(request.fileName);
         LineBuffer lines;
         lines.loadFromFile(request.fileName);
         load.codePage = DetectSampled(lines.bytes());
@@ -184,7 +171,7 @@ bool Workspace::isCurrent(SourceSlot slot) const {
     if (!source.failure.empty() || source.loadedName != source.requested || !source.loadedVersion) {
         return false;
     }
-    const std::optional<FileStatus> now = StatusNow(source.requested);
+    const std::optional<FileStatus> now = RegularFileStatusOrNone(source.requested);
     return now && now->sameVersionAs(*source.loadedVersion);
 }
 

@@ -114,13 +114,11 @@ public:
     /// The name, without folder, of the source file named last (empty before any).
     std::filesystem::path proposedSaveName() const { return m_proposedSavePath.filename(); }
 
-    /// Brings a slot's buffer in step with its file name: an empty name clears the buffer, another one
-    /// loads the file. The first slot proposes the name once its file has loaded; the second proposes
-    /// it before loading, so a name that does not load is proposed all the same. A failure is never
-    /// reported as a message: the buffer keeps its lines and loadFailure() tells why.
-    /// The same as finishRefresh(ReadSlot(requestRefresh(slot, fileName))).
-    ActionOutcome refreshSlot(SourceSlot slot, const std::filesystem::path& fileName);
-
+    /// A refresh brings a slot's buffer in step with its file name: an empty name clears the buffer,
+    /// another one loads the file. The first slot proposes the name once its file has loaded; the second
+    /// proposes it before loading, so a name that does not load is proposed all the same. A failure is
+    /// never reported as a message: the buffer keeps its lines and loadFailure() tells why.
+    ///
     /// The first step of a refresh: numbers the request, which makes every earlier one of the slot
     /// stale, and lets the second slot propose the name.
     SlotRequest requestRefresh(SourceSlot slot, const std::filesystem::path& fileName);

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "common/FileReader.h"
-#include "tests/cli/CliRun.h"
-#include "tests/cli/JsonText.h"
-#include "tests/cli/ProgramRun.h"
-#include "tests/hostile/ChildProcess.h"
 #include "tests/support/BoundSocket.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/JsonText.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/RussianText.h"
 #include "tests/support/TempDir.h"
 
@@ -34,23 +34,21 @@ using testing::BoundSocket;
 using testing::CliFolderTest;
 using testing::CliRun;
 using testing::FinishProgram;
-using testing::Lines;
+using testing::kHelloLineDos866;
+using testing::kHelloLineWin1251;
 using testing::ProgramOutput;
 using testing::ReadBytes;
 using testing::RunCliWith;
 using testing::RunProgram;
 using testing::RussianMessages;
+using testing::SplitLines;
 using testing::StartProgram;
 using testing::TempDir;
 using testing::WriteBytes;
 
-// Code page 866 text and the same converted to Windows-1251.
-const std::string kDos = "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n";
-const std::string kWin = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
 const std::string kEnglish = "{1}{}{Hello}\r\n{2}{}{Bye}\r\n";
-const std::string kRussian = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n";
-// What combining kEnglish with kRussian gives (key 2 has no translation: an empty line).
-const std::string kCombined = "#{1}{}{Hello}\r\n{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}\r\n#{2}{}{Bye}\r\n\r\n";
+// What combining kEnglish with kHelloLineWin1251 gives (key 2 has no translation: an empty line).
+const std::string kCombined = "#{1}{}{Hello}\r\n" + kHelloLineWin1251 + "#{2}{}{Bye}\r\n\r\n";
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -64,7 +62,7 @@ class CommandLineHostileTest : public CliFolderTest {
 protected:
     void SetUp() override {
         write("en.msg", kEnglish);
-        write("ru.msg", kRussian);
+        write("ru.msg", kHelloLineWin1251);
     }
 };
 
@@ -137,7 +135,7 @@ TEST_F(CommandLineHostileTest, AnOutputThatIsASourceIsRefusedAndTheSourcesStay) 
     std::filesystem::create_directories(path("en-folder"));
     write("en-folder/a.msg", kEnglish);
     std::filesystem::create_directories(path("ru-folder"));
-    write("ru-folder/a.msg", kRussian);
+    write("ru-folder/a.msg", kHelloLineWin1251);
     write("old.po", "");
 
     struct Case {
@@ -162,9 +160,9 @@ TEST_F(CommandLineHostileTest, AnOutputThatIsASourceIsRefusedAndTheSourcesStay) 
         EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(Contains(run.err, "is the source \"" + c.source + "\"")) << run.err;
         EXPECT_EQ(read("en.msg"), kEnglish);
-        EXPECT_EQ(read("ru.msg"), kRussian);
+        EXPECT_EQ(read("ru.msg"), kHelloLineWin1251);
         EXPECT_EQ(read("en-folder/a.msg"), kEnglish);
-        EXPECT_EQ(read("ru-folder/a.msg"), kRussian);
+        EXPECT_EQ(read("ru-folder/a.msg"), kHelloLineWin1251);
     }
 }
 
@@ -176,15 +174,19 @@ TEST_F(CommandLineHostileTest, AFileWithOtherNamesIsReplacedUnderOneAndTheNoteSa
         std::string result;
     };
     const std::vector<Case> cases = {
-        {"in place", {"preprocess", "--convert", "dos866-win1251", path("x.msg")}, kWin},
-        {"with a backup", {"preprocess", "--convert", "dos866-win1251", "--backup", path("x.msg")}, kWin},
-        {"as output", {"preprocess", "--convert", "dos866-win1251", path("in.msg"), "-o", path("x.msg")}, kWin},
+        {"in place", {"preprocess", "--convert", "dos866-win1251", path("x.msg")}, kHelloLineWin1251},
+        {"with a backup",
+         {"preprocess", "--convert", "dos866-win1251", "--backup", path("x.msg")},
+         kHelloLineWin1251},
+        {"as output",
+         {"preprocess", "--convert", "dos866-win1251", path("in.msg"), "-o", path("x.msg")},
+         kHelloLineWin1251},
         {"as combined file", {"combine", path("en.msg"), path("ru.msg"), "-o", path("x.msg")}, kCombined},
     };
-    write("in.msg", kDos);
+    write("in.msg", kHelloLineDos866);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write("x.msg", kDos);
+        write("x.msg", kHelloLineDos866);
         std::filesystem::remove(path("x.msg.bak"));
         std::filesystem::remove(path("other-name.msg"));
         std::filesystem::create_hard_link(path("x.msg"), path("other-name.msg"));
@@ -192,7 +194,7 @@ TEST_F(CommandLineHostileTest, AFileWithOtherNamesIsReplacedUnderOneAndTheNoteSa
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(Contains(run.err, "lexmeld-cli: note: " + path("x.msg") + " " + note)) << run.err;
         EXPECT_EQ(read("x.msg"), c.result);
-        EXPECT_EQ(read("other-name.msg"), kDos);
+        EXPECT_EQ(read("other-name.msg"), kHelloLineDos866);
         EXPECT_EQ(std::filesystem::hard_link_count(path("x.msg")), 1u);
     }
     // A file of one name gets no note.
@@ -246,7 +248,7 @@ private:
 
 TEST_F(CommandLineHostileTest, AnEntryAFolderWalkCannotReachIsAFailedFile) {
     std::filesystem::create_directories(path("deep"));
-    write("deep/near.msg", kDos);
+    write("deep/near.msg", kHelloLineDos866);
     const DeepFolder deep(m_dir / "deep", "deep.msg");
     ASSERT_TRUE(deep.made());
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -263,8 +265,8 @@ TEST_F(CommandLineHostileTest, AnEntryAFolderWalkCannotReachIsAFailedFile) {
 
     // A folder that may be listed but not entered: what is in it cannot be looked at.
     std::filesystem::create_directories(path("shut"));
-    write("shut/a.msg", kDos);
-    write("open.msg", kDos);
+    write("shut/a.msg", kHelloLineDos866);
+    write("open.msg", kHelloLineDos866);
     ::chmod(path("shut").c_str(), 0644);
     ::chmod(m_dir.path().c_str(), 0755);
     std::string err;
@@ -297,7 +299,7 @@ TEST_F(CommandLineHostileTest, AnEntryAFolderWalkCannotReachIsAFailedFile) {
 TEST_F(CommandLineHostileTest, PathsInReportsSayWhatTheNamesAre) {
     // A Cyrillic folder name in UTF-8 comes out as its letters.
     write("en/тексты/a.msg", kEnglish);
-    write("ru/тексты/a.msg", kRussian);
+    write("ru/тексты/a.msg", kHelloLineWin1251);
     const CliRun cyrillic = RunCliWith({"check", path("en"), path("ru"), "--format", "json"});
     const nlohmann::json parsed = testing::ParseJson(cyrillic.out);
     EXPECT_EQ(parsed["files"][0]["path"], path("en") + "/тексты/a.msg");
@@ -325,16 +327,16 @@ TEST_F(CommandLineHostileTest, PathsInReportsSayWhatTheNamesAre) {
     EXPECT_EQ(std::system(("LC_ALL=C.UTF-8 python3 " + path("read.py") + " " + json).c_str()), 0);
 
     // detect gives one line of three fields per file, whatever the name holds.
-    write("odd/line\nbreak.msg", kDos);
-    write("odd/tab\there.msg", kDos);
-    write("odd/back\\slash.msg", kDos);
+    write("odd/line\nbreak.msg", kHelloLineDos866);
+    write("odd/tab\there.msg", kHelloLineDos866);
+    write("odd/back\\slash.msg", kHelloLineDos866);
     const CliRun detect = RunCliWith({"detect", path("odd")});
     EXPECT_EQ(detect.status, 0);
-    EXPECT_EQ(Lines(detect.out), (std::vector<std::string>{
-                                     path("odd") + "/back\\\\slash.msg\tDOS866\t1.00",
-                                     path("odd") + "/line\\nbreak.msg\tDOS866\t1.00",
-                                     path("odd") + "/tab\\there.msg\tDOS866\t1.00",
-                                 }));
+    EXPECT_EQ(SplitLines(detect.out), (std::vector<std::string>{
+                                          path("odd") + "/back\\\\slash.msg\tDOS866\t1.00",
+                                          path("odd") + "/line\\nbreak.msg\tDOS866\t1.00",
+                                          path("odd") + "/tab\\there.msg\tDOS866\t1.00",
+                                      }));
 }
 
 TEST_F(CommandLineHostileTest, APipeOrDeviceGivenToReadIsRefusedAtOnce) {
@@ -363,7 +365,7 @@ class ProgramHostileTest : public CommandLineHostileTest {};
 
 TEST_F(ProgramHostileTest, AReportTheStandardOutputDoesNotTakeIsAFailure) {
     for (int i = 0; i < 30; ++i) {
-        write("many/" + std::to_string(i) + ".msg", kDos);
+        write("many/" + std::to_string(i) + ".msg", kHelloLineDos866);
     }
     struct Case {
         std::vector<std::string> args;
@@ -390,14 +392,14 @@ TEST_F(ProgramHostileTest, AReportTheStandardOutputDoesNotTakeIsAFailure) {
     // What does fit arrives, with status 0.
     const CliRun fits = RunProgram(m_dir, {"detect", path("many")});
     EXPECT_EQ(fits.status, 0);
-    EXPECT_EQ(Lines(fits.out).size(), 30u);
+    EXPECT_EQ(SplitLines(fits.out).size(), 30u);
 }
 
 // A batch large enough that a signal sent once its first file is done comes before its last.
 std::vector<std::string> WriteBatch(const TempDir& dir, std::size_t files) {
     std::string text;
     while (text.size() < 512 * 1024) {
-        text += kDos;
+        text += kHelloLineDos866;
     }
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < files; ++i) {
@@ -442,7 +444,7 @@ TEST_F(ProgramHostileTest, CtrlCStopsABatchBetweenFilesAndTellsWhichAreDone) {
         const CliRun run = FinishProgram(m_dir, pid);
         ASSERT_EQ(run.status, 128 + c.signal) << "the batch ended before the signal came: " << run.err;
 
-        const std::vector<std::string> lines = Lines(run.err);
+        const std::vector<std::string> lines = SplitLines(run.err);
         ASSERT_FALSE(lines.empty());
         std::size_t done = 0;
         std::size_t notDone = 0;
@@ -512,7 +514,7 @@ TEST_F(ProgramHostileTest, TheSameCommandAfterCtrlCConvertsOnlyTheFilesNotDone) 
     const CliRun again = RunProgram(m_dir, command);
     EXPECT_EQ(again.status, 1) << again.err;
     // One line for each file the first run did, and nothing else.
-    const std::vector<std::string> lines = Lines(again.err);
+    const std::vector<std::string> lines = SplitLines(again.err);
     EXPECT_EQ(lines.size(), done) << again.err;
     for (std::size_t i = 0; i < lines.size() && i < files.size(); ++i) {
         EXPECT_EQ(lines[i],
@@ -526,7 +528,7 @@ TEST_F(ProgramHostileTest, TheSameCommandAfterCtrlCConvertsOnlyTheFilesNotDone) 
 }
 
 TEST_F(ProgramHostileTest, TheBackupIsTakenUnderThePassesLock) {
-    write("a.msg", kDos);
+    write("a.msg", kHelloLineDos866);
     const std::string changed = "{1}{}{\x8F}\r\n";
     pid_t pid = -1;
     {

@@ -11,6 +11,7 @@
 #include "common/CodePage.h"
 #include "quality/BufferCheck.h"
 #include "tests/support/BufferLines.h"
+#include "tests/support/SlotRefresh.h"
 #include "tests/support/TempDir.h"
 #include "ui/workspace/TextPool.h"
 #include "ui/workspace/Workspace.h"
@@ -156,14 +157,14 @@ TEST(PairReportTest, AReportKeepsShowingTheBuffersItWasMadeOf) {
     WriteBytes(dir / "en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n");
     WriteBytes(dir / "ru.msg", "{1}{}{Odin}\r\n");
     ui::Workspace workspace;
-    workspace.refreshSlot(ui::SourceSlot::First, dir / "en.msg");
+    RefreshSlot(workspace, ui::SourceSlot::First, dir / "en.msg");
     const ui::ActionOutcome made = workspace.keyReport();
     ASSERT_NE(made.report, nullptr);
     const PairReport& report = *made.report;
     EXPECT_EQ(&report.line(Side::First, 1).front(), &workspace.source(ui::SourceSlot::First).line(0).front())
         << "the report holds a copy of the buffer";
 
-    workspace.refreshSlot(ui::SourceSlot::First, dir / "ru.msg");
+    RefreshSlot(workspace, ui::SourceSlot::First, dir / "ru.msg");
     ASSERT_TRUE(workspace.combineAndSave(dir / "out.msg", {}).messages.empty());
     ASSERT_EQ(LinesOf(workspace.source(ui::SourceSlot::Second)), Lines{"{1}{}{Odin}"});
 

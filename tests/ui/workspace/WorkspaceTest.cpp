@@ -10,6 +10,7 @@
 #include "common/CodePage.h"
 #include "tests/support/BufferLines.h"
 #include "tests/support/RussianText.h"
+#include "tests/support/SlotRefresh.h"
 #include "tests/support/TempDir.h"
 #include "ui/workspace/Workspace.h"
 
@@ -59,7 +60,7 @@ TEST_F(WorkspaceTest, RefreshLoadsOrClearsTheSlotAndOnlyTheSecondProposesANameTh
     for (const auto& c : cases) {
         SCOPED_TRACE(NameOf(c.slot));
         Workspace fresh;
-        ActionOutcome outcome = fresh.refreshSlot(c.slot, file);
+        ActionOutcome outcome = RefreshSlot(fresh, c.slot, file);
         EXPECT_TRUE(outcome.sourceReplaced(c.slot));
         EXPECT_FALSE(outcome.sourceReplaced(Other(c.slot)));
         EXPECT_TRUE(outcome.messages.empty());
@@ -67,13 +68,13 @@ TEST_F(WorkspaceTest, RefreshLoadsOrClearsTheSlotAndOnlyTheSecondProposesANameTh
         EXPECT_TRUE(fresh.source(Other(c.slot)).empty());
         EXPECT_EQ(fresh.proposedSaveName().string(), "a.msg");
 
-        outcome = fresh.refreshSlot(c.slot, dir / "missing.msg");
+        outcome = RefreshSlot(fresh, c.slot, dir / "missing.msg");
         EXPECT_FALSE(outcome.sourceReplaced(c.slot));
         EXPECT_TRUE(outcome.messages.empty());
         EXPECT_EQ(LinesOf(fresh.source(c.slot)), Lines{"{1}{}{a}"});
         EXPECT_EQ(fresh.proposedSaveName().string(), c.proposedAfterMissing);
 
-        outcome = fresh.refreshSlot(c.slot, {});
+        outcome = RefreshSlot(fresh, c.slot, {});
         EXPECT_TRUE(outcome.sourceReplaced(c.slot));
         EXPECT_TRUE(fresh.source(c.slot).empty());
         EXPECT_EQ(fresh.proposedSaveName().string(), c.proposedAfterMissing);
@@ -98,13 +99,13 @@ TEST_F(WorkspaceTest, PreProcessRewritesTheFileWithTheOptionsAndReloadsTheSlot) 
     for (const SourceSlot slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         positions.clear();
-        // "Привет" in CP866, then a continuation line.
-        const std::filesystem::path file = write("ru.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2\r\n more}\r\n");
+        // A continuation line after the word.
+        const std::filesystem::path file = write("ru.msg", "{1}{}{" + kHelloDos866 + "\r\n more}\r\n");
         const ActionOutcome outcome = workspace.preProcess(slot, file, options, recorder());
         EXPECT_TRUE(outcome.messages.empty());
         EXPECT_TRUE(outcome.sourceReplaced(slot));
         EXPECT_FALSE(outcome.outputReplaced);
-        const std::string converted = "{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2 more}";
+        const std::string converted = "{1}{}{" + kHelloWin1251 + " more}";
         EXPECT_EQ(ReadBytes(file), SavedBytes({converted}));
         EXPECT_EQ(LinesOf(workspace.source(slot)), Lines{converted});
         ASSERT_FALSE(positions.empty());
@@ -120,7 +121,7 @@ TEST_F(WorkspaceTest, AFailedPassIsReportedAndTheSlotReloadedFromTheUnchangedFil
     for (const SourceSlot slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const std::filesystem::path file = write("a.msg", "{1}{}{loaded}\r\n");
-        workspace.refreshSlot(slot, file);
+        RefreshSlot(workspace, slot, file);
         write("a.msg", "{1}{}{on disk}\r\n");
         const ActionOutcome outcome = workspace.preProcess(slot, file, options);
         ASSERT_EQ(outcome.messages.size(), 1u);
@@ -176,7 +177,7 @@ TEST_F(WorkspaceTest, APassOnAMissingFileOrAFolderFailsOnceWithItsReasonAndKeeps
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        workspace.refreshSlot(SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
+        RefreshSlot(workspace, SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
         const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / c.name, {});
         ASSERT_EQ(outcome.messages.size(), 1u);
         EXPECT_EQ(outcome.messages[0].text(), "Some problems 8((");
@@ -200,25 +201,24 @@ TEST_F(WorkspaceTest, ALoadForAnEarlierRequestChangesNothing) {
     } cases[] = {
         {"a later refresh of the slot",
          [this](Workspace& w, const std::filesystem::path&) {
-             w.refreshSlot(SourceSlot::First, dir / "b.msg");
+             RefreshSlot(w, SourceSlot::First, dir / "b.msg");
          },
          {"{2}{}{b}"}},
         {"a pass on the slot",
          [&](Workspace& w, const std::filesystem::path& file) {
              w.preProcess(SourceSlot::First, file, toWin1251);
          },
-         {"{1}{}{\xCF\xF0\xE8\xE2\xE5\xF2}"}},
+         {"{1}{}{" + kHelloWin1251 + "}"}},
         {"a combine",
          [this](Workspace& w, const std::filesystem::path&) { w.combineAndSave(dir / "out.msg", {}); },
-         {"{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}"}},
+         {"{1}{}{" + kHelloDos866 + "}"}},
     };
     write("b.msg", "{2}{}{b}\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Workspace fresh;
-        // "Привет" in CP866.
-        const std::filesystem::path file = write("a.msg", "{1}{}{\x8F\xE0\xA8\xA2\xA5\xE2}\r\n");
-        fresh.refreshSlot(SourceSlot::First, file);
+        const std::filesystem::path file = write("a.msg", "{1}{}{" + kHelloDos866 + "}\r\n");
+        RefreshSlot(fresh, SourceSlot::First, file);
         const SlotLoad early = Workspace::ReadSlot(fresh.requestRefresh(SourceSlot::First, file));
         c.meanwhile(fresh, file);
         const ActionOutcome outcome = fresh.finishRefresh(early);
@@ -255,16 +255,16 @@ TEST_F(WorkspaceTest, TheNameProposedLastIsTheOneRequestedLast) {
 TEST_F(WorkspaceTest, ALoadTellsWhyItFailedOrWhichCodePageItFound) {
     const std::string russian =
         EncodeUtf8(CodePage::Dos866, "{1}{}{Привет, мир! Это проверка кодировки.}\r\n").bytes;
-    workspace.refreshSlot(SourceSlot::First, write("ru.msg", russian));
+    RefreshSlot(workspace, SourceSlot::First, write("ru.msg", russian));
     EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
     EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
 
-    workspace.refreshSlot(SourceSlot::First, dir / "missing.msg");
+    RefreshSlot(workspace, SourceSlot::First, dir / "missing.msg");
     const std::string& failure = workspace.loadFailure(SourceSlot::First);
     EXPECT_NE(failure.find("missing.msg"), std::string::npos) << failure;
     EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
 
-    workspace.refreshSlot(SourceSlot::First, {});
+    RefreshSlot(workspace, SourceSlot::First, {});
     EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
     EXPECT_TRUE(workspace.sourceCodePage(SourceSlot::First).ascii);
 }
@@ -275,9 +275,9 @@ protected:
     void SetUp() override { loadBoth(); }
 
     void loadBoth() {
-        workspace.refreshSlot(SourceSlot::First,
-                              write("en.msg", "{100}{}{Hello}\r\n#note\r\n{101}{}{Bye}\r\n"));
-        workspace.refreshSlot(SourceSlot::Second, write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n"));
+        RefreshSlot(workspace, SourceSlot::First,
+                    write("en.msg", "{100}{}{Hello}\r\n#note\r\n{101}{}{Bye}\r\n"));
+        RefreshSlot(workspace, SourceSlot::Second, write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n"));
     }
 };
 
@@ -301,7 +301,7 @@ TEST_F(WorkspaceCombineTest, AnEmptySourceReceivesACopyOfTheOther) {
     for (const SourceSlot empty : kSlots) {
         SCOPED_TRACE(NameOf(empty));
         loadBoth();
-        workspace.refreshSlot(empty, {});
+        RefreshSlot(workspace, empty, {});
         const Lines kept = LinesOf(workspace.source(Other(empty)));
         const ActionOutcome outcome = workspace.combineAndSave(dir / "out.msg", {});
         EXPECT_TRUE(outcome.messages.empty());
@@ -315,8 +315,8 @@ TEST_F(WorkspaceCombineTest, AnEmptySourceReceivesACopyOfTheOther) {
 TEST_F(WorkspaceCombineTest, BothSourcesEmptyIsReportedAndKeepsThePreviousOutput) {
     ASSERT_TRUE(workspace.combineAndSave(dir / "first.msg", {}).messages.empty());
     const Lines previous = LinesOf(workspace.output());
-    workspace.refreshSlot(SourceSlot::First, {});
-    workspace.refreshSlot(SourceSlot::Second, {});
+    RefreshSlot(workspace, SourceSlot::First, {});
+    RefreshSlot(workspace, SourceSlot::Second, {});
     const ActionOutcome outcome = workspace.combineAndSave(dir / "second.msg", {}, recorder());
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].text(), "Something wrong! Check input files!");
@@ -365,14 +365,14 @@ TEST_F(WorkspaceCombineTest, CombinesTheNamedFilesAsTheyAreNow) {
          "",
          {"#{100}{}{Hello}", "{100}{}{Salute}", "#note", "#{101}{}{Bye}", "{101}{}{Ciao}"}},
         {"the second slot names a file that did not load",
-         [this] { workspace.refreshSlot(SourceSlot::Second, dir / "missing.msg"); },
+         [this] { RefreshSlot(workspace, SourceSlot::Second, dir / "missing.msg"); },
          "missing.msg",
          {}},
         {"the first file was removed", [this] { std::filesystem::remove(dir / "en.msg"); }, "en.msg", {}},
         {"the first file failed to load and is there now",
          [this] {
              std::filesystem::rename(dir / "en.msg", dir / "later.msg");
-             workspace.refreshSlot(SourceSlot::First, dir / "en.msg");
+             RefreshSlot(workspace, SourceSlot::First, dir / "en.msg");
              std::filesystem::rename(dir / "later.msg", dir / "en.msg");
          },
          "",
@@ -444,7 +444,7 @@ TEST_F(WorkspaceCombineTest, OnlyTheFilesOfTheSourcesAreSources) {
     EXPECT_EQ(workspace.sourceAt(dir / "other.msg"), std::nullopt);
     EXPECT_EQ(workspace.sourceAt(dir / "missing.msg"), std::nullopt);
     EXPECT_EQ(workspace.sourceAt(dir.path()), std::nullopt);
-    workspace.refreshSlot(SourceSlot::Second, {});
+    RefreshSlot(workspace, SourceSlot::Second, {});
     EXPECT_EQ(workspace.sourceAt(dir / "ru.msg"), std::nullopt);
     EXPECT_EQ(workspace.sourceAt(dir / "en.msg"), SourceSlot::First);
 }
@@ -471,7 +471,7 @@ TEST_F(WorkspaceCombineTest, TellsTheOutputsCodePageWhenItsLettersDo) {
                                            "{100}{}{Привет, мир! Это проверка кодировки.}\r\n"
                                            "{101}{}{Съешь же ещё этих мягких французских булок.}\r\n")
                                     .bytes;
-    workspace.refreshSlot(SourceSlot::Second, write("ru.msg", russian));
+    RefreshSlot(workspace, SourceSlot::Second, write("ru.msg", russian));
     ASSERT_TRUE(workspace.combineAndSave(dir / "out.msg", {}).messages.empty());
     EXPECT_EQ(workspace.outputCodePage(), CodePage::Koi8R);
 }

@@ -23,7 +23,8 @@ inline const std::vector<SampleMessage>& CleanMessages() {
         {"102", "You have %d caps.", "У вас %d крышек."},
         {"103", "%s hits %s for %d points of damage.", "%s попадает по %s: %d ед. урона."},
         {"104", "Name: ", "Имя: "},
-        {"105", "\"Welcome to Vault City,\" the guard says.", "\"Добро пожаловать в Город-Убежище\", говорит охранник."},
+        {"105", "\"Welcome to Vault City,\" the guard says.",
+         "\"Добро пожаловать в Город-Убежище\", говорит охранник."},
         {"106", "<b>Warning:</b> radiation level is %d rads.", "<b>Внимание:</b> уровень радиации %d рад."},
         {"107", "Press [Enter] to continue", "Нажмите [Enter], чтобы продолжить"},
         {"108", "Level 5 reached!", "Достигнут уровень 5!"},
@@ -65,11 +66,12 @@ inline const std::vector<SampleMessage>& FaultyMessages() {
 }
 
 /// The messages as the lines of a message file, "{KEY}{}{TEXT}" with CR LF, in a code page.
-inline std::string MessageFile(const std::vector<SampleMessage>& messages, bool translations, CodePage codePage) {
+inline std::string MessageFile(const std::vector<SampleMessage>& messages, bool translations,
+                               CodePage codePage) {
     std::string utf8;
     for (const SampleMessage& message : messages) {
-        utf8 += std::string("{") + message.key + "}{}{" + (translations ? message.translation : message.original) +
-                "}\r\n";
+        utf8 += std::string("{") + message.key + "}{}{" +
+                (translations ? message.translation : message.original) + "}\r\n";
     }
     return EncodeUtf8(codePage, utf8).bytes;
 }

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "cli/RunCli.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
 
 namespace lexmeld::testing {
 
-/// What one in-process run of lexmeld-cli gave.
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+/// What one run of lexmeld-cli gave, in-process or as a process of its own.
+using CliRun = ProgramRun;
 
 /// Runs lexmeld-cli in-process; `terminal` tells it that its error stream is a terminal.
 inline CliRun RunCliWith(const std::vector<std::string>& args, bool terminal = false) {
@@ -31,7 +28,7 @@ inline CliRun RunCliWith(const std::vector<std::string>& args, bool terminal = f
 }
 
 /// The lines of `text`, without their line breaks.
-inline std::vector<std::string> Lines(const std::string& text) {
+inline std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
