@@ -795,6 +795,14 @@ Translate…: %1</source>
         <source>%1 %2 (words: %3)</source>
         <translation>%1 %2 (слов: %3)</translation>
     </message>
+    <message>
+        <source>Counting the entries… %1%</source>
+        <translation>Подсчёт записей… %1%</translation>
+    </message>
+    <message>
+        <source>Counting the entries…</source>
+        <translation>Подсчёт записей…</translation>
+    </message>
 </context>
 <context>
     <name>lexmeld::ui::TranslationEditor</name>

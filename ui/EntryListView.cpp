@@ -84,7 +84,8 @@ void EntryListView::setBusy(bool busy) {
     if (busy == m_busy) {
         return;
     }
-    m_busyPicture = busy ? viewport()->grab() : QPixmap();
+    // An empty list needs no picture of itself (a pair being opened is shown as it was).
+    m_busyPicture = busy && m_count != 0 ? viewport()->grab() : QPixmap();
     m_busy = busy;
     viewport()->update();
 }
@@ -161,7 +162,9 @@ void EntryListView::resizeEvent(QResizeEvent* event) {
 void EntryListView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     if (m_busy) {
-        painter.drawPixmap(0, 0, m_busyPicture);
+        if (!m_busyPicture.isNull()) {
+            painter.drawPixmap(0, 0, m_busyPicture);
+        }
         return;
     }
     const Columns widths = columns();

@@ -131,7 +131,9 @@ TranslateWindow::TranslateWindow(Dialogs& dialogs, QWidget* parent)
     connect(m_replaceTimer, &QTimer::timeout, this, &TranslateWindow::planReplace);
 
     connect(m_factsScan, &EntryScan::progressed, this, [this](std::size_t done, std::size_t count) {
-        m_progressLabel->setText(tr("Checking the entries… %1%").arg(count == 0 ? 100 : done * 100 / count));
+        const std::size_t percent = count == 0 ? 100 : done * 100 / count;
+        m_progressLabel->setText(m_scanningStates ? tr("Counting the entries… %1%").arg(percent)
+                                                  : tr("Checking the entries… %1%").arg(percent));
     });
     connect(m_factsScan, &EntryScan::finished, this, &TranslateWindow::factsLearnt);
     connect(m_searchScan, &EntryScan::progressed, this, [this](std::size_t done, std::size_t count) {
@@ -467,7 +469,9 @@ void TranslateWindow::runFinished(const ActionOutcome& outcome) {
         done(outcome);
     }
     if (m_entries && !running()) {
-        if (!m_factsKnown) {
+        if (!m_statesKnown) {
+            learnStates();
+        } else if (!m_factsKnown) {
             learnFacts();
         }
         updateActions();
@@ -534,7 +538,6 @@ bool TranslateWindow::openPair(const QString& original, const QString& translati
     startRun(
         [this, originalPath, translationPath] {
             m_opening = std::make_unique<SessionEntries>(originalPath, translationPath, SessionOptions{});
-            m_openingStates = m_opening->states();
         },
         [this](const ActionOutcome& outcome) {
             if (!outcome.messages.empty() || !m_opening) {
@@ -553,8 +556,8 @@ bool TranslateWindow::openPair(const QString& original, const QString& translati
 void TranslateWindow::pairOpened() {
     m_entries = std::move(m_opening);
     const std::size_t count = m_entries->count();
-    m_facts = std::make_unique<EntryFacts>(std::move(m_openingStates));
-    m_openingStates = {};
+    m_facts = std::make_unique<EntryFacts>(count);
+    m_statesKnown = false;
     m_suggestions = std::make_unique<SuggestionFinder>(count);
     m_suggestionsReady = false;
     m_factsKnown = false;
@@ -567,7 +570,7 @@ void TranslateWindow::pairOpened() {
     m_editedCount = 0;
     recount();
     refilter(false);
-    learnFacts();
+    learnStates();
     updateActions();
     updateStatus();
     m_pane->editor()->setFocus(Qt::OtherFocusReason);
@@ -620,7 +623,13 @@ void TranslateWindow::saveWith(bool substitute) {
     if (m_current) {
         currentKey = m_entries->key(*m_current);
     }
-    startRun([this, substitute] { m_entries->save({.substitute = substitute, .untranslated = {}}); },
+    startRun(
+        [this, substitute, countBefore] {
+            m_entries->save({.substitute = substitute, .untranslated = {}});
+            if (m_entries->count() != countBefore) {
+                m_runStates = m_entries->states();
+            }
+        },
              [this, substitute, countBefore, currentKey](const ActionOutcome& outcome) {
                  saved(outcome, substitute, countBefore, currentKey);
              });
@@ -679,16 +688,21 @@ void TranslateWindow::saved(const ActionOutcome& outcome, bool substitute, std::
 // and findings are read again.
 void TranslateWindow::afterReading(std::size_t countBefore, const std::optional<std::string>& currentKey) {
     ++m_changes;
-    std::vector<EntryState> states = m_entries->states();
-    if (states.size() != countBefore) {
-        m_facts = std::make_unique<EntryFacts>(std::move(states));
+    if (m_entries->count() != countBefore) {
+        m_facts = std::make_unique<EntryFacts>(m_entries->count());
         m_suggestions = std::make_unique<SuggestionFinder>(m_entries->count());
         m_suggestionsReady = false;
         // The keys of the original come first in either case; the current one is found by its key.
         m_current = currentKey ? m_entries->find(*currentKey) : std::nullopt;
+    }
+    if (!m_runStates.empty()) {
+        takeRunStates();
     } else {
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            m_facts->setState(i, states[i]);
+        // Saved as they were, the entries keep their states, but for those just saved.
+        for (std::size_t i = 0; i < m_edited.size(); ++i) {
+            if (m_edited[i]) {
+                m_facts->setState(i, m_entries->state(i));
+            }
         }
     }
     m_factsKnown = false;
@@ -709,7 +723,11 @@ void TranslateWindow::reloadPair() {
     if (m_current) {
         currentKey = m_entries->key(*m_current);
     }
-    startRun([this] { m_entries->reload(); },
+    startRun(
+        [this] {
+            m_entries->reload();
+            m_runStates = m_entries->states();
+        },
              [this, countBefore, currentKey](const ActionOutcome& outcome) {
                  if (!outcome.messages.empty()) {
                      showFailure(tr("“%1” could not be read again.").arg(fileName(m_entries->translationPath())),
@@ -786,6 +804,39 @@ void TranslateWindow::closeEvent(QCloseEvent* event) {
 
 // The facts of every entry: checks and word counts, and the hashes suggestions are found by.
 
+void TranslateWindow::takeRunStates() {
+    const std::vector<EntryState> states = std::move(m_runStates);
+    m_runStates.clear();
+    for (std::size_t i = 0; i < states.size() && i < m_facts->count(); ++i) {
+        m_facts->setState(i, states[i]);
+    }
+    m_statesKnown = states.size() == m_facts->count();
+}
+
+EntryState TranslateWindow::stateOf(std::size_t entry) const {
+    if (const std::optional<EntryState> known = m_facts->state(entry)) {
+        return *known;
+    }
+    const EntryState state = m_entries->state(entry);
+    m_facts->setState(entry, state);
+    return state;
+}
+
+// The states of every entry first, for the counts; then the checks and the words, which take longer.
+void TranslateWindow::learnStates() {
+    if (!m_entries) {
+        return;
+    }
+    m_statesKnown = false;
+    m_progressLabel->setText(tr("Counting the entries…"));
+    SessionEntries* entries = m_entries.get();
+    EntryFacts* facts = m_facts.get();
+    m_scanningStates = true;
+    m_factsScan->start(*entries, entries->count(), [entries, facts](std::size_t begin, std::size_t end) {
+        LearnStates(*entries, begin, end, *facts);
+    });
+}
+
 void TranslateWindow::learnFacts() {
     if (!m_entries) {
         return;
@@ -795,6 +846,7 @@ void TranslateWindow::learnFacts() {
     SessionEntries* entries = m_entries.get();
     EntryFacts* facts = m_facts.get();
     SuggestionFinder* suggestions = withSuggestions ? m_suggestions.get() : nullptr;
+    m_scanningStates = false;
     m_factsScan->start(*entries, entries->count(),
                        [entries, facts, suggestions](std::size_t begin, std::size_t end) {
                            LearnFacts(*entries, begin, end, *facts);
@@ -806,6 +858,13 @@ void TranslateWindow::learnFacts() {
 }
 
 void TranslateWindow::factsLearnt() {
+    if (m_scanningStates) {
+        m_statesKnown = true;
+        recount();
+        updateStatus();
+        learnFacts();
+        return;
+    }
     m_factsKnown = true;
     if (m_factsWithSuggestions) {
         m_suggestionsReady = true;

@@ -129,10 +129,14 @@ private:
                const std::optional<std::string>& currentKey);
     bool anyUnencodable() const;
     void afterReading(std::size_t countBefore, const std::optional<std::string>& currentKey);
+    void takeRunStates();
     void reloadPair();
     void afterChange(const std::vector<std::size_t>& changed);
     void stopScans();
+    void learnStates();
     void learnFacts();
+    /// The entry's state: as the facts know it, else asked of the session and kept.
+    EntryState stateOf(std::size_t entry) const;
     void factsLearnt();
     void setBusyLook(bool busy);
 
@@ -187,12 +191,16 @@ private:
     std::unique_ptr<SessionEntries> m_entries;
     std::unique_ptr<EntryFacts> m_facts;
     std::unique_ptr<SuggestionFinder> m_suggestions;
+    bool m_statesKnown = false;
+    // Whether the facts scan learns the states (first) or the checks and the words.
+    bool m_scanningStates = false;
     bool m_factsKnown = false;
     bool m_factsWithSuggestions = false;
     bool m_suggestionsReady = false;
     // What a run made, taken over once it is over.
     std::unique_ptr<SessionEntries> m_opening;
-    std::vector<EntryState> m_openingStates;
+    // The states a save or a reload read again, on the run's thread.
+    std::vector<EntryState> m_runStates;
     std::function<void(const ActionOutcome&)> m_afterRun;
     bool m_closeAfterRun = false;
     bool m_closeAfterSave = false;

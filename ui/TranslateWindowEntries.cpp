@@ -57,7 +57,7 @@ void TranslateWindow::refilter(bool pin) {
     std::vector<std::uint32_t> candidates;
     const bool all = m_filter.kind == EntryFilter::Kind::All;
     if (!all) {
-        candidates = FilterEntries(*m_facts, m_filter);
+        candidates = FilterEntries(*m_facts, m_filter, [this](std::size_t entry) { return stateOf(entry); });
     }
     if (m_search.empty()) {
         if (all) {
@@ -130,7 +130,7 @@ EntryRow TranslateWindow::rowData(std::size_t row) const {
     return {.key = shown(m_entries->key(entry)),
             .original = shown(m_entries->original(entry)),
             .translation = current ? shown(m_liveText) : shown(m_entries->translation(entry)),
-            .state = current ? liveState() : m_facts->state(entry),
+            .state = current ? liveState() : stateOf(entry),
             .findings = findingsOf(entry)};
 }
 
@@ -139,7 +139,7 @@ std::optional<std::size_t> TranslateWindow::currentRow() const {
 }
 
 bool TranslateWindow::stillShown(std::size_t entry) const {
-    return m_filter.matches(m_facts->state(entry), m_facts->mask(entry)) &&
+    return m_filter.matches(stateOf(entry), m_facts->mask(entry)) &&
            (m_search.empty() || SearchFinds(m_search, *m_entries, entry));
 }
 
@@ -201,7 +201,7 @@ std::optional<std::size_t> TranslateWindow::findNeedingWork(bool forward) const 
     for (std::size_t step = 1; step <= size; ++step) {
         const std::size_t row = forward ? (from + step) % size : (from + size - step % size) % size;
         const std::size_t entry = m_rows.entryAt(row);
-        if ((!m_current || entry != *m_current) && NeedsWork(m_facts->state(entry), findingsOf(entry))) {
+        if ((!m_current || entry != *m_current) && NeedsWork(stateOf(entry), findingsOf(entry))) {
             return entry;
         }
     }
@@ -231,7 +231,7 @@ void TranslateWindow::acceptAndNext() {
     if (!commit()) {
         return;
     }
-    if (m_facts->state(*m_current) == EntryState::NeedsReview) {
+    if (stateOf(*m_current) == EntryState::NeedsReview) {
         try {
             m_entries->markReviewed(*m_current);
         } catch (const Error& error) {
@@ -317,7 +317,7 @@ void TranslateWindow::typed() {
 }
 
 EntryState TranslateWindow::liveState() const {
-    const EntryState state = m_facts->state(*m_current);
+    const EntryState state = stateOf(*m_current);
     if (state == EntryState::Obsolete || m_liveText == m_entries->translation(*m_current)) {
         return state;
     }
@@ -405,7 +405,7 @@ void TranslateWindow::toggleReview() {
         return;
     }
     try {
-        switch (m_facts->state(*m_current)) {
+        switch (stateOf(*m_current)) {
             case EntryState::NeedsReview:
                 m_entries->markReviewed(*m_current);
                 break;
@@ -607,14 +607,16 @@ void TranslateWindow::replaceAll() {
 // The status line and the actions.
 
 void TranslateWindow::recount() {
-    if (m_entries) {
+    if (m_entries && m_statesKnown) {
         m_counts = CountStates(*m_facts);
     }
 }
 
 void TranslateWindow::noteState(std::size_t entry) {
     const EntryState state = m_entries->state(entry);
-    m_counts.move(m_facts->state(entry), state, m_facts->words(entry));
+    if (const std::optional<EntryState> before = m_facts->state(entry); before && m_statesKnown) {
+        m_counts.move(*before, state, m_facts->words(entry));
+    }
     m_facts->setState(entry, state);
 }
 
@@ -639,6 +641,11 @@ void TranslateWindow::updateStatus() {
             m_codePageLabel->clear();
             m_bytesLabel->clear();
         }
+        return;
+    }
+    if (!m_statesKnown) {
+        m_countsLabel->setText(tr("Counting the entries…"));
+        m_codePageLabel->setText(QString::fromLatin1(Caption(m_entries->codePage())));
         return;
     }
     const StateCounts& counts = m_counts;

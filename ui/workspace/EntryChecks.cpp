@@ -1,5 +1,8 @@
 #include "ui/workspace/EntryChecks.h"
 
+#include <array>
+#include <stdexcept>
+
 #include "common/CodePage.h"
 #include "quality/TextChecks.h"
 #include "ui/workspace/SessionEntries.h"
@@ -56,6 +59,21 @@ const std::vector<EntryCheck>& EntryChecks() {
     return checks;
 }
 
+FindingMask MaskOf(EntryCheck check) {
+    static const std::array<FindingMask, 256> bits = [] {
+        std::array<FindingMask, 256> table{};
+        const std::vector<EntryCheck>& checks = EntryChecks();
+        if (checks.size() > 8 * sizeof(FindingMask)) {
+            throw std::logic_error("more checks than bits of a FindingMask");
+        }
+        for (std::size_t i = 0; i < checks.size(); ++i) {
+            table[checks[i]] = static_cast<FindingMask>(1U << i);
+        }
+        return table;
+    }();
+    return bits[check];
+}
+
 std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t index,
                                      std::string_view translation) {
     std::vector<ShownFinding> findings;
@@ -89,7 +107,7 @@ std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t 
 FindingMask MaskOf(const std::vector<ShownFinding>& findings) {
     FindingMask mask = 0;
     for (const ShownFinding& finding : findings) {
-        mask |= MaskOf(finding.check);
+        mask = static_cast<FindingMask>(mask | MaskOf(finding.check));
     }
     return mask;
 }

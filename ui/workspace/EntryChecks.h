@@ -12,19 +12,19 @@ namespace lexmeld::ui {
 
 class SessionEntries;
 
-/// What the Translate window checks in an entry, one bit each in a FindingMask: the checks of a pair of
-/// texts by their Check value, then the session's own findings.
+/// What the Translate window checks in an entry: the checks of a pair of texts by their Check value,
+/// then the session's own findings.
 using EntryCheck = std::uint8_t;
-using FindingMask = std::uint32_t;
+/// The checks that found something in an entry, a bit for each of EntryChecks(): two bytes an entry,
+/// kept for every entry of a large pair.
+using FindingMask = std::uint16_t;
 
 inline constexpr EntryCheck kUnencodableCheck = static_cast<EntryCheck>(kCheckCount);
 inline constexpr EntryCheck kDuplicateKeyCheck = kUnencodableCheck + 1;
 inline constexpr EntryCheck kContinuedLineCheck = kUnencodableCheck + 2;
-static_assert(kContinuedLineCheck < 32, "every check has a bit of a FindingMask");
 
-constexpr FindingMask MaskOf(EntryCheck check) {
-    return FindingMask{1} << check;
-}
+/// The bit of `check` in a FindingMask; none for a check the window does not run.
+FindingMask MaskOf(EntryCheck check);
 
 /// The name a check is shown and ignored by: "printf", "unencodable", "duplicate-key", ...
 std::string EntryCheckName(EntryCheck check);

@@ -9,11 +9,20 @@
 
 namespace lexmeld::ui {
 
-EntryFacts::EntryFacts(std::vector<EntryState> states)
-    : m_count(states.size()),
-      m_states(std::move(states)),
-      m_masks(std::make_unique<std::atomic<FindingMask>[]>(m_count)),
-      m_words(std::make_unique<std::atomic<std::uint32_t>[]>(m_count)) {}
+EntryFacts::EntryFacts(std::size_t count)
+    : m_count(count),
+      m_states(std::make_unique<std::atomic<std::uint8_t>[]>(count)),
+      m_masks(std::make_unique<std::atomic<FindingMask>[]>(count)),
+      m_words(std::make_unique<std::atomic<std::uint16_t>[]>(count)) {
+    for (std::size_t i = 0; i < count; ++i) {
+        m_states[i].store(kUnknown, std::memory_order_relaxed);
+    }
+}
+
+void EntryFacts::setWords(std::size_t index, std::size_t words) {
+    const auto most = std::numeric_limits<std::uint16_t>::max();
+    m_words[index].store(static_cast<std::uint16_t>(std::min<std::size_t>(words, most)), std::memory_order_relaxed);
+}
 
 std::size_t CountWords(std::string_view text) {
     std::size_t words = 0;
@@ -28,11 +37,16 @@ std::size_t CountWords(std::string_view text) {
     return words;
 }
 
+void LearnStates(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts) {
+    for (std::size_t i = begin; i < end; ++i) {
+        facts.setState(i, entries.state(i));
+    }
+}
+
 void LearnFacts(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts) {
     for (std::size_t i = begin; i < end; ++i) {
         facts.setMask(i, MaskOf(CheckEntry(entries, i, entries.translation(i))));
-        facts.setWords(i, static_cast<std::uint32_t>(std::min<std::size_t>(
-                              CountWords(entries.original(i)), std::numeric_limits<std::uint32_t>::max())));
+        facts.setWords(i, CountWords(entries.original(i)));
     }
 }
 

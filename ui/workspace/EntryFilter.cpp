@@ -99,11 +99,13 @@ void EntryRows::materialise() {
     m_all = false;
 }
 
-std::vector<std::uint32_t> FilterEntries(const EntryFacts& facts, const EntryFilter& filter) {
+std::vector<std::uint32_t> FilterEntries(const EntryFacts& facts, const EntryFilter& filter,
+                                         const StateOf& unknown) {
     std::vector<std::uint32_t> shown;
     const std::size_t count = facts.count();
     for (std::size_t i = 0; i < count; ++i) {
-        if (filter.matches(facts.state(i), facts.mask(i))) {
+        const std::optional<EntryState> state = facts.state(i);
+        if (filter.matches(state ? *state : unknown(i), facts.mask(i))) {
             shown.push_back(static_cast<std::uint32_t>(i));
         }
     }
@@ -141,7 +143,11 @@ StateCounts CountStates(const EntryFacts& facts) {
     StateCounts counts;
     const std::size_t count = facts.count();
     for (std::size_t i = 0; i < count; ++i) {
-        switch (facts.state(i)) {
+        const std::optional<EntryState> state = facts.state(i);
+        if (!state) {
+            continue;
+        }
+        switch (*state) {
             case EntryState::Translated:
                 ++counts.translated;
                 counts.translatedWords += facts.words(i);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,8 +64,12 @@ private:
     std::vector<std::uint32_t> m_entries;
 };
 
-/// The entries that `filter` lets through, in entry order.
-std::vector<std::uint32_t> FilterEntries(const EntryFacts& facts, const EntryFilter& filter);
+/// The state of an entry whose state is not learnt yet.
+using StateOf = std::function<EntryState(std::size_t entry)>;
+
+/// The entries that `filter` lets through, in entry order; `unknown` tells the states not learnt yet.
+std::vector<std::uint32_t> FilterEntries(const EntryFacts& facts, const EntryFilter& filter,
+                                         const StateOf& unknown);
 
 /// How many entries are in each state, and how many words their originals have.
 struct StateCounts {
@@ -81,6 +86,7 @@ struct StateCounts {
     bool operator==(const StateCounts&) const = default;
 };
 
+/// The counts of the entries whose state is learnt.
 StateCounts CountStates(const EntryFacts& facts);
 
 }  // namespace lexmeld::ui

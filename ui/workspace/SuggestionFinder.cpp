@@ -12,8 +12,8 @@ namespace lexmeld::ui {
 namespace {
 
 // 0 stands for an entry without an original text, which has no suggestions and gives none.
-std::uint32_t HashOf(std::string_view text) {
-    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+std::uint16_t HashOf(std::string_view text) {
+    const auto hash = static_cast<std::uint16_t>(std::hash<std::string_view>{}(text) >> 48);
     return hash == 0 ? 1 : hash;
 }
 
@@ -41,8 +41,8 @@ std::vector<Suggestion> SuggestionFinder::find(const SessionEntries& entries, st
     const std::string original = entries.original(index);
     const std::string translation = entries.translation(index);
     const std::string nearForm = NearForm(original);
-    const auto add = [&](const std::vector<std::uint32_t>& hashes, bool exact) {
-        const std::uint32_t wanted = hashes[index];
+    const auto add = [&](const std::vector<std::uint16_t>& hashes, bool exact) {
+        const std::uint16_t wanted = hashes[index];
         for (std::size_t other = 0; other < hashes.size() && suggestions.size() < kMost; ++other) {
             if (hashes[other] != wanted || other == index) {
                 continue;

@@ -12,7 +12,8 @@ class SessionEntries;
 
 /// The translations given elsewhere in a pair to an entry's original text, as the session's
 /// suggestions are (exact matches first, then near ones, each group in entry order), found without a
-/// copy of the texts: only a hash of each original and of its near form is kept.
+/// copy of the texts: only a short hash of each original and of its near form is kept, four bytes an
+/// entry, and the originals a hash names are read again to tell a match from a collision.
 class SuggestionFinder {
 public:
     /// At most this many suggestions are given, one for each key that takes one.
@@ -26,8 +27,8 @@ public:
     std::vector<Suggestion> find(const SessionEntries& entries, std::size_t index) const;
 
 private:
-    std::vector<std::uint32_t> m_exact;
-    std::vector<std::uint32_t> m_near;
+    std::vector<std::uint16_t> m_exact;
+    std::vector<std::uint16_t> m_near;
 };
 
 }  // namespace lexmeld::ui
