@@ -113,7 +113,7 @@ combine_figures() {
 translate_figures() {
     "$build/bench/lexmeld-make-messages" --no-continuations "$work/original.msg" "$size" cp866 2 >/dev/null
     "$build/bench/lexmeld-make-messages" --no-continuations "$work/full.msg" "$size" cp1251 2 >/dev/null
-    awk '!((NR < 2000 && NR % 10 == 3) || NR % 50000 == 7)' "$work/full.msg" >"$work/translation.msg"
+    awk '!((NR < 200 && NR % 10 == 3) || NR % 50000 == 7)' "$work/full.msg" >"$work/translation.msg"
     rm -f "$work/full.msg"
     local out figure best_var open_s filter_ms jump_ms key_ms kib
     for ((run = 1; run <= runs; run++)); do
