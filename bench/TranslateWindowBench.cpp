@@ -61,7 +61,8 @@ double millisecondsOf(const QElapsedTimer& timer) {
 // Prints: the seconds from asking for the pair until its list is drawn; the slowest filter switch and
 // the slowest jump to the next entry that needs work, in milliseconds, each until the list is drawn;
 // the slowest keystroke in the translation until it and the entry's findings are drawn, in
-// milliseconds; and the peak resident memory in KiB once the checks of every entry are done.
+// milliseconds; the peak resident memory in KiB once the checks of every entry are done; and the
+// seconds from asking for the pair until those checks were done.
 int RunTranslateBench(const QStringList& args) {
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: lexmeld-window-bench --translate ORIGINAL TRANSLATION\n");
@@ -75,7 +76,9 @@ int RunTranslateBench(const QStringList& args) {
     auto* editor = window.findChild<lexmeld::ui::TranslationEditor*>(QStringLiteral("translationEditor"));
 
     QElapsedTimer timer;
+    QElapsedTimer sinceOpening;
     timer.start();
+    sinceOpening.start();
     if (!window.openPair(args[2], args[3])) {
         std::fprintf(stderr, "lexmeld-window-bench: the pair was not opened\n");
         return 1;
@@ -105,6 +108,7 @@ int RunTranslateBench(const QStringList& args) {
     while (window.busy()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    const double checkedSeconds = static_cast<double>(sinceOpening.nsecsElapsed()) / 1e9;
     type(40);
 
     double slowestFilter = 0;
@@ -129,6 +133,7 @@ int RunTranslateBench(const QStringList& args) {
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f %.1f %.1f %.1f %ld\n", openSeconds, slowestFilter, slowestJump, slowestKey, usage.ru_maxrss);
+    std::printf("%.3f %.1f %.1f %.1f %ld %.1f\n", openSeconds, slowestFilter, slowestJump, slowestKey,
+                usage.ru_maxrss, checkedSeconds);
     return 0;
 }

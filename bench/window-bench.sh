@@ -115,7 +115,7 @@ translate_figures() {
     "$build/bench/lexmeld-make-messages" --no-continuations "$work/full.msg" "$size" cp1251 2 >/dev/null
     awk '!((NR < 200 && NR % 10 == 3) || NR % 50000 == 7)' "$work/full.msg" >"$work/translation.msg"
     rm -f "$work/full.msg"
-    local out figure best_var open_s filter_ms jump_ms key_ms kib
+    local out figure best_var open_s filter_ms jump_ms key_ms kib checks_s
     for ((run = 1; run <= runs; run++)); do
         rm -rf "$work/journals" "$work/state"
         own_figures ses "session library's opening" "$run" "$build/bench/lexmeld-session-open-bench" \
@@ -123,8 +123,8 @@ translate_figures() {
         out=$(XDG_STATE_HOME="$work/state" "$build/bench/lexmeld-window-bench" --translate \
             "$work/original.msg" "$work/translation.msg") ||
             fail "the Translate window's run did not finish (round $run)"
-        read -r open_s filter_ms jump_ms key_ms kib <<<"$out"
-        for figure in open_s filter_ms jump_ms key_ms kib; do
+        read -r open_s filter_ms jump_ms key_ms kib checks_s <<<"$out"
+        for figure in open_s filter_ms jump_ms key_ms kib checks_s; do
             need "the Translate window's $figure in round $run" "${!figure:-}"
             best_var=tw_$figure
             if [ -z "${!best_var:-}" ] || holds 'a < b' a="${!figure}" b="${!best_var}"; then
@@ -141,6 +141,7 @@ translate_figures() {
     printf '%-52s %8s s %8s MiB\n' \
         "session library: open the pair" "$session_seconds" "$(mib "$session_kib" 0)" \
         "Translate window: open the pair, list drawn" "$tw_open_s" "$(mib "$tw_kib" 0)"
+    printf '%-52s %8s s\n' "Translate window: checks of every entry done after" "$tw_checks_s"
     printf '%-52s %7s ms\n' \
         "Translate window: filter switch, slowest" "$tw_filter_ms" \
         "Translate window: jump to next needing work, slowest" "$tw_jump_ms" \

@@ -151,6 +151,10 @@ void EntryPane::showEntry(const std::optional<PaneEntry>& entry) {
     m_locked->setVisible(!entry->locked.isEmpty());
 }
 
+void EntryPane::showState(const QString& state) {
+    m_state->setText(state);
+}
+
 void EntryPane::showFindings(const std::vector<ShownFinding>& findings, const QStringList& texts) {
     m_shownFindings = findings;
     m_findings->clear();

@@ -46,6 +46,8 @@ public:
     TranslationEditor* editor() const { return m_editor; }
     /// Shows the entry; nullopt shows none and disables the editor.
     void showEntry(const std::optional<PaneEntry>& entry);
+    /// Shows the entry's state as it is now (a translation typed makes an untranslated entry translated).
+    void showState(const QString& state);
     void showFindings(const std::vector<ShownFinding>& findings, const QStringList& texts);
     void showSuggestions(const std::vector<Suggestion>& suggestions);
     /// The finding chosen in the list (the first one when none is); nullopt when there are none.

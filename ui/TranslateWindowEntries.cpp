@@ -309,6 +309,7 @@ void TranslateWindow::typed() {
     }
     m_liveText = m_pane->editor()->text().toStdString();
     checkCurrent();
+    m_pane->showState(EntryListView::stateName(liveState()));
     if (const std::optional<std::size_t> row = currentRow()) {
         m_list->updateRow(*row);
     }
@@ -643,9 +644,11 @@ void TranslateWindow::updateStatus() {
         }
         return;
     }
+    m_codePageLabel->setText(QString::fromLatin1(Caption(m_entries->codePage())));
+    m_bytesLabel->setText(m_current ? tr("Bytes: %1").arg(characters(m_liveText)) : QString());
     if (!m_statesKnown) {
-        m_countsLabel->setText(tr("Counting the entries…"));
-        m_codePageLabel->setText(QString::fromLatin1(Caption(m_entries->codePage())));
+        // The progress beside says how far the counting is.
+        m_countsLabel->clear();
         return;
     }
     const StateCounts& counts = m_counts;
@@ -661,8 +664,6 @@ void TranslateWindow::updateStatus() {
         text += QStringLiteral(" · ") + tr("Obsolete: %1").arg(counts.obsolete);
     }
     m_countsLabel->setText(text);
-    m_codePageLabel->setText(QString::fromLatin1(Caption(m_entries->codePage())));
-    m_bytesLabel->setText(m_current ? tr("Bytes: %1").arg(characters(m_liveText)) : QString());
 }
 
 void TranslateWindow::updateActions() {
