@@ -210,7 +210,8 @@ void TranslateWindow::buildActions() {
             return;
         }
         if (m_entries) {
-            m_originalField->setText(QFile::decodeName(QByteArray::fromStdString(m_entries->originalPath().native())));
+            m_originalField->setText(
+                QFile::decodeName(QByteArray::fromStdString(m_entries->originalPath().native())));
             m_translationField->setText(
                 QFile::decodeName(QByteArray::fromStdString(m_entries->translationPath().native())));
         }
@@ -307,20 +308,28 @@ QWidget* TranslateWindow::buildOpenPanel() {
     m_translationField = new FilenameEdit(m_dialogs, msgFilters(), panel);
     m_translationField->setObjectName(QStringLiteral("translationField"));
     m_translationField->setToolTip(tr("A file that does not exist yet is a new translation"));
+    m_previousField = new FilenameEdit(m_dialogs, msgFilters(), panel);
+    m_previousField->setObjectName(QStringLiteral("previousField"));
+    m_previousField->setToolTip(tr("The version of the original the translation was made from, if any: the "
+                                   "translated entries whose original changed since need review"));
     m_originalField->setPartner(m_translationField);
     m_translationField->setPartner(m_originalField);
+    m_previousField->setPartner(m_originalField);
     m_openButton = new QPushButton(tr("&Open"), panel);
     m_openButton->setObjectName(QStringLiteral("openButton"));
     m_openButton->setDefault(true);
     connect(m_openButton, &QPushButton::clicked, this,
-            [this] { openPair(m_originalField->text(), m_translationField->text()); });
+            [this] { openPair(m_originalField->text(), m_translationField->text(), m_previousField->text()); });
     auto* form = new QFormLayout;
     auto* originalLabel = new QLabel(tr("&Original:"), panel);
     originalLabel->setBuddy(m_originalField->lineEdit());
     auto* translationLabel = new QLabel(tr("&Translation:"), panel);
     translationLabel->setBuddy(m_translationField->lineEdit());
+    auto* previousLabel = new QLabel(tr("&Previous original:"), panel);
+    previousLabel->setBuddy(m_previousField->lineEdit());
     form->addRow(originalLabel, m_originalField);
     form->addRow(translationLabel, m_translationField);
+    form->addRow(previousLabel, m_previousField);
     auto* intro = new QLabel(tr("Choose the original and its translation. An empty translation field asks "
                                 "where a new translation is to be saved."),
                              panel);
@@ -330,7 +339,7 @@ QWidget* TranslateWindow::buildOpenPanel() {
     layout->addLayout(form);
     layout->addWidget(m_openButton, 0, Qt::AlignRight);
     layout->addStretch(1);
-    for (FilenameEdit* field : {m_originalField, m_translationField}) {
+    for (FilenameEdit* field : {m_originalField, m_translationField, m_previousField}) {
         connect(field->lineEdit(), &QLineEdit::returnPressed, m_openButton, &QPushButton::click);
     }
     return panel;
@@ -496,19 +505,20 @@ void TranslateWindow::stopScans() {
 
 // The pair.
 
-bool TranslateWindow::openPair(const QString& original, const QString& translation) {
+bool TranslateWindow::openPair(const QString& original, const QString& translation, const QString& previous) {
     if (running()) {
         return false;
     }
     m_originalField->setText(original);
     m_translationField->setText(translation);
+    m_previousField->setText(previous);
     if (original.isEmpty()) {
         m_pages->setCurrentIndex(0);
         m_originalField->setFocus(Qt::OtherFocusReason);
         return false;
     }
     if (m_entries) {
-        m_afterSave = [this, original, translation] { openPair(original, translation); };
+        m_afterSave = [this, original, translation, previous] { openPair(original, translation, previous); };
         if (!closePair()) {
             if (!running()) {
                 m_afterSave = nullptr;
@@ -535,9 +545,13 @@ bool TranslateWindow::openPair(const QString& original, const QString& translati
     }
     const std::filesystem::path originalPath = toPath(original);
     const std::filesystem::path translationPath = toPath(chosen);
+    SessionOptions options;
+    if (!previous.isEmpty()) {
+        options.previousOriginal = toPath(previous);
+    }
     startRun(
-        [this, originalPath, translationPath] {
-            m_opening = std::make_unique<SessionEntries>(originalPath, translationPath, SessionOptions{});
+        [this, originalPath, translationPath, options] {
+            m_opening = std::make_unique<SessionEntries>(originalPath, translationPath, options);
         },
         [this](const ActionOutcome& outcome) {
             if (!outcome.messages.empty() || !m_opening) {

@@ -64,8 +64,10 @@ public:
 
     /// Opens the pair in the background, after asking what to do with unsaved edits of the pair open
     /// now (false, and nothing opened, when the user cancels). A translation that does not exist yet is
-    /// a new one; an empty `translation` asks where the new translation is to be saved.
-    bool openPair(const QString& original, const QString& translation);
+    /// a new one; an empty `translation` asks where the new translation is to be saved. `previous`, when
+    /// not empty, is the version of the original the translation was made from: the translated entries
+    /// whose original changed since then need review, with the changed words shown.
+    bool openPair(const QString& original, const QString& translation, const QString& previous = {});
     /// Asks what to do with unsaved edits (Save, Discard, Cancel) and closes the pair; false when the
     /// user cancels or a save is needed first (the window closes the pair once it is saved).
     bool closePair();
@@ -247,6 +249,7 @@ private:
     QStackedWidget* m_pages;
     FilenameEdit* m_originalField;
     FilenameEdit* m_translationField;
+    FilenameEdit* m_previousField;
     QPushButton* m_openButton;
     QComboBox* m_filterChoice;
     QComboBox* m_checkChoice;

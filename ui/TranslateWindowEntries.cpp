@@ -231,7 +231,8 @@ void TranslateWindow::acceptAndNext() {
     if (!commit()) {
         return;
     }
-    if (stateOf(*m_current) == EntryState::NeedsReview) {
+    const bool reviewed = stateOf(*m_current) == EntryState::NeedsReview;
+    if (reviewed) {
         try {
             m_entries->markReviewed(*m_current);
         } catch (const Error& error) {
@@ -242,6 +243,9 @@ void TranslateWindow::acceptAndNext() {
     if (const std::optional<std::size_t> entry = findNeedingWork(true)) {
         moveTo(entry, true);
     } else {
+        if (reviewed) {
+            loadCurrent();
+        }
         m_list->updateRow(currentRow().value_or(0));
         m_noteLabel->setText(tr("No other entry needs work"));
     }

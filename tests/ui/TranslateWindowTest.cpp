@@ -373,5 +373,24 @@ TEST_F(TranslateWindowTest, EditsLeftUnsavedByAnEndedSessionAreOfferedBack) {
     }
 }
 
+// The original changed since the translation was made: what changed is shown where it is translated.
+TEST_F(TranslateWindowTest, AnEntryWhoseOriginalChangedShowsTheChangedWords) {
+    WriteBytes(dir / "previous.msg", InCodePage("{1}{}{Новая игра}\r\n{3}{}{Выход}\r\n", CodePage::Dos866));
+    WriteBytes(originalPath, InCodePage("{1}{}{Новая игра}\r\n{3}{}{Выход из игры}\r\n", CodePage::Dos866));
+    WriteBytes(translationPath, InCodePage("{1}{}{Нова игра}\r\n{3}{}{Изход}\r\n", CodePage::Dos866));
+    ASSERT_TRUE(window.openPair(QString::fromStdString(originalPath.string()),
+                                QString::fromStdString(translationPath.string()),
+                                QString::fromStdString((dir / "previous.msg").string())));
+    settle();
+    press(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(listedKeys(), std::vector<std::string>{"3"});
+    const QLabel* change = find<QLabel>("originalChange");
+    EXPECT_TRUE(change->isVisibleTo(&window));
+    EXPECT_EQ(change->text(), QStringLiteral(u"Выход<b style=\"color:#1e8449\"> из игры</b>"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(window.entries()->state(*window.currentEntry()), EntryState::Translated);
+    EXPECT_FALSE(change->isVisibleTo(&window)) << "a reviewed entry shows no change";
+}
+
 }  // namespace
 }  // namespace lexmeld::testing
