@@ -311,14 +311,14 @@ void TranslationSession::edit(std::size_t index, std::string text) {
 
 std::size_t TranslationSession::editAll(std::vector<std::pair<std::size_t, std::string>> texts) {
     EditStep step;
-    for (auto& [index, text] : texts) {
-        editable(index);
-        if (const std::optional<Text> refused = RefusedText(text, m_pair.raw(index))) {
+    for (std::pair<std::size_t, std::string>& change : texts) {
+        const std::size_t index = editable(change.first);
+        if (const std::optional<Text> refused = RefusedText(change.second, m_pair.raw(index))) {
             throw Error(TrText("key \"%1\": %2", {m_pair.key(index), *refused}));
         }
         std::string before = translationOf(index);
-        if (text != before) {
-            step.push_back({index, std::move(before), std::move(text)});
+        if (change.second != before) {
+            step.push_back({index, std::move(before), std::move(change.second)});
         }
     }
     const std::size_t changed = step.size();

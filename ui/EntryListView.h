@@ -80,8 +80,8 @@ private:
     void setTop(std::size_t top);
     void ensureVisible(std::size_t row);
     void choose(std::size_t row);
-    void paintHeader(QPainter& painter, const Columns& columns);
-    void paintRow(QPainter& painter, const Columns& columns, std::size_t row, int top);
+    void paintHeader(QPainter& painter, const Columns& widths);
+    void paintRow(QPainter& painter, const Columns& widths, std::size_t row, int top);
 
     std::size_t m_count = 0;
     RowData m_data;

@@ -59,14 +59,15 @@ void TranslateWindow::refilter(bool pin) {
     if (!all) {
         candidates = FilterEntries(*m_facts, m_filter, [this](std::size_t entry) { return stateOf(entry); });
     }
-    if (m_search.empty()) {
-        if (all) {
-            m_rows.showAll(m_entries->count());
-        } else {
-            m_rows.show(std::move(candidates));
-        }
-    } else {
+    // With a search, the candidates are the search's to look through; the rows come as it finds them.
+    std::vector<std::uint32_t> toSearch;
+    if (!m_search.empty()) {
+        toSearch = std::move(candidates);
         m_rows.show({});
+    } else if (all) {
+        m_rows.showAll(m_entries->count());
+    } else {
+        m_rows.show(std::move(candidates));
     }
     if (keep && (pin || stillShown(*keep))) {
         m_rows.insert(*keep);
@@ -74,7 +75,7 @@ void TranslateWindow::refilter(bool pin) {
         m_current.reset();
     }
     if (!m_search.empty()) {
-        startSearch(std::move(candidates), all);
+        startSearch(std::move(toSearch), all);
     }
     if (!m_current && !m_rows.empty()) {
         m_current = m_rows.entryAt(0);
