@@ -803,6 +803,14 @@ Translate…: %1</source>
         <source>Counting the entries…</source>
         <translation>Подсчёт записей…</translation>
     </message>
+    <message>
+        <source>The version of the original the translation was made from, if any: the translated entries whose original changed since need review</source>
+        <translation>Версия оригинала, с которой сделан перевод, если она есть: переведённые записи, оригинал которых с тех пор изменился, потребуют проверки</translation>
+    </message>
+    <message>
+        <source>&amp;Previous original:</source>
+        <translation>П&amp;режний оригинал:</translation>
+    </message>
 </context>
 <context>
     <name>lexmeld::ui::TranslationEditor</name>
