@@ -89,22 +89,23 @@ combine_figures() {
             "$build/bench/lexmeld-window-bench" --key-report "$work/first.msg" "$work/second.msg"
     done
 
-    local lib_seconds lib_kib win_seconds win_kib rep_seconds rep_kib lines
-    lib_seconds=$(best lib seconds) lib_kib=$(best lib kib)
-    win_seconds=$(best win seconds) win_kib=$(best win kib)
-    rep_seconds=$(best rep seconds) rep_kib=$(best rep kib)
+    # Not named NAME_seconds and NAME_kib: those are where keep_best keeps the figures.
+    local library_s library_kib window_s window_kib report_s report_kib lines
+    library_s=$(best lib seconds) library_kib=$(best lib kib)
+    window_s=$(best win seconds) window_kib=$(best win kib)
+    report_s=$(best rep seconds) report_kib=$(best rep kib)
     lines=$(tr -cd '\n' < "$work/window.msg" | wc -c)
     rm -f "$work/first.msg" "$work/second.msg" "$work/library.msg" "$work/window.msg"
     printf 'two %s MiB sources, %s output lines; best of %s rounds\n' "$size" "$lines" "$runs"
     printf '%-44s %10s %12s\n' "" "time" "peak memory"
     printf '%-44s %8s s %8s MiB\n' \
-        "library: combine and save" "$lib_seconds" "$(mib "$lib_kib" 0)" \
-        "window: press Combine, view filled, saved" "$win_seconds" "$(mib "$win_kib" 0)" \
-        "window: Key report..., rows drawn" "$rep_seconds" "$(mib "$rep_kib" 0)"
-    at_most "window time / library time" "$(ratio "$win_seconds" "$lib_seconds")" 1.5
-    at_most "window peak memory / library peak memory" "$(ratio "$win_kib" "$lib_kib")" 1.2
-    goal "$(met 't <= 2' t="$rep_seconds")" "key report time: ${rep_seconds} s, goal at most 2 s"
-    at_most "key report peak memory / window Combine peak memory" "$(ratio "$rep_kib" "$win_kib")" 1.2
+        "library: combine and save" "$library_s" "$(mib "$library_kib" 0)" \
+        "window: press Combine, view filled, saved" "$window_s" "$(mib "$window_kib" 0)" \
+        "window: Key report..., rows drawn" "$report_s" "$(mib "$report_kib" 0)"
+    at_most "window time / library time" "$(ratio "$window_s" "$library_s")" 1.5
+    at_most "window peak memory / library peak memory" "$(ratio "$window_kib" "$library_kib")" 1.2
+    goal "$(met 't <= 2' t="$report_s")" "key report time: ${report_s} s, goal at most 2 s"
+    at_most "key report peak memory / window Combine peak memory" "$(ratio "$report_kib" "$window_kib")" 1.2
 }
 
 # The Translate window beside the translation session alone. The pair holds the same keys and texts in

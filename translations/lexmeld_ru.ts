@@ -261,7 +261,7 @@ accepted too.</source>
     <name>lexmeld::ui::ReplaceBar</name>
     <message>
         <source>W&amp;hole words</source>
-        <translation>Слова &amp;целиком</translation>
+        <translation>С&amp;лова целиком</translation>
     </message>
     <message>
         <source>Match &amp;case</source>

@@ -172,6 +172,11 @@ bool FilenameEdit::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QSize FilenameEdit::sizeHint() const {
+    const QSize edit = m_edit->sizeHint();
+    return {edit.width() + edit.height(), edit.height()};
+}
+
 void FilenameEdit::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int buttonWidth = height();

@@ -38,6 +38,9 @@ public:
     QToolButton* browseButton() const { return m_browse; }
     /// The tooltip as the field shows it.
     QString shownToolTip() const;
+    /// The line edit's, with room for the browse button: for a layout (the main window places the
+    /// field itself).
+    QSize sizeHint() const override;
     /// The field whose file's folder browsing starts in while this field is empty.
     void setPartner(const FilenameEdit* partner) { m_partner = partner; }
     /// Adds `action` at the end of the line edit's context menu, and its key to the tooltip.

@@ -36,7 +36,9 @@ ReplaceBar::ReplaceBar(QWidget* parent)
     m_close->setToolTip(tr("Close the replace bar (Esc)"));
     m_count->setObjectName(QStringLiteral("replaceCount"));
     m_preview->setObjectName(QStringLiteral("replacePreview"));
+    // Room for a few entries: the list of all of them stays in sight below.
     m_preview->setMinimumHeight(3 * fontMetrics().lineSpacing());
+    m_preview->setMaximumHeight(9 * fontMetrics().lineSpacing());
 
     auto* findLabel = new QLabel(tr("Re&place:"), this);
     findLabel->setBuddy(m_find);
