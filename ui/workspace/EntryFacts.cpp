@@ -9,19 +9,11 @@
 
 namespace lexmeld::ui {
 
-EntryFacts::EntryFacts(std::size_t count)
-    : m_count(count),
-      m_states(std::make_unique<std::atomic<std::uint8_t>[]>(count)),
-      m_masks(std::make_unique<std::atomic<FindingMask>[]>(count)),
-      m_words(std::make_unique<std::atomic<std::uint16_t>[]>(count)) {
-    for (std::size_t i = 0; i < count; ++i) {
-        m_states[i].store(kUnknown, std::memory_order_relaxed);
-    }
-}
+EntryFacts::EntryFacts(std::size_t count) : m_count(count), m_states(count), m_masks(count), m_words(count) {}
 
 void EntryFacts::setWords(std::size_t index, std::size_t words) {
     const auto most = std::numeric_limits<std::uint16_t>::max();
-    m_words[index].store(static_cast<std::uint16_t>(std::min<std::size_t>(words, most)), std::memory_order_relaxed);
+    store(m_words, index, static_cast<std::uint16_t>(std::min<std::size_t>(words, most)));
 }
 
 std::size_t CountWords(std::string_view text) {

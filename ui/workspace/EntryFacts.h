@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "translate/Entry.h"
 #include "ui/workspace/EntryChecks.h"
+#include "ui/workspace/ZeroedArray.h"
 
 namespace lexmeld::ui {
 
@@ -26,25 +26,34 @@ public:
     std::size_t count() const { return m_count; }
     /// The entry's state; nullopt until it is learnt.
     std::optional<EntryState> state(std::size_t index) const {
-        const std::uint8_t state = m_states[index].load(std::memory_order_relaxed);
-        return state == kUnknown ? std::nullopt : std::optional<EntryState>(static_cast<EntryState>(state));
+        const std::uint8_t state = load(m_states, index);
+        return state == 0 ? std::nullopt : std::optional<EntryState>(static_cast<EntryState>(state - 1));
     }
     void setState(std::size_t index, EntryState state) {
-        m_states[index].store(static_cast<std::uint8_t>(state), std::memory_order_relaxed);
+        store(m_states, index, static_cast<std::uint8_t>(static_cast<std::uint8_t>(state) + 1));
     }
-    FindingMask mask(std::size_t index) const { return m_masks[index].load(std::memory_order_relaxed); }
-    void setMask(std::size_t index, FindingMask mask) { m_masks[index].store(mask, std::memory_order_relaxed); }
+    FindingMask mask(std::size_t index) const { return load(m_masks, index); }
+    void setMask(std::size_t index, FindingMask mask) { store(m_masks, index, mask); }
     /// The words of the entry's original (at most 65535).
-    std::uint16_t words(std::size_t index) const { return m_words[index].load(std::memory_order_relaxed); }
+    std::uint16_t words(std::size_t index) const { return load(m_words, index); }
     void setWords(std::size_t index, std::size_t words);
 
 private:
-    static constexpr std::uint8_t kUnknown = 0xFF;
+    // The window's thread reads what a pass writes: each value is read and written whole.
+    template <typename T>
+    static T load(const ZeroedArray<T>& values, std::size_t index) {
+        return std::atomic_ref<T>(const_cast<T&>(values[index])).load(std::memory_order_relaxed);
+    }
+    template <typename T>
+    static void store(ZeroedArray<T>& values, std::size_t index, T value) {
+        std::atomic_ref<T>(values[index]).store(value, std::memory_order_relaxed);
+    }
 
     std::size_t m_count;
-    std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
-    std::unique_ptr<std::atomic<FindingMask>[]> m_masks;
-    std::unique_ptr<std::atomic<std::uint16_t>[]> m_words;
+    // The state plus one; 0 while it is not learnt.
+    ZeroedArray<std::uint8_t> m_states;
+    ZeroedArray<FindingMask> m_masks;
+    ZeroedArray<std::uint16_t> m_words;
 };
 
 /// The words of a UTF-8 text: runs of letters and digits, Cyrillic included.

@@ -41,7 +41,7 @@ std::vector<Suggestion> SuggestionFinder::find(const SessionEntries& entries, st
     const std::string original = entries.original(index);
     const std::string translation = entries.translation(index);
     const std::string nearForm = NearForm(original);
-    const auto add = [&](const std::vector<std::uint16_t>& hashes, bool exact) {
+    const auto add = [&](const ZeroedArray<std::uint16_t>& hashes, bool exact) {
         const std::uint16_t wanted = hashes[index];
         for (std::size_t other = 0; other < hashes.size() && suggestions.size() < kMost; ++other) {
             if (hashes[other] != wanted || other == index) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "translate/Suggestions.h"
+#include "ui/workspace/ZeroedArray.h"
 
 namespace lexmeld::ui {
 
@@ -27,8 +28,8 @@ public:
     std::vector<Suggestion> find(const SessionEntries& entries, std::size_t index) const;
 
 private:
-    std::vector<std::uint16_t> m_exact;
-    std::vector<std::uint16_t> m_near;
+    ZeroedArray<std::uint16_t> m_exact;
+    ZeroedArray<std::uint16_t> m_near;
 };
 
 }  // namespace lexmeld::ui
