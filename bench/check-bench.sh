@@ -2,22 +2,33 @@
 # Times "lexmeld-cli check" on a generated English/Russian pair of message files side by side with
 # Translate Toolkit's pofilter on the same pair as a PO file, and checks the goals: the check takes
 # at most a tenth of pofilter's time, and its peak memory stays below three times the pair's size.
+# Then times the checks among the entries of a pair (inconsistent, reused) on a larger pair: at most a
+# second for two files of 64 MiB.
 set -euo pipefail
 
 usage() {
     cat <<'HELP'
 Usage: bench/check-bench.sh [BUILD_DIR] [--size MIB] [--runs N] [--dir FOLDER | --keep FOLDER]
+                            [--consistency-size MIB] [--consistency-only]
   BUILD_DIR      a build folder holding cli/lexmeld-cli (default build/default); this script builds
                  nothing
   --size MIB     the size of the pair, both files together (default 10)
   --runs N       runs of lexmeld-cli; the best elapsed time counts (default 3); pofilter runs once
+  --consistency-size MIB
+                 the size of the pair for the checks among entries, both files together (default
+                 128: two files of about 64 MiB and 1.5 million keys each)
+  --consistency-only
+                 time only the checks among entries, not pofilter's comparison
 HELP
     common_usage
     cat <<'HELP'
 
 Both programs run all their checks (lexmeld-cli with --checks all, pofilter --language=ru) and write
 their reports to files. Afterwards the keys each flags for the fourteen checks both have are
-compared, check by check; they must be the same. Elapsed time is taken with the shell's microsecond
+compared, check by check; they must be the same. The checks among entries are timed in the process
+by bench/lexmeld-consistency-bench (the files read beforehand; best of three), which is the figure
+the goal holds, and as whole lexmeld-cli check runs with them and without them (--checks obsolete,
+which reads, parses and pairs the same files). Elapsed time is taken with the shell's microsecond
 clock around /usr/bin/time (Debian package "time"), which gives the peak memory; a figure that is
 missing is an error, not a pass.
 Exit status: 0 when every goal is met, 1 when one is missed, 2 on a usage or set-up error.
@@ -29,14 +40,62 @@ HELP
 size=10
 runs=3
 fractional_size=1
+consistency_size=128
+consistency_only=
+own_value --consistency-size consistency_size
+own_flag --consistency-only consistency_only
 parse_options "$@"
+case $consistency_size in
+    '' | *[!0-9]* | 0*) fail "--consistency-size needs a whole number of MiB above 0 (got \"$consistency_size\")" ;;
+esac
 
-need_built cli/lexmeld-cli
+need_built cli/lexmeld-cli bench/lexmeld-consistency-bench
 cli=$build/cli/lexmeld-cli
 python=/usr/bin/python3
 [ -x "$python" ] || python=$(command -v python3) || fail "missing python3"
-need_tools /usr/bin/time pofilter awk
+need_tools /usr/bin/time awk
+[ -n "$consistency_only" ] || need_tools pofilter
 make_work_folder check
+
+# consistency: the checks among the entries of a large pair, in the process and as whole commands.
+consistency() {
+    echo "Generating a $consistency_size MiB English/Russian pair in $work/large ..."
+    mkdir -p "$work/large"
+    local keys
+    keys=$("$python" "$root/bench/make-pair.py" "$work/large/en.msg" "$work/large/ru.msg" - "$consistency_size" |
+        awk '{ print $1 }')
+    local en_kib=$(($(stat -c %s "$work/large/en.msg") / 1024)) ru_kib=$(($(stat -c %s "$work/large/ru.msg") / 1024))
+    local figures
+    figures=$("$build/bench/lexmeld-consistency-bench" "$work/large/en.msg" "$work/large/ru.msg") ||
+        fail "lexmeld-consistency-bench failed"
+    local inside=${figures% *} found=${figures#* }
+    need "the checks among entries" "$inside"
+    fastest among "$work/large/among.txt" "$cli" check --quiet --checks inconsistent,reused \
+        "$work/large/en.msg" "$work/large/ru.msg"
+    fastest base "$work/large/base.txt" "$cli" check --quiet --checks obsolete "$work/large/en.msg" "$work/large/ru.msg"
+    local added
+    added=$(awk -v a="$(best among seconds)" -v b="$(best base seconds)" 'BEGIN { printf "%.3f", a - b }')
+    echo
+    echo "pair: en.msg $(mib "$en_kib") MiB and ru.msg $(mib "$ru_kib") MiB, $keys keys; $found findings of" \
+        "inconsistent and reused; lexmeld-cli: best of $runs runs"
+    echo
+    printf '%-64s %10s %10s\n' "what" "elapsed s" "peak MiB"
+    printf '%-64s %10s %10s\n' "inconsistent and reused in the process (files read before)" "$inside" "-"
+    printf '%-64s %10s %10s\n' "lexmeld-cli check --checks inconsistent,reused en.msg ru.msg" \
+        "$(best among seconds)" "$(mib "$(best among kib)")"
+    printf '%-64s %10s %10s\n' "lexmeld-cli check --checks obsolete en.msg ru.msg" "$(best base seconds)" \
+        "$(mib "$(best base kib)")"
+    echo
+    printf '%-64s %12s %8s\n' "goal" "figure" "result"
+    goal_row '%-64s %12s %8s\n' "inconsistent and reused of two 64 MiB files in at most 1 s" "$inside s" \
+        "$(met 'a <= 1' a="$inside")"
+    echo "(the two checks add $added s to a whole lexmeld-cli check run)"
+}
+
+if [ -n "$consistency_only" ]; then
+    consistency
+    exit "$status"
+fi
 
 echo "Generating a $size MiB English/Russian pair and its PO file in $work ..."
 keys=$("$python" "$root/bench/make-pair.py" "$work/en.msg" "$work/ru.msg" "$work/pair.po" "$size" |
@@ -95,4 +154,6 @@ goal_row "$format" "peak memory below 3x the pair's size" "$(ratio $((check_kib 
     "$(met 'k * 1024 < 3 * b' k="$check_kib" b="$pair_bytes")"
 goal_row "$format" "the same keys flagged, check by check" "$(wc -l <"$work/ours.keys") keys" \
     "$(cmp -s "$work/ours.keys" "$work/theirs.keys" && echo 1 || echo 0)"
+echo
+consistency
 exit "$status"

@@ -9,7 +9,7 @@ printf placeholders, XML tags, quotes, numbers, brackets and blanks at their end
 translation in twenty-five has a fault that one of the checks finds. The same seed gives the same
 files every time.
 
-PO is the pair as a PO file (msgctxt the key, msgid the original's TEXT, msgstr the translation's),
+PO is "-" for none, or the pair as a PO file (msgctxt the key, msgid the original's TEXT, msgstr the translation's),
 read back from the two message files, as msg2po writes it; it stands in for msg2po until that is in
 the tree.
 """
@@ -135,7 +135,8 @@ def main():
         sys.exit(__doc__.split("\n\n")[1])
     original, translation, po, size = sys.argv[1:]
     count = write_pair(original, translation, int(float(size) * 1024 * 1024))
-    write_po(original, translation, po)
+    if po != "-":
+        write_po(original, translation, po)
     print(f"{count} keys")
 
 

@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "cli/FileWalk.h"
 #include "cli/PairJobs.h"
 #include "cli/Messages.h"
+#include "cli/TranslationChecks.h"
 #include "cli/UsageError.h"
 #include "combine/KeyReport.h"
 #include "messages/LineBuffer.h"
@@ -36,6 +35,7 @@ struct CheckRequest {
     std::optional<CodePage> encoding;          // of SECOND, or of FIRST when it is alone
     std::optional<CodePage> templateEncoding;  // of FIRST when there is a SECOND
     bool forceEncoding = false;
+    std::string checkList;  // as --checks gives it
 };
 
 /// One file read and checked on its own: its lines and how they read.
@@ -75,7 +75,7 @@ void AddFindings(CheckResults& results, std::size_t file, std::vector<Finding>& 
     }
 }
 
-void CheckPairs(const CheckRequest& request, Console& console, CheckResults& results) {
+void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& console, CheckResults& results) {
     PairRequest pairs({"FIRST", "SECOND"}, request.first, request.second);
     pairs.withSecondOnly = true;
     pairs.inFolders = [&request](PairJob& job, Console& notes) {
@@ -107,6 +107,10 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         std::vector<Finding> pairFindings = CheckPair(
             {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
             {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
+        if (first && second) {
+            extra.checkPair({firstLines, first->file.codePage.codePage}, {secondLines, second->file.codePage.codePage},
+                            results.checks, pairFindings);
+        }
 
         auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
             if (!loaded) {
@@ -118,6 +122,10 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         };
         const std::optional<std::size_t> firstIndex = keep(first);
         const std::optional<std::size_t> secondIndex = keep(second);
+        if (first && second) {
+            extra.keep(std::move(first->lines), first->file.codePage.codePage, std::move(second->lines),
+                       second->file.codePage.codePage, *firstIndex, *secondIndex, results);
+        }
         for (Finding& finding : pairFindings) {
             const bool onFirst = finding.side == Side::First;
             const bool ofTexts = !onFirst && finding.otherLine != 0;
@@ -126,6 +134,7 @@ void CheckPairs(const CheckRequest& request, Console& console, CheckResults& res
         }
         results.pairs.push_back(std::move(pair));
     });
+    extra.finish(results);
 }
 
 void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
@@ -138,7 +147,7 @@ void CheckFiles(const CheckRequest& request, Console& console, CheckResults& res
     });
 }
 
-int RunCheck(const CheckRequest& request, Console& console) {
+int RunCheck(const CheckRequest& request, TranslationChecks& extra, Console& console) {
     CheckResults results;
     results.checks = request.checks;
     if (request.second.empty()) {
@@ -150,9 +159,11 @@ int RunCheck(const CheckRequest& request, Console& console) {
                 results.checks.remove(check);
             }
         }
+        extra.prepare(request.checkList, results, console);
         CheckFiles(request, console, results);
     } else {
-        CheckPairs(request, console, results);
+        extra.prepare(request.checkList, results, console);
+        CheckPairs(request, extra, console, results);
     }
     SortByFile(results);
     results.failed = console.failures();
@@ -176,16 +187,29 @@ constexpr const char* kHelp = TrNoop(
     "only), field (a different FIELD), and the TEXTs of each key of both with the checks of the same\n"
     "names as Translate Toolkit's pofilter: unchanged, printf, brackets, endpunc, startpunc,\n"
     "startwhitespace, endwhitespace, doublespacing, numbers, startcaps, escapes, long, short,\n"
-    "xmltags. A key is taken at its last line, the line a lookup takes; a file only one folder has is\n"
-    "checked against an empty file, and a note says so.\n"
+    "xmltags. Then each translation among the other keys (of both folders, for folders):\n"
+    "inconsistent (its original is translated otherwise elsewhere) and reused (its translation is\n"
+    "given to another original too); of the texts an original has (or the originals a translation\n"
+    "has) the one most keys have is the usual one, and each key with another is a finding that\n"
+    "names the others. maxlength finds a TEXT longer than --max-length N, in characters or (with\n"
+    "--length-unit bytes) bytes of SECOND's code page. spelling finds words of the translation that\n"
+    "the Hunspell dictionary of --language (ru when not given) does not have, nor the personal\n"
+    "words: a file of UTF-8 text, one word a line (lines starting with \"#\" are passed over), by\n"
+    "default $XDG_DATA_HOME/lexmeld/personal-words.txt (~/.local/share/lexmeld/personal-words.txt),\n"
+    "or --personal-words FILE. Dictionaries are looked for in $DICPATH and /usr/share/hunspell;\n"
+    "without one a note says so and spelling is left out. Only words in the dictionary's script are\n"
+    "checked (Cyrillic words for ru, Latin ones for en); placeholders, tags, escapes, numbers and\n"
+    "words with digits are passed over. A key is taken at its last line, the line a lookup takes; a\n"
+    "file only one folder has is checked against an empty file, and a note says so.\n"
     "By default the errors are checked: what makes a text come out wrong in the program. They are\n"
     "every check of a file's structure, untranslated, obsolete, field, printf, numbers, escapes,\n"
-    "xmltags, and brackets for a bracket that the translation leaves open or closes without its\n"
-    "opening one. The style checks, of how a text reads, where a good translation may well differ,\n"
-    "run on request: unchanged, brackets (a bracket more or fewer than in the original), endpunc,\n"
-    "startpunc, startwhitespace, endwhitespace, doublespacing, startcaps, long and short.\n"
-    "--checks takes names of checks and the groups errors, style and all (--checks errors,startcaps);\n"
-    "--exclude-checks runs all checks but the ones it names.\n"
+    "xmltags, brackets for a bracket that the translation leaves open or closes without its\n"
+    "opening one, inconsistent, and maxlength when --max-length is given. The style checks, of how\n"
+    "a text reads, where a good translation may well differ, run on request: unchanged, brackets (a\n"
+    "bracket more or fewer than in the original), endpunc, startpunc, startwhitespace,\n"
+    "endwhitespace, doublespacing, startcaps, long, short and reused. spelling runs only when named\n"
+    "(--checks errors,spelling). --checks takes names of checks and the groups errors, style and all\n"
+    "(every check but spelling); --exclude-checks runs all checks but the ones it names.\n"
     "Letters, capitals and punctuation are read in each file's code page: detected from the whole\n"
     "file, or named with --encoding (SECOND, or the one FILE) and --template-encoding (FIRST). When\n"
     "the text does not tell, win1251 is taken.\n"
@@ -195,9 +219,10 @@ constexpr const char* kHelp = TrNoop(
     "files failed. JSON output is {\"pairs\": [{\"first\", \"second\", \"paired\", \"untranslated\",\n"
     "\"obsolete\", \"duplicates\": [{\"source\", \"key\", \"lines\", \"winner\"}]}], \"files\": [{\"path\",\n"
     "\"codePage\", \"codePageFrom\"}], \"findings\": [{\"file\", \"line\", \"key\", \"check\", \"message\",\n"
-    "and for the checks of texts \"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N}}; a\n"
-    "missing file is null. Paths are UTF-8 text; a byte of a file name that is not valid UTF-8 is\n"
-    "written as \\udc80 to \\udcff (U+DC80 plus the byte, as Python's \"surrogateescape\" reads it).\n"
+    "and for the checks of texts \"originalFile\", \"originalLine\"}], \"counts\": {CHECK: N},\n"
+    "\"skipped\": [{\"check\", \"reason\"}]} (a check that could not run); a missing file is null.\n"
+    "Paths are UTF-8 text; a byte of a file name that is not valid UTF-8 is written as \\udc80 to\n"
+    "\\udcff (U+DC80 plus the byte, as Python's \"surrogateescape\" reads it).\n"
     "Keys are bytes: each byte from 0x7F up is written as \\u007f to \\u00ff, so decoding a key as\n"
     "Latin-1 gives its bytes back; a line without a key has the key \"\". Messages are text.\n");
 
@@ -205,6 +230,7 @@ constexpr const char* kExamples =
     "  lexmeld-cli check russian.msg\n"
     "  lexmeld-cli check english.msg russian.msg --checks errors,endpunc,startcaps\n"
     "  lexmeld-cli check english.msg russian.msg --exclude-checks unchanged,long,short\n"
+    "  lexmeld-cli check english.msg russian.msg --checks errors,reused,spelling --max-length 40\n"
     "  lexmeld-cli check english russian --format json --strict > report.json\n";
 
 std::string CheckCheckList(const std::string& names) {
@@ -217,43 +243,41 @@ std::string CheckCheckList(const std::string& names) {
 class CheckCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command = *app.add_subcommand(
-            "check", Tr("Check message files: their structure, and a translation against its original."));
-        command
-            .add_option("FIRST", m_request.first,
-                        Tr("the file or folder to check, or the original of a pair"))
-            ->required()
-            ->type_name("");
-        command.add_option("SECOND", m_request.second, Tr("the translation: a file or a folder"))
-            ->type_name("");
-        command.add_option("--format", m_format, Tr("text or json"))
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({"text", "json"}));
-        CLI::Option* only =
+        CommandOptions command(
+            app, "check",
+            Tr("Check message files: their structure, and a translation against its original."));
+        command.option("FIRST", m_request.first, Tr("the file or folder to check, or the original of a pair"))
+            .required()
+            .valueName("");
+        command.option("SECOND", m_request.second, Tr("the translation: a file or a folder")).valueName("");
+        command.option("--format", m_format, Tr("text or json")).valueName("FORMAT").oneOf({"text", "json"});
+        const DeclaredOption only =
             command
-                .add_option("--checks", m_checkList,
-                            Tr("the checks to run, names and groups, comma-separated: errors (the default), "
-                               "style, all"))
-                ->type_name("LIST")
-                ->check(CLI::Validator(CheckCheckList, "", "LIST"));
+                .option("--checks", m_checkList,
+                        Tr("the checks to run, names and groups, comma-separated: errors (the default), "
+                           "style, all"))
+                .valueName("LIST")
+                .checkedBy(CheckCheckList, "LIST");
         command
-            .add_option("--exclude-checks", m_excludeList,
-                        Tr("run all checks but these: names and groups, comma-separated"))
-            ->type_name("LIST")
-            ->check(CLI::Validator(CheckCheckList, "", "LIST"))
-            ->excludes(only);
+            .option("--exclude-checks", m_excludeList,
+                    Tr("run all checks but these: names and groups, comma-separated"))
+            .valueName("LIST")
+            .checkedBy(CheckCheckList, "LIST")
+            .excludes(only);
         AddEncodingOptions(command, m_encoding, Tr("the code page of SECOND, or of FIRST checked alone"),
                            m_templateEncoding, Tr("the code page of FIRST when there is a SECOND"),
                            m_request.forceEncoding);
-        command.add_flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
+        m_translationChecks.declare(command);
+        command.flag("--strict", m_request.strict, Tr("exit with status 1 when there is any finding"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
-        return command;
+        return command.app();
     }
 
     int run(Console& console) override {
         m_request.json = m_format == "json";
         if (!m_checkList.empty()) {
             m_request.checks = ParseCheckList(m_checkList);
+            m_request.checkList = m_checkList;
         }
         if (!m_excludeList.empty()) {
             m_request.checks = CheckSet::all();
@@ -261,11 +285,12 @@ public:
         }
         m_request.encoding = CodePageOption(m_encoding);
         m_request.templateEncoding = CodePageOption(m_templateEncoding);
-        return RunCheck(m_request, console);
+        return RunCheck(m_request, m_translationChecks, console);
     }
 
 private:
     CheckRequest m_request;
+    TranslationChecks m_translationChecks;
     std::string m_format = "text";
     std::string m_checkList;
     std::string m_excludeList;

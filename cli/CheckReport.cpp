@@ -190,6 +190,17 @@ void WriteCheckJson(std::ostream& out, const CheckResults& results) {
         json.value(static_cast<std::uint64_t>(counts[static_cast<std::size_t>(check)]));
     }
     json.endObject();
+    json.key("skipped");
+    json.beginArray();
+    for (const SkippedCheck& skipped : results.skipped) {
+        json.beginObject();
+        json.key("check");
+        json.value(CheckName(skipped.check));
+        json.key("reason");
+        json.text(skipped.reason.english());
+        json.endObject();
+    }
+    json.endArray();
     json.endObject();
 }
 

@@ -33,8 +33,16 @@ struct FileFinding {
     std::optional<std::size_t> originalFile;  ///< for a finding of a pair of texts
 };
 
+/// A check that was asked for and could not run, and why.
+struct SkippedCheck {
+    Check check = Check::Spelling;
+    Text reason;
+};
+
 struct CheckResults {
     CheckSet checks;
+    /// Left out of `checks` for want of what they need (a dictionary).
+    std::vector<SkippedCheck> skipped;
     /// How many files (or pairs) could not be checked.
     std::size_t failed = 0;
     std::vector<CheckedFile> files;
@@ -50,7 +58,8 @@ void SortByFile(CheckResults& results);
 /// says how many files failed when any did.
 void WriteCheckText(std::ostream& out, const CheckResults& results);
 
-/// {"pairs": [...], "files": [...], "findings": [...], "counts": {...}} (see the command's help).
+/// {"pairs": [...], "files": [...], "findings": [...], "counts": {...}, "skipped": [...]} (see the
+/// command's help).
 void WriteCheckJson(std::ostream& out, const CheckResults& results);
 
 }  // namespace lexmeld::cli

@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <optional>
 #include <string>
 
@@ -61,23 +59,22 @@ constexpr const char* kExamples =
 class CombineCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command = *app.add_subcommand("combine", Tr("Pair the lines of two message files by key."));
-        command.add_option("FIRST", m_request.first, Tr("the first source: a file or a folder"))
-            ->required()
-            ->type_name("");
-        command.add_option("SECOND", m_request.second, Tr("the second source (default: FIRST again)"))
-            ->type_name("");
+        CommandOptions command(app, "combine", Tr("Pair the lines of two message files by key."));
+        command.option("FIRST", m_request.first, Tr("the first source: a file or a folder"))
+            .required()
+            .valueName("");
+        command.option("SECOND", m_request.second, Tr("the second source (default: FIRST again)"))
+            .valueName("");
         AddOutputOption(command, m_request.output,
                         Tr("the combined file (\"-\": the standard output), or the folder for them"));
-        command.add_flag("--no-combine", m_noCombine,
-                         Tr("leave out the lines of SECOND (\"Combine files\" off)"));
-        command.add_flag("--template", m_request.options.addTemplate,
-                         Tr("add {KEY}{}{} after each pair (\"Add {xxx}{}{}\")"));
-        command.add_flag("--empty-line", m_request.options.addEmptyLine,
-                         Tr("add an empty line after each pair"));
-        command.add_flag("--no-comment", m_noComment, Tr("do not comment the lines of FIRST out with \"#\""));
+        command.flag("--no-combine", m_noCombine,
+                     Tr("leave out the lines of SECOND (\"Combine files\" off)"));
+        command.flag("--template", m_request.options.addTemplate,
+                     Tr("add {KEY}{}{} after each pair (\"Add {xxx}{}{}\")"));
+        command.flag("--empty-line", m_request.options.addEmptyLine, Tr("add an empty line after each pair"));
+        command.flag("--no-comment", m_noComment, Tr("do not comment the lines of FIRST out with \"#\""));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
-        return command;
+        return command.app();
     }
 
     InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }

@@ -18,8 +18,8 @@ constexpr const char* kExitStatus = TrNoop(
 constexpr const char* kHelpFlag = TrNoop("Print this help message and exit");
 
 /// Makes an option take a code page name (any name CodePageNamed knows).
-void TakesCodePage(CLI::Option& option) {
-    option.type_name("NAME")->check(CLI::Validator(
+void TakesCodePage(DeclaredOption option) {
+    option.valueName("NAME").checkedBy(
         [](const std::string& name) {
             return CodePageNamed(name)
                        ? std::string()
@@ -27,10 +27,72 @@ void TakesCodePage(CLI::Option& option) {
                                  "(cp866, cp1251, koi8-r and other usual names work too)"),
                               {name});
         },
-        "", "code page"));
+        "code page");
 }
 
 }  // namespace
+
+DeclaredOption& DeclaredOption::required() {
+    m_option->required();
+    return *this;
+}
+
+DeclaredOption& DeclaredOption::valueName(const std::string& name) {
+    m_option->type_name(name);
+    return *this;
+}
+
+DeclaredOption& DeclaredOption::oneOf(std::vector<std::string> values) {
+    m_option->check(CLI::IsMember(std::move(values)));
+    return *this;
+}
+
+DeclaredOption& DeclaredOption::checkedBy(std::function<std::string(const std::string&)> check,
+                                          const std::string& kind) {
+    m_option->check(
+        CLI::Validator([check = std::move(check)](std::string& value) { return check(value); }, "", kind));
+    return *this;
+}
+
+DeclaredOption& DeclaredOption::excludes(const DeclaredOption& other) {
+    m_option->excludes(other.m_option);
+    return *this;
+}
+
+DeclaredOption& DeclaredOption::needs(const DeclaredOption& other) {
+    m_option->needs(other.m_option);
+    return *this;
+}
+
+CommandOptions::CommandOptions(CLI::App& parent, const std::string& name, const std::string& description)
+    : m_command(parent.add_subcommand(name, description)) {}
+
+DeclaredOption CommandOptions::option(const std::string& names, std::string& value, const std::string& help) {
+    return DeclaredOption(*m_command->add_option(names, value, help));
+}
+
+DeclaredOption CommandOptions::option(const std::string& names, std::size_t& value, const std::string& help) {
+    return DeclaredOption(*m_command->add_option(names, value, help));
+}
+
+DeclaredOption CommandOptions::option(const std::string& names, std::vector<std::string>& values,
+                                      const std::string& help) {
+    return DeclaredOption(*m_command->add_option(names, values, help));
+}
+
+DeclaredOption CommandOptions::option(const std::string& names,
+                                      const std::function<void(const std::string&)>& take,
+                                      const std::string& help) {
+    return DeclaredOption(*m_command->add_option_function<std::string>(names, take, help));
+}
+
+DeclaredOption CommandOptions::flag(const std::string& names, bool& value, const std::string& help) {
+    return DeclaredOption(*m_command->add_flag(names, value, help));
+}
+
+void CommandOptions::footer(const std::string& text) {
+    m_command->footer(text);
+}
 
 std::string CommandFooter(std::string_view about, std::string_view examples) {
     std::string footer(about);
@@ -63,17 +125,17 @@ void AddQuietFlag(CLI::App& command, bool& quiet) {
     command.add_flag("-q,--quiet", quiet, Tr("no progress bar and no notes"));
 }
 
-void AddEncodingOptions(CLI::App& command, std::string& encoding, const char* encodingHelp,
+void AddEncodingOptions(CommandOptions& command, std::string& encoding, const char* encodingHelp,
                         std::string& templateEncoding, const char* templateEncodingHelp, bool& force) {
-    TakesCodePage(*command.add_option("--encoding", encoding, encodingHelp));
-    TakesCodePage(*command.add_option("--template-encoding", templateEncoding, templateEncodingHelp));
-    command.add_flag("--force-encoding", force,
-                     Tr("read each file in the code page --encoding or --template-encoding names for it, "
-                        "even where its text reads as another"));
+    TakesCodePage(command.option("--encoding", encoding, encodingHelp));
+    TakesCodePage(command.option("--template-encoding", templateEncoding, templateEncodingHelp));
+    command.flag("--force-encoding", force,
+                 Tr("read each file in the code page --encoding or --template-encoding names for it, "
+                    "even where its text reads as another"));
 }
 
-void AddOutputOption(CLI::App& command, std::string& output, const char* help) {
-    command.add_option("-o,--output", output, help)->required()->type_name("OUTPUT");
+void AddOutputOption(CommandOptions& command, std::string& output, const char* help) {
+    command.option("-o,--output", output, help).required().valueName("OUTPUT");
 }
 
 std::optional<CodePage> CodePageOption(const std::string& name) {

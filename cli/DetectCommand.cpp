@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,11 +51,10 @@ std::string PathField(const std::string& path) {
 class DetectCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command =
-            *app.add_subcommand("detect", Tr("Tell which Cyrillic code page files are written in."));
-        command.add_option("PATH", m_paths, Tr("files and folders"))->required()->type_name("");
+        CommandOptions command(app, "detect", Tr("Tell which Cyrillic code page files are written in."));
+        command.option("PATH", m_paths, Tr("files and folders")).required().valueName("");
         command.footer(CommandFooter(Tr(kHelp), kExamples));
-        return command;
+        return command.app();
     }
 
     int run(Console& console) override {

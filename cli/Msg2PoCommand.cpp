@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -67,34 +65,32 @@ std::string CheckLanguage(const std::string& language) {
 class Msg2PoCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command =
-            *app.add_subcommand("msg2po", Tr("Make a PO file (or template) for translation tools."));
-        CLI::Option* original =
-            command
-                .add_option("-t,--template", m_request.original, Tr("ORIGINAL, whose TRANSLATION INPUT is"))
-                ->type_name("ORIGINAL");
+        CommandOptions command(app, "msg2po", Tr("Make a PO file (or template) for translation tools."));
+        const DeclaredOption original =
+            command.option("-t,--template", m_request.original, Tr("ORIGINAL, whose TRANSLATION INPUT is"))
+                .valueName("ORIGINAL");
         command
-            .add_option("--previous", m_request.previous,
-                        Tr("the version of ORIGINAL the translation was made from: changed entries become "
-                           "fuzzy"))
-            ->type_name("OLD")
-            ->needs(original);
+            .option("--previous", m_request.previous,
+                    Tr("the version of ORIGINAL the translation was made from: changed entries become "
+                       "fuzzy"))
+            .valueName("OLD")
+            .needs(original);
         command
-            .add_option("INPUT", m_request.input,
-                        Tr("ORIGINAL, or its TRANSLATION with -t: a file or a folder"))
-            ->required()
-            ->type_name("");
+            .option("INPUT", m_request.input, Tr("ORIGINAL, or its TRANSLATION with -t: a file or a folder"))
+            .required()
+            .valueName("");
         AddOutputOption(command, m_request.output,
                         Tr("the PO file (\"-\": the standard output), or the folder for them"));
         AddEncodingOptions(command, m_request.encoding,
                            Tr("the code page of TRANSLATION (without -t: the one the translation will be "
                               "written in), recorded in the header"),
-                           m_request.templateEncoding, Tr("the code page of ORIGINAL"), m_request.forceEncoding);
-        command.add_option("--language", m_request.language, Tr("the header's Language, such as ru or uk"))
-            ->type_name("LL")
-            ->check(CLI::Validator(CheckLanguage, "", "language code"));
+                           m_request.templateEncoding, Tr("the code page of ORIGINAL"),
+                           m_request.forceEncoding);
+        command.option("--language", m_request.language, Tr("the header's Language, such as ru or uk"))
+            .valueName("LL")
+            .checkedBy(CheckLanguage, "language code");
         command.footer(CommandFooter(Tr(kHelp), kExamples));
-        return command;
+        return command.app();
     }
 
     InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }

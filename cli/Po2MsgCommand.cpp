@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -136,33 +134,32 @@ std::optional<std::string> NotCarriedOverNote(const MessagesFromPo& result, cons
 class Po2MsgCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command = *app.add_subcommand("po2msg", Tr("Write the message file a PO file gives."));
+        CommandOptions command(app, "po2msg", Tr("Write the message file a PO file gives."));
         command
-            .add_option("-t,--template", m_request.original,
-                        Tr("ORIGINAL, the message file the PO file was made from"))
-            ->required()
-            ->type_name("ORIGINAL");
-        command.add_option("PO", m_request.po, Tr("the PO file, or a folder of them"))
-            ->required()
-            ->type_name("");
+            .option("-t,--template", m_request.original,
+                    Tr("ORIGINAL, the message file the PO file was made from"))
+            .required()
+            .valueName("ORIGINAL");
+        command.option("PO", m_request.po, Tr("the PO file, or a folder of them")).required().valueName("");
         AddOutputOption(command, m_request.output,
                         Tr("the message file (\"-\": the standard output), or the folder for them"));
         AddEncodingOptions(command, m_request.encoding, Tr("the code page of the output"),
-                           m_request.templateEncoding, Tr("the code page of ORIGINAL"), m_request.forceEncoding);
+                           m_request.templateEncoding, Tr("the code page of ORIGINAL"),
+                           m_request.forceEncoding);
         command
-            .add_option("--untranslated", m_request.untranslated,
-                        Tr("original: write ORIGINAL's line for a key without a translation (the "
-                           "default); skip: leave it out"))
-            ->type_name("WHAT")
-            ->check(CLI::IsMember({"original", "skip"}));
-        command.add_flag("--fuzzy", m_request.fuzzy, Tr("use translations marked fuzzy"));
-        command.add_flag("--substitute", m_request.substitute,
-                         Tr("replace typographic characters the output code page lacks (see below)"));
-        command.add_flag("-v,--verbose", m_request.verbose,
-                         Tr("list every key without a translation, and every key of the file replaced "
-                            "that the new one lacks"));
+            .option("--untranslated", m_request.untranslated,
+                    Tr("original: write ORIGINAL's line for a key without a translation (the "
+                       "default); skip: leave it out"))
+            .valueName("WHAT")
+            .oneOf({"original", "skip"});
+        command.flag("--fuzzy", m_request.fuzzy, Tr("use translations marked fuzzy"));
+        command.flag("--substitute", m_request.substitute,
+                     Tr("replace typographic characters the output code page lacks (see below)"));
+        command.flag("-v,--verbose", m_request.verbose,
+                     Tr("list every key without a translation, and every key of the file replaced "
+                        "that the new one lacks"));
         command.footer(CommandFooter(std::string(Tr(kHelp)) + SubstitutionTable() + Tr(kHelpEnd), kExamples));
-        return command;
+        return command.app();
     }
 
     InterruptMode onInterrupt() const override { return InterruptMode::StopBetweenFiles; }

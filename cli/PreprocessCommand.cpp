@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <array>
 #include <string>
 #include <system_error>
@@ -105,17 +103,15 @@ void PreprocessWithBackup(const std::filesystem::path& file, const PreprocessOpt
 class PreprocessCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command =
-            *app.add_subcommand("preprocess", Tr("Rewrite message files in place, or into --output."));
-        command.add_flag("--fargus", m_options.fargus, Tr("the Fargus repair: byte 0xF0 becomes 0x95"));
-        command.add_flag("--7wolf", m_options.sevenWolf,
-                         Tr("the RUS; 7Wolf repair: bytes 0xB0 to 0xBF become 0xE0 to 0xEF"));
-        command.add_flag("--yo-to-ye", m_options.yoToYe,
-                         Tr("Windows-1251 yo becomes ye: 0xB8 becomes 0xE5, 0xA8 becomes 0xC5"));
-        command.add_flag("--kha-to-yo", m_options.khaToYo,
-                         Tr("Windows-1251 Kha becomes Yo: 0xD5 becomes 0xA8"));
+        CommandOptions command(app, "preprocess", Tr("Rewrite message files in place, or into --output."));
+        command.flag("--fargus", m_options.fargus, Tr("the Fargus repair: byte 0xF0 becomes 0x95"));
+        command.flag("--7wolf", m_options.sevenWolf,
+                     Tr("the RUS; 7Wolf repair: bytes 0xB0 to 0xBF become 0xE0 to 0xEF"));
+        command.flag("--yo-to-ye", m_options.yoToYe,
+                     Tr("Windows-1251 yo becomes ye: 0xB8 becomes 0xE5, 0xA8 becomes 0xC5"));
+        command.flag("--kha-to-yo", m_options.khaToYo, Tr("Windows-1251 Kha becomes Yo: 0xD5 becomes 0xA8"));
         command
-            .add_option_function<std::string>(
+            .option(
                 "--replace",
                 [this](const std::string& text) {
                     if (const std::optional<ReplaceFields> fields = ReadReplaceFields(text)) {
@@ -126,42 +122,42 @@ public:
                 },
                 Tr("the byte FROM becomes TO (decimal numbers; a FROM outside 0..255 never matches, "
                    "TO keeps its low 8 bits)"))
-            ->type_name("FROM=TO")
-            ->check(CLI::Validator(
+            .valueName("FROM=TO")
+            .checkedBy(
                 [](const std::string& text) {
                     return ReadReplaceFields(text)
                                ? std::string()
                                : Fill(Tr("expected FROM=TO with two decimal numbers, got \"%1\""), {text});
                 },
-                "", "decimal FROM=TO"));
+                "decimal FROM=TO");
         command
-            .add_option_function<std::string>(
+            .option(
                 "--convert", [this](const std::string& name) { m_options.codePage = ConversionNamed(name); },
                 Fill(Tr("the code page conversion, after everything else: %1 (other names of the code "
                         "pages, such as cp866, cp1251 or koi8-r, work too)"),
                      {ConversionList()}))
-            ->type_name("NAME")
-            ->check(CLI::Validator(
+            .valueName("NAME")
+            .checkedBy(
                 [](const std::string& name) {
                     return ConversionNamed(name) != CodePageConversion::None
                                ? std::string()
                                : Fill(Tr("unknown conversion \"%1\"; the conversions are %2"),
                                       {name, ConversionList()});
                 },
-                "", "FROM-TO"));
-        CLI::Option* output =
-            command.add_option("-o,--output", m_output,
-                               Tr("with one input file: write the result to FILE (\"-\": the standard "
-                                  "output) and leave the input unchanged"));
-        output->type_name("FILE");
-        command.add_flag("--backup", m_backup, Tr("keep the original beside it as FILE.bak first"))
-            ->excludes(output);
-        command.add_flag("--force", m_force,
-                         Tr("convert also a file whose text reads as another code page than the one "
-                            "--convert converts from"));
-        command.add_option("PATH", m_paths, Tr("files and folders"))->required()->type_name("");
+                "FROM-TO");
+        DeclaredOption output =
+            command.option("-o,--output", m_output,
+                           Tr("with one input file: write the result to FILE (\"-\": the standard "
+                              "output) and leave the input unchanged"));
+        output.valueName("FILE");
+        command.flag("--backup", m_backup, Tr("keep the original beside it as FILE.bak first"))
+            .excludes(output);
+        command.flag("--force", m_force,
+                     Tr("convert also a file whose text reads as another code page than the one "
+                        "--convert converts from"));
+        command.option("PATH", m_paths, Tr("files and folders")).required().valueName("");
         command.footer(CommandFooter(Tr(kHelp), kExamples));
-        return command;
+        return command.app();
     }
 
     int run(Console& console) override {

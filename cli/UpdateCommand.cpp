@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -145,28 +143,26 @@ constexpr const char* kExamples =
 class UpdateCommand : public Command {
 public:
     CLI::App& declare(CLI::App& app) override {
-        CLI::App& command = *app.add_subcommand(
-            "update", Tr("Show which translations a new version of the original makes new, obsolete or "
-                         "to be looked at again."));
-        command
-            .add_option("--previous", m_request.previous, Tr("the original the translation was made from"))
-            ->required()
-            ->type_name("OLD");
-        command.add_option("ORIGINAL", m_request.original, Tr("the new original: a file or a folder"))
-            ->required()
-            ->type_name("");
-        command.add_option("TRANSLATION", m_request.translation, Tr("its translation: a file or a folder"))
-            ->required()
-            ->type_name("");
-        command.add_option("--format", m_format, Tr("text or json"))
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({"text", "json"}));
+        CommandOptions command(
+            app, "update",
+            Tr("Show which translations a new version of the original makes new, obsolete or "
+               "to be looked at again."));
+        command.option("--previous", m_request.previous, Tr("the original the translation was made from"))
+            .required()
+            .valueName("OLD");
+        command.option("ORIGINAL", m_request.original, Tr("the new original: a file or a folder"))
+            .required()
+            .valueName("");
+        command.option("TRANSLATION", m_request.translation, Tr("its translation: a file or a folder"))
+            .required()
+            .valueName("");
+        command.option("--format", m_format, Tr("text or json")).valueName("FORMAT").oneOf({"text", "json"});
         AddEncodingOptions(command, m_encoding, Tr("the code page of TRANSLATION"), m_templateEncoding,
                            Tr("the code page of ORIGINAL and OLD"), m_request.forceEncoding);
-        command.add_flag("--strict", m_request.strict,
-                         Tr("exit with status 1 when a translation is to be looked at again"));
+        command.flag("--strict", m_request.strict,
+                     Tr("exit with status 1 when a translation is to be looked at again"));
         command.footer(CommandFooter(Tr(kHelp), kExamples));
-        return command;
+        return command.app();
     }
 
     int run(Console& console) override {

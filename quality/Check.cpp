@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, kCheckCount> kNames = {
     "control",       "trailing",     "untranslated",    "obsolete",      "field",         "unchanged",
     "printf",        "brackets",     "endpunc",         "startpunc",     "startwhitespace",
     "endwhitespace", "doublespacing", "numbers",        "startcaps",     "escapes",       "long",
-    "short",         "xmltags",
+    "short",         "xmltags",      "inconsistent",    "reused",        "maxlength",     "spelling",
 };
 
 }  // namespace
@@ -37,6 +37,7 @@ bool IsPairCheck(Check check) {
 CheckSet CheckSet::all() {
     CheckSet set;
     set.m_bits.set();
+    set.m_bits.reset(static_cast<std::size_t>(Check::Spelling));
     return set;
 }
 
@@ -45,7 +46,7 @@ CheckSet CheckSet::errors() {
     for (const Check check :
          {Check::Shape, Check::Continuation, Check::Linebreak, Check::Key, Check::Duplicate, Check::Codepage,
           Check::Control, Check::Trailing, Check::Untranslated, Check::Obsolete, Check::Field, Check::Printf,
-          Check::Numbers, Check::Escapes, Check::Xmltags}) {
+          Check::Numbers, Check::Escapes, Check::Xmltags, Check::Inconsistent, Check::Maxlength}) {
         set.add(check);
     }
     set.m_bits.set(static_cast<std::size_t>(Check::Brackets));
@@ -56,7 +57,7 @@ CheckSet CheckSet::style() {
     CheckSet set;
     for (const Check check :
          {Check::Unchanged, Check::Endpunc, Check::Startpunc, Check::Startwhitespace, Check::Endwhitespace,
-          Check::Doublespacing, Check::Startcaps, Check::Long, Check::Short}) {
+          Check::Doublespacing, Check::Startcaps, Check::Long, Check::Short, Check::Reused}) {
         set.add(check);
     }
     set.m_bits.set(kBracketCounts);

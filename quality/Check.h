@@ -12,7 +12,9 @@
 namespace lexmeld {
 
 /// Every check, in the order reports list them: the structure of one file, then the keys of a pair,
-/// then the checks of each pair of texts (named as Translate Toolkit's pofilter names them).
+/// then the checks of each pair of texts (named as Translate Toolkit's pofilter names them), then
+/// the checks of a translation among the others of its pair (inconsistent, reused), of its length and
+/// of its spelling.
 enum class Check : std::uint8_t {
     Shape,
     Continuation,
@@ -39,9 +41,13 @@ enum class Check : std::uint8_t {
     Long,
     Short,
     Xmltags,
+    Inconsistent,
+    Reused,
+    Maxlength,
+    Spelling,
 };
 
-inline constexpr std::size_t kCheckCount = static_cast<std::size_t>(Check::Xmltags) + 1;
+inline constexpr std::size_t kCheckCount = static_cast<std::size_t>(Check::Spelling) + 1;
 
 /// "shape", "printf", ...: the name a user gives and reads.
 std::string_view CheckName(Check check);
@@ -58,15 +64,18 @@ bool IsPairCheck(Check check);
 /// errors part then needs no more. Naming the check takes both parts.
 class CheckSet {
 public:
+    /// Every check but spelling, which needs a dictionary and runs only when named.
     static CheckSet all();
     static CheckSet none() { return {}; }
     /// The checks whose finding means the text will come out wrong in the program: the structure of
     /// a file, its keys and code page, untranslated and obsolete keys, the FIELD, and the printf,
-    /// numbers, escapes and xmltags of a text and its unbalanced brackets. The default.
+    /// numbers, escapes and xmltags of a text and its unbalanced brackets, one original text
+    /// translated in different ways (inconsistent), and a translation longer than the limit the user
+    /// set (maxlength). The default.
     static CheckSet errors();
     /// The checks of how a text reads, which a good translation may well differ in: unchanged, the
     /// brackets counted, endpunc, startpunc, startwhitespace, endwhitespace, doublespacing,
-    /// startcaps, long and short.
+    /// startcaps, long and short, and one translation given to different original texts (reused).
     static CheckSet style();
 
     /// True when the check runs, for brackets either part.

@@ -10,7 +10,7 @@ namespace {
 // pofilter finds placeholders with this regular expression:
 //   %( (?P<boost_ord>\d+)%
 //    | (?:(?P<ord>\d+)\$|\((?P<key>\w+)\))?
-//      (?P<fullvar>[+#-]*(?:\d+)?(?:\.\d+)?(hh\|h\|l\|ll)?(?P<type>[\w@])) )
+//      (?P<fullvar>[+#'-]*(?:\d+)?(?:\.\d+)?(hh\|h\|l\|ll)?(?P<type>[\w@])) )
 // The functions below try its alternatives in the order the regular expression engine does,
 // backtracking the same way, so that "%5" at the end of a text is found as width-less "%5" and
 // "%1.5" as "%1". The length group is written with escaped bars, so it only ever matches the
@@ -54,7 +54,8 @@ std::size_t AfterWidth(std::u32string_view s, std::size_t at) {
 /// The end of flags, width, precision, length and type starting at `at`, or 0 when there are none.
 std::size_t DetailsEnd(std::u32string_view s, std::size_t at) {
     std::size_t flagsEnd = at;
-    while (flagsEnd < s.size() && (s[flagsEnd] == U'+' || s[flagsEnd] == U'#' || s[flagsEnd] == U'-')) {
+    while (flagsEnd < s.size() &&
+           (s[flagsEnd] == U'+' || s[flagsEnd] == U'#' || s[flagsEnd] == U'-' || s[flagsEnd] == U'\'')) {
         ++flagsEnd;
     }
     for (std::size_t flags = flagsEnd + 1; flags-- > at;) {

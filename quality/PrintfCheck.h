@@ -10,7 +10,7 @@
 
 namespace lexmeld {
 
-/// A printf placeholder as pofilter finds them: "%d", "%5.2f", "%1$s", "%(name)s", and "%1%".
+/// A printf placeholder as pofilter finds them: "%d", "%5.2f", "%'d", "%1$s", "%(name)s", and "%1%".
 struct PrintfVariable {
     std::u32string_view text;     ///< the whole placeholder
     std::u32string_view order;    ///< the digits of "%1$s" or "%1%"; empty when none

@@ -108,11 +108,23 @@ cases=(
     "lexmeld-cli update --previous |B.MSG a.msg texts"
     "lexmeld-cli update --format |json text"
     "lexmeld-cli msg2po --previous |B.MSG a.msg texts"
+    "lexmeld-cli check --length-unit |bytes characters"
+    "lexmeld-cli check --personal-words |B.MSG a.msg c.po d.txt texts"
+    "lexmeld-cli check --max-length |"
 )
 for entry in "${cases[@]}"; do
     read -ra wanted <<<"${entry#*|}"
     expect "${entry%%|*}" "${wanted[@]}"
 done
+# The dictionaries offered for check --language are those of $DICPATH and the system's.
+mkdir "$folder/dictionaries"
+touch "$folder/dictionaries/xx_XX.aff" "$folder/dictionaries/xx_XX.dic" "$folder/dictionaries/yy_YY.dic"
+installed=()
+for file in /usr/share/hunspell/xx*.dic; do
+    [[ -f $file && -f ${file%.dic}.aff ]] && installed+=("$(basename "${file%.dic}")")
+done
+DICPATH=$folder/dictionaries expect "lexmeld-cli check --language xx" xx_XX "${installed[@]}"
+rm -r "$folder/dictionaries"
 # Commands that only some builds have are checked where they exist.
 if printf '%s\n' "${commands[@]}" | grep -qx po2msg; then
     expect "lexmeld-cli po2msg " c.po texts

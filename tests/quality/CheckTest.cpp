@@ -21,14 +21,14 @@ std::string Names(const CheckSet& checks) {
 TEST(CheckTest, ListsOfNamesAndGroupsGiveTheirChecks) {
     const std::string errors =
         "shape,continuation,linebreak,key,duplicate,codepage,control,trailing,untranslated,"
-        "obsolete,field,printf,brackets,numbers,escapes,xmltags";
+        "obsolete,field,printf,brackets,numbers,escapes,xmltags,inconsistent,maxlength";
     const std::string style =
         "unchanged,brackets,endpunc,startpunc,startwhitespace,endwhitespace,doublespacing,startcaps,long,"
-        "short";
+        "short,reused";
     const std::string all =
         "shape,continuation,linebreak,key,duplicate,codepage,control,trailing,untranslated,obsolete,field,"
         "unchanged,printf,brackets,endpunc,startpunc,startwhitespace,endwhitespace,doublespacing,numbers,"
-        "startcaps,escapes,long,short,xmltags (brackets counted)";
+        "startcaps,escapes,long,short,xmltags,inconsistent,reused,maxlength (brackets counted)";
     struct ListCase {
         const char* list;
         std::string checks;
@@ -41,7 +41,9 @@ TEST(CheckTest, ListsOfNamesAndGroupsGiveTheirChecks) {
         {"printf,startcaps", "printf,startcaps"},
         {"errors,startcaps",
          "shape,continuation,linebreak,key,duplicate,codepage,control,trailing,untranslated,obsolete,field,"
-         "printf,brackets,numbers,startcaps,escapes,xmltags"},
+         "printf,brackets,numbers,startcaps,escapes,xmltags,inconsistent,maxlength"},
+        // Spelling needs a dictionary, and runs only when named.
+        {"all,spelling", all.substr(0, all.find(" (")) + ",spelling (brackets counted)"},
         {"brackets", "brackets (brackets counted)"},
         {"errors,brackets", errors + " (brackets counted)"},
     };
@@ -67,11 +69,11 @@ TEST(CheckTest, LeavingOutAGroupKeepsTheOtherWhole) {
 
 TEST(CheckTest, UnknownNameFailsNamingItAndTheGroups) {
     try {
-        ParseCheckList("printf,spelling");
+        ParseCheckList("printf,grammar");
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
         const std::string what = error.what();
-        EXPECT_NE(what.find("unknown check \"spelling\""), std::string::npos) << what;
+        EXPECT_NE(what.find("unknown check \"grammar\""), std::string::npos) << what;
         EXPECT_NE(what.find("the groups errors, style and all"), std::string::npos) << what;
     }
 }

@@ -55,6 +55,8 @@ TEST(TextChecksTest, EachPairFailsWhatPofilterFailsIt) {
         {U"100%", U"100 %", {}},
         {U"Hit %d%%", U"Попадание %d %%", {}},
         {U"%ld", U"%lu", {}},
+        {U"%'d coins", U"%'d монет", {}},
+        {U"%'d coins", U"%d монет", {"printf", "startpunc"}},
         // brackets
         {U"(%d)", U"%d", {"brackets", "startpunc"}},
         {U"[OK]", U"[OK]", {}},
@@ -208,6 +210,9 @@ TEST(PrintfCheckTest, FindsPlaceholdersAsPofiltersPatternDoes) {
         {U"100%", {}},
         {U"100%%", {}},
         {U"%%s", {U"%s"}},
+        // The thousands-separator flag, as pofilter's current pattern takes it.
+        {U"%'d coins, %'.2f kg, %1$'5d", {U"%'d", U"%'.2f", U"%1$'5d"}},
+        {U"it's 5%' off", {}},
         // The pattern backtracks: a width with nothing after it leaves its last digit as the type.
         {U"%5", {U"%5"}},
         {U"%12", {U"%12"}},

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CheckReport.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+#include "messages/LineBuffer.h"
+#include "quality/ConsistencyCheck.h"
+#include "quality/EntryCheck.h"
+
+namespace lexmeld::cli {
+
+/// The checks of `check` that look at a translation beyond its own texts: among the other entries
+/// of the run (inconsistent, reused), at its length (maxlength) and at its spelling: their options,
+/// the dictionary, and the files the checks among entries keep until the run's end.
+class TranslationChecks {
+public:
+    /// Adds --language, --personal-words, --max-length and --length-unit to the command.
+    void declare(CommandOptions& command);
+
+    /// Makes ready for a run of `results.checks`: loads the dictionary when spelling is among them, or
+    /// notes once that there is none and leaves spelling out. Throws UsageError for maxlength named
+    /// in `checkList` without a limit, lexmeld::Error when the personal words cannot be read.
+    void prepare(const std::string& checkList, CheckResults& results, Console& console);
+
+    /// The findings of maxlength and spelling of one pair, added to `findings`.
+    void checkPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
+                   std::vector<Finding>& findings) const;
+
+    /// Keeps a checked pair for the checks among entries, its files at `firstFile` and `secondFile` of
+    /// the results; nothing when those checks do not run.
+    void keep(LineBuffer original, CodePage originalCodePage, LineBuffer translation,
+              CodePage translationCodePage, std::size_t firstFile, std::size_t secondFile,
+              const CheckResults& results);
+
+    /// Adds the findings of the checks among entries of every pair kept.
+    void finish(CheckResults& results) const;
+
+private:
+    struct KeptPair {
+        std::unique_ptr<LineBuffer> original;
+        std::unique_ptr<LineBuffer> translation;
+        std::size_t firstFile = 0;
+        std::size_t secondFile = 0;
+    };
+
+    std::string m_language;
+    std::string m_personalWords;
+    std::size_t m_maxLength = 0;
+    std::string m_lengthUnit = "characters";
+    std::optional<SpellChecker> m_spelling;
+    EntryCheckOptions m_options;
+    bool m_amongEntries = false;
+    ConsistencyCheck m_consistency;
+    std::vector<KeptPair> m_kept;
+};
+
+}  // namespace lexmeld::cli

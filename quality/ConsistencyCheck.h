@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quality/Check.h"
+#include "quality/Finding.h"
+#include "quality/PairCheck.h"
+#include "quality/PairedLines.h"
+
+namespace lexmeld {
+
+/// A finding and the pair it is in, by the order the pairs were added.
+struct PairFinding {
+    std::size_t pair = 0;
+    Finding finding;
+};
+
+/// The checks of each translation among the other entries of one or more pairs (of two files, or of
+/// the files of two folders): inconsistent, one original text translated in different ways, and
+/// reused, one translation given to different original texts. Texts are compared as the characters
+/// they stand for, whatever the code page of their file; a key whose original or translation is empty
+/// or blank takes no part.
+///
+/// Of the texts an original has (or the originals a translation has), the one most keys have is the
+/// usual one (of those, the one whose first key comes first); each key with another is a finding on the
+/// translation's line, which names the others and the first keys that have them.
+class ConsistencyCheck {
+public:
+    /// Takes in the keys of a pair. `name` tells a key of this pair in the messages of other pairs
+    /// (the translation's path, say). Both buffers must stay unchanged while the check is in use.
+    void add(const PairSide& original, const PairSide& translation, std::string name);
+
+    /// The findings of inconsistent and reused, those of `checks`, by pair and line.
+    std::vector<PairFinding> findings(const CheckSet& checks) const;
+
+private:
+    struct Pair {
+        const LineBuffer* original;
+        CodePage originalCodePage;
+        const LineBuffer* translation;
+        CodePage translationCodePage;
+        std::string name;
+    };
+    struct Entry {
+        std::uint64_t originalHash;
+        std::uint64_t translationHash;
+        const char* originalText;
+        const char* translationText;
+        std::uint32_t originalLength;
+        std::uint32_t translationLength;
+        std::uint32_t originalLine;
+        std::uint32_t translationLine;
+    };
+    class Finder;
+
+    /// The pair an entry is in.
+    std::uint32_t pairOf(std::uint32_t entry) const;
+
+    std::vector<Pair> m_pairs;
+    /// The entries of every pair, in the order the pairs came.
+    std::vector<Entry> m_entries;
+    /// Where the entries of each pair start.
+    std::vector<std::uint32_t> m_pairStarts;
+};
+
+}  // namespace lexmeld

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "quality/PairCheck.h"
+
+namespace lexmeld {
+
+/// The lines of one key in an original and its translation, 0-based, and their TEXTs.
+struct PairedLines {
+    std::uint32_t original = 0;
+    std::uint32_t translation = 0;
+    std::string_view originalText;  ///< a view into the original's line
+    std::string_view translationText;
+    std::uint64_t originalHash = 0;  ///< TextHash of the original's TEXT
+    std::uint64_t translationHash = 0;
+    bool originalBlank = false;  ///< the original's TEXT is empty or all blanks (IsSpace)
+    bool translationBlank = false;
+};
+
+/// A hash of the characters 8-bit text stands for in its code page: one text has the same hash in
+/// every code page.
+std::uint64_t TextHash(CodePage codePage, std::string_view bytes);
+
+/// Every key both files have, at the last message line of each (the line a lookup takes), as the pair
+/// checks compare them: a pair in which either line is not {KEY}{FIELD}{TEXT} is left out. In the
+/// original's line order. Each file is read in order once, and lines are not visited again.
+std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& translation);
+
+/// PairLines that hands each pair of lines to `visit` in turn and keeps none; `count`, when given, is
+/// told how many there will be first.
+void ForEachPairedLines(const PairSide& original, const PairSide& translation,
+                        const std::function<void(const PairedLines&)>& visit,
+                        const std::function<void(std::size_t)>& count = {});
+
+}  // namespace lexmeld
