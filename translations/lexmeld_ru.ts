@@ -811,6 +811,22 @@ Translate…: %1</source>
         <source>&amp;Previous original:</source>
         <translation>П&amp;режний оригинал:</translation>
     </message>
+    <message>
+        <source>The dictionary %1 could not be loaded.</source>
+        <translation>Не удалось загрузить словарь %1.</translation>
+    </message>
+    <message>
+        <source>The dictionary %1 is not installed.</source>
+        <translation>Словарь %1 не установлен.</translation>
+    </message>
+    <message>
+        <source>&amp;Spelling</source>
+        <translation>&amp;Орфография</translation>
+    </message>
+    <message>
+        <source>&amp;No spell checking</source>
+        <translation>&amp;Без проверки орфографии</translation>
+    </message>
 </context>
 <context>
     <name>lexmeld::ui::TranslationEditor</name>

@@ -30,6 +30,7 @@
 #include "ui/RunController.h"
 #include "ui/TranslateWindowText.h"
 #include "ui/TranslationEditor.h"
+#include "ui/workspace/DictionaryChecker.h"
 #include "ui/workspace/EntryFacts.h"
 #include "ui/workspace/SessionEntries.h"
 #include "ui/workspace/SuggestionFinder.h"
@@ -191,6 +192,28 @@ void TranslateWindow::applySearch() {
 void TranslateWindow::setSpellChecker(SpellChecker* checker) {
     m_spellChecker = checker;
     m_pane->editor()->setSpellChecker(checker);
+}
+
+bool TranslateWindow::useDictionary(const std::string& name) {
+    if (name.empty()) {
+        setSpellChecker(nullptr);
+        m_dictionary.reset();
+        return true;
+    }
+    std::unique_ptr<DictionaryChecker> dictionary;
+    try {
+        dictionary = DictionaryChecker::load(name, PersonalWords::defaultPath());
+    } catch (const Error& error) {
+        showFailure(tr("The dictionary %1 could not be loaded.").arg(QString::fromStdString(name)), reasonOf(error));
+        return false;
+    }
+    if (!dictionary) {
+        showFailure(tr("The dictionary %1 is not installed.").arg(QString::fromStdString(name)), {});
+        return false;
+    }
+    setSpellChecker(dictionary.get());
+    m_dictionary = std::move(dictionary);
+    return true;
 }
 
 bool TranslateWindow::running() const {

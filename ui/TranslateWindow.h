@@ -40,6 +40,7 @@ class FilenameEdit;
 class ReplaceBar;
 class RunController;
 class SessionEntries;
+class DictionaryChecker;
 class SpellChecker;
 class SuggestionFinder;
 struct EntryRow;
@@ -74,6 +75,9 @@ public:
 
     /// The spell checker the translation editor asks; none underlines no word. Not owned.
     void setSpellChecker(SpellChecker* checker);
+    /// Checks the spelling with the installed dictionary `name` ("ru_RU"), the user's own words
+    /// included; an empty name checks none. False, with the reason shown, when it cannot be loaded.
+    bool useDictionary(const std::string& name);
 
     /// True while a run goes or the checks or a search still work through the entries.
     bool busy() const;
@@ -190,6 +194,7 @@ private:
 
     Dialogs& m_dialogs;
     SpellChecker* m_spellChecker = nullptr;
+    std::unique_ptr<DictionaryChecker> m_dictionary;
     std::unique_ptr<SessionEntries> m_entries;
     std::unique_ptr<EntryFacts> m_facts;
     std::unique_ptr<SuggestionFinder> m_suggestions;

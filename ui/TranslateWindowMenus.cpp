@@ -3,6 +3,7 @@
 #include "ui/TranslateWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +33,7 @@
 #include "ui/RunController.h"
 #include "ui/TranslateWindowText.h"
 #include "ui/TranslationEditor.h"
+#include "ui/workspace/DictionaryChecker.h"
 #include "ui/workspace/EntryFacts.h"
 #include "ui/workspace/SessionEntries.h"
 #include "ui/workspace/SuggestionFinder.h"
@@ -62,7 +64,7 @@ QAction* TranslateWindow::addAction(const char* name, const QString& text, const
 }
 
 QAction* TranslateWindow::action(const char* name) const {
-    return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    return findChild<QAction*>(QString::fromLatin1(name));
 }
 
 void TranslateWindow::buildActions() {
@@ -160,6 +162,29 @@ void TranslateWindow::buildMenus() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     view->addActions({action("filterAll"), action("filterUntranslated"), action("filterNeedsReview"),
                       action("filterFindings"), action("filterObsolete")});
+    view->addSeparator();
+    // The translation's language is the translator's to tell: no dictionary is used until one is chosen.
+    QMenu* spelling = view->addMenu(tr("&Spelling"));
+    spelling->setObjectName(QStringLiteral("spellingMenu"));
+    auto* dictionaries = new QActionGroup(spelling);
+    auto* none = new QAction(tr("&No spell checking"), dictionaries);
+    none->setObjectName(QStringLiteral("dictionary"));
+    none->setCheckable(true);
+    none->setChecked(true);
+    connect(none, &QAction::triggered, this, [this] { useDictionary({}); });
+    spelling->addAction(none);
+    spelling->addSeparator();
+    for (const std::string& name : DictionaryChecker::installed()) {
+        auto* choice = new QAction(QString::fromStdString(name), dictionaries);
+        choice->setObjectName(QStringLiteral("dictionary_%1").arg(QString::fromStdString(name)));
+        choice->setCheckable(true);
+        connect(choice, &QAction::triggered, this, [this, name, none] {
+            if (!useDictionary(name)) {
+                none->setChecked(true);
+            }
+        });
+        spelling->addAction(choice);
+    }
 }
 
 QWidget* TranslateWindow::buildOpenPanel() {

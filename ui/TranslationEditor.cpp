@@ -22,37 +22,25 @@ namespace {
 
 constexpr int kMostSuggestions = 6;
 
-/// A word for the spell checker: letters, with an apostrophe or a hyphen between two of them.
-bool isWordJoint(const QString& text, int at) {
-    const QChar c = text[at];
-    return (c == QLatin1Char('\'') || c == QChar(0x2019) || c == QLatin1Char('-')) && at > 0 &&
-           at + 1 < text.size() && text[at - 1].isLetter() && text[at + 1].isLetter();
-}
-
-struct WordRange {
-    int start;
-    int length;
-};
-
-/// The words of a text, leaving out those right after "%" or "\", which are printf directives and
-/// escapes rather than words.
-QList<WordRange> wordsOf(const QString& text) {
-    QList<WordRange> words;
-    for (int at = 0; at < text.size();) {
-        if (!text[at].isLetter()) {
-            ++at;
-            continue;
-        }
-        const int start = at;
-        while (at < text.size() && (text[at].isLetter() || isWordJoint(text, at))) {
-            ++at;
-        }
-        const bool directive = start > 0 && (text[start - 1] == QLatin1Char('%') || text[start - 1] == QLatin1Char('\\'));
-        if (!directive && at - start > 1) {
-            words.push_back({start, at - start});
+/// The misspelled words of a text as ranges of its UTF-16 units (the checker counts characters).
+QList<TranslationEditor::Mark> misspelledIn(SpellChecker& checker, const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    const std::u32string chars(characters.begin(), characters.end());
+    // Where each character starts among the units, and where the text ends.
+    std::vector<int> units;
+    units.reserve(chars.size() + 1);
+    for (int at = 0; at < text.size(); at += text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1) {
+        units.push_back(at);
+    }
+    units.push_back(static_cast<int>(text.size()));
+    QList<TranslationEditor::Mark> marks;
+    for (const MisspelledWord& word : checker.misspellings(chars)) {
+        if (word.offset + word.length < units.size()) {
+            const int start = units[word.offset];
+            marks.push_back({TranslationEditor::Mark::Kind::Misspelled, start, units[word.offset + word.length] - start});
         }
     }
-    return words;
+    return marks;
 }
 
 /// The character at `at` (a surrogate pair counts as one) and how many UTF-16 units it takes.
@@ -97,10 +85,10 @@ protected:
             at += units;
         }
         QList<TranslationEditor::Mark> misspelled;
-        for (const WordRange& word : wordsOf(text)) {
-            if (m_editor.misspelled(text.mid(word.start, word.length))) {
-                setFormat(word.start, word.length, m_misspelled);
-                misspelled.push_back({TranslationEditor::Mark::Kind::Misspelled, word.start, word.length});
+        if (m_editor.m_spellChecker != nullptr) {
+            misspelled = misspelledIn(*m_editor.m_spellChecker, text);
+            for (const TranslationEditor::Mark& mark : misspelled) {
+                setFormat(mark.start, mark.length, m_misspelled);
             }
         }
         m_marks = unencodable + misspelled;
@@ -132,7 +120,6 @@ void TranslationEditor::setCodePage(CodePage codePage) {
 
 void TranslationEditor::setSpellChecker(SpellChecker* checker) {
     m_spellChecker = checker;
-    m_spelling.clear();
     m_highlighter->rehighlight();
 }
 
@@ -143,19 +130,6 @@ void TranslationEditor::setText(const QString& text) {
 
 bool TranslationEditor::encodable(char32_t c) const {
     return Encode(m_codePage, c).has_value();
-}
-
-bool TranslationEditor::misspelled(const QString& word) {
-    if (m_spellChecker == nullptr) {
-        return false;
-    }
-    const auto known = m_spelling.constFind(word);
-    if (known != m_spelling.cend()) {
-        return *known;
-    }
-    const bool wrong = !m_spellChecker->isCorrect(word.toStdString());
-    m_spelling.insert(word, wrong);
-    return wrong;
 }
 
 QList<TranslationEditor::Mark> TranslationEditor::marks() const {
@@ -221,7 +195,6 @@ QList<QAction*> TranslationEditor::correctionsAt(int position, QMenu* menu) {
                 emit refused(QString::fromUtf8(error.what()));
                 return;
             }
-            m_spelling.clear();
             m_highlighter->rehighlight();
         });
         actions << add;

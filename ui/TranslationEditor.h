@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
@@ -74,13 +73,11 @@ protected:
 private:
     friend class TranslationHighlighter;
     bool encodable(char32_t c) const;
-    bool misspelled(const QString& word);
     QString braceReason() const;
 
     CodePage m_codePage = CodePage::Win1251;
     SpellChecker* m_spellChecker = nullptr;
     bool m_bracesAllowed = false;
-    QHash<QString, bool> m_spelling;
     TranslationHighlighter* m_highlighter;
 };
 

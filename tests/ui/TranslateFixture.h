@@ -25,11 +25,12 @@ inline std::string InCodePage(std::string_view utf8, CodePage codePage) {
     return EncodeUtf8(codePage, utf8).bytes;
 }
 
-/// Journals go into the test's own folder, not the user's.
+/// Journals and the user's own words go into the test's own folder, not the user's.
 class JournalsInFolder {
 public:
     explicit JournalsInFolder(const std::filesystem::path& folder) {
         qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder.string()));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder / "data").string()));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include "ui/RowView.h"
+#include "ui/workspace/DictionaryChecker.h"
 
 #include "tests/ui/TranslateFixture.h"
 
@@ -390,6 +391,40 @@ TEST_F(TranslateWindowTest, AnEntryWhoseOriginalChangedShowsTheChangedWords) {
     press(Qt::Key_Return);
     EXPECT_EQ(window.entries()->state(*window.currentEntry()), EntryState::Translated);
     EXPECT_FALSE(change->isVisibleTo(&window)) << "a reviewed entry shows no change";
+}
+
+// With the Russian dictionary chosen, the editor underlines what Hunspell does not know, offers its
+// suggestions, and a word added to the dictionary is kept in the user's own words.
+TEST_F(TranslateWindowTest, TheChosenDictionaryUnderlinesUnknownWordsAndKeepsAddedOnes) {
+    const std::vector<std::string> installed = ui::DictionaryChecker::installed();
+    if (std::find(installed.begin(), installed.end(), "ru_RU") == installed.end()) {
+        GTEST_SKIP() << "no ru_RU Hunspell dictionary (Debian hunspell-ru)";
+    }
+    open(kOriginal, kTranslation);
+    trigger("dictionary_ru_RU");
+    ASSERT_TRUE(dialogs.messages.empty());
+    press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    type(QStringLiteral(u"Загрузить игрру"));
+    using Mark = ui::TranslationEditor::Mark;
+    ASSERT_EQ(editor()->marks(), (QList<Mark>{{Mark::Kind::Misspelled, 10, 5}}));
+    QMenu menu;
+    const QList<QAction*> corrections = editor()->correctionsAt(11, &menu);
+    ASSERT_GE(corrections.size(), 2);
+    QStringList offered;
+    for (const QAction* action : corrections) {
+        offered << action->text();
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral(u"игру"))) << offered.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(corrections.back()->text(), QStringLiteral(u"Add “игрру” to the dictionary"));
+    corrections.back()->trigger();
+    EXPECT_TRUE(editor()->marks().isEmpty());
+    EXPECT_TRUE(ReadBytes(dir / "state" / "data" / "lexmeld" / "personal-words.txt").ends_with("\nигрру\n"));
+
+    trigger("dictionary");
+    type(QStringLiteral(u" сейчаз"));
+    EXPECT_TRUE(editor()->marks().isEmpty()) << "no dictionary, no underline";
+    trigger("dictionary_ru_RU");
+    EXPECT_EQ(editor()->marks(), (QList<Mark>{{Mark::Kind::Misspelled, 16, 6}})) << "the added word is known again";
 }
 
 }  // namespace

@@ -18,10 +18,30 @@ namespace {
 
 using Mark = ui::TranslationEditor::Mark;
 
-/// A dictionary of a few words, offering "игра" for any word it does not know.
+/// A dictionary of a few words, offering "игра" for any word it does not know. Its words are runs of
+/// two letters or more not right after a "%".
 class FewWords : public ui::SpellChecker {
 public:
-    bool isCorrect(std::string_view word) override { return known.contains(std::string(word)); }
+    std::vector<ui::MisspelledWord> misspellings(std::u32string_view text) override {
+        std::vector<ui::MisspelledWord> words;
+        for (std::size_t at = 0; at < text.size();) {
+            if (!QChar::isLetter(text[at])) {
+                ++at;
+                continue;
+            }
+            const std::size_t start = at;
+            while (at < text.size() && QChar::isLetter(text[at])) {
+                ++at;
+            }
+            const std::u32string_view word = text.substr(start, at - start);
+            const bool directive = start > 0 && text[start - 1] == U'%';
+            if (!directive && word.size() > 1 &&
+                !known.contains(QString::fromUcs4(word.data(), static_cast<qsizetype>(word.size())).toStdString())) {
+                words.push_back({start, word.size()});
+            }
+        }
+        return words;
+    }
     std::vector<std::string> suggestions(std::string_view /*word*/) override { return {"игра", "игри"}; }
     void addToDictionary(std::string_view word) override { known.insert(std::string(word)); }
 

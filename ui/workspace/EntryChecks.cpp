@@ -44,10 +44,15 @@ std::string EntryCheckName(EntryCheck check) {
 const std::vector<EntryCheck>& EntryChecks() {
     static const std::vector<EntryCheck> checks = [] {
         std::vector<EntryCheck> list;
-        for (const Check check : TextChecks().list()) {
-            // The keys and the FIELD are the session's to align; only the checks of texts are run here.
-            if (IsPairCheck(check) && check != Check::Untranslated && check != Check::Obsolete &&
-                check != Check::Field) {
+        // The keys and the FIELD are the session's to align; of the errors, the checks of an entry's
+        // two texts are run here (those among the other entries would need every text of the pair).
+        constexpr Check kOfTexts[] = {Check::Unchanged,       Check::Printf,        Check::Brackets,
+                                      Check::Endpunc,         Check::Startpunc,     Check::Startwhitespace,
+                                      Check::Endwhitespace,   Check::Doublespacing, Check::Numbers,
+                                      Check::Startcaps,       Check::Escapes,       Check::Long,
+                                      Check::Short,           Check::Xmltags};
+        for (const Check check : kOfTexts) {
+            if (TextChecks().has(check)) {
                 list.push_back(static_cast<EntryCheck>(check));
             }
         }
