@@ -8,7 +8,7 @@
 //     wait NAME       until a visible, enabled widget named NAME is in the active window
 //     dialog          until a message box waits for an answer
 //     dump FILE       writes the text of the waiting message box into FILE
-//     type TEXT       a key for each character of TEXT, to the widget with the focus
+//     type TEXT       a key for each character of TEXT, to the widget with the focus (or the menu open)
 //     key KEYS        the keys (as QKeySequence reads them, e.g. Ctrl+Down, Alt+Y) to that widget
 //     done FILE       writes FILE, so that the test knows the steps before it are done
 #include <QApplication>
@@ -38,6 +38,9 @@ public:
 
 private:
     static QWidget* target() {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            return popup;
+        }
         if (QWidget* modal = QApplication::activeModalWidget()) {
             return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == modal
                        ? QApplication::focusWidget()
