@@ -4,8 +4,10 @@
 // then the program's peak resident memory in KiB.
 // With --key-report, what a user waits for after choosing "Key report…" instead: the seconds from
 // the choice until the report's window shows its rows, then the peak memory; nothing is combined.
+// With --translate, the Translate window's figures on a pair instead (see TranslateWindowBench.cpp).
 // Usage: lexmeld-window-bench FIRST SECOND OUTPUT
 //        lexmeld-window-bench --key-report FIRST SECOND
+//        lexmeld-window-bench --translate ORIGINAL TRANSLATION
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -45,6 +47,11 @@ public:
         failed = true;
         return false;
     }
+    SaveChoice askToSave(QWidget* /*parent*/, const QString& text, const QString& detail) override {
+        std::fprintf(stderr, "%s %s\n", qPrintable(text), qPrintable(detail));
+        failed = true;
+        return SaveChoice::Cancel;
+    }
     bool failed = false;
 
 private:
@@ -67,9 +74,14 @@ void printFigures(const QElapsedTimer& timer) {
 
 }  // namespace
 
+int RunTranslateBench(const QStringList& args);
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList args = QApplication::arguments();
+    if (args.size() > 1 && args[1] == QStringLiteral("--translate")) {
+        return RunTranslateBench(args);
+    }
     const bool keyReport = args.size() > 1 && args[1] == QStringLiteral("--key-report");
     if (keyReport) {
         args.removeAt(1);

@@ -309,6 +309,23 @@ void TranslationSession::edit(std::size_t index, std::string text) {
     }
 }
 
+std::size_t TranslationSession::editAll(std::vector<std::pair<std::size_t, std::string>> texts) {
+    EditStep step;
+    for (std::pair<std::size_t, std::string>& change : texts) {
+        const std::size_t index = editable(change.first);
+        if (const std::optional<Text> refused = RefusedText(change.second, m_pair.raw(index))) {
+            throw Error(TrText("key \"%1\": %2", {m_pair.key(index), *refused}));
+        }
+        std::string before = translationOf(index);
+        if (change.second != before) {
+            step.push_back({index, std::move(before), std::move(change.second)});
+        }
+    }
+    const std::size_t changed = step.size();
+    record(step);
+    return changed;
+}
+
 std::size_t TranslationSession::replaceAll(std::string_view find, std::string_view replacement) {
     if (find.empty()) {
         throw Error(TrText("there is nothing to find"));
@@ -396,6 +413,17 @@ void TranslationSession::ignoreFindings(std::size_t index, EntryFinding::Kind ki
     writeMarks();
 }
 
+void TranslationSession::ignoreFinding(std::size_t index, const std::string& name) {
+    requireIndex(index);
+    m_marks.ignore(m_pair.key(index), name);
+    writeMarks();
+}
+
+bool TranslationSession::ignores(std::size_t index, const std::string& name) const {
+    requireIndex(index);
+    return !m_marks.empty() && m_marks.ignored(m_pair.key(index), name);
+}
+
 void TranslationSession::writeMarks() {
     try {
         m_marks.write(ReviewMarks::pathFor(m_translationPath));
@@ -425,8 +453,10 @@ void TranslationSession::record(const EditStep& step) {
 
 void TranslationSession::apply(const EditStep& step, bool forward) {
     std::vector<JournalRecord> records;
+    m_lastChanged.clear();
     for (std::size_t i = 0; i < step.size(); ++i) {
         const TextChange& change = forward ? step[i] : step[step.size() - 1 - i];
+        m_lastChanged.push_back(change.entry);
         setTranslation(change.entry, forward ? change.after : change.before);
         records.push_back({m_pair.key(change.entry), forward ? change.after : change.before});
     }
@@ -497,6 +527,12 @@ void TranslationSession::discardJournal() {
     removeEarlierJournals();
     m_journal.remove();
     keep(unsavedEdits());
+}
+
+void TranslationSession::forgetEdits() {
+    m_recoverable.clear();
+    removeEarlierJournals();
+    m_journal.remove();
 }
 
 std::vector<JournalRecord> TranslationSession::unsavedEdits() const {

@@ -127,6 +127,10 @@ public:
     /// Sets the translation of entry `index`, as one step of the history. Throws lexmeld::Error,
     /// changing nothing, for a locked entry or a text no translation may hold (see RefusedText).
     void edit(std::size_t index, std::string text);
+    /// Sets the translations of several entries (index and text) as one step; entries whose text does
+    /// not change are passed over. Returns how many changed. Throws lexmeld::Error, changing nothing,
+    /// as edit() does for any of them.
+    std::size_t editAll(std::vector<std::pair<std::size_t, std::string>> texts);
     /// Replaces every `find` in the translations of the entries that can be edited by `replacement`,
     /// as one step; returns how many entries changed. Throws lexmeld::Error, changing nothing, when
     /// `find` is empty or a result is a text no translation may hold.
@@ -147,6 +151,11 @@ public:
     /// Stops showing entry `index` the findings of `kind` and keeps that in the review marks file.
     /// Throws as markNeedsReview() does.
     void ignoreFindings(std::size_t index, EntryFinding::Kind kind);
+    /// Stops showing entry `index` the finding named `name` (a check's name, such as "printf") and
+    /// keeps that in the review marks file. Throws as markNeedsReview() does.
+    void ignoreFinding(std::size_t index, const std::string& name);
+    /// Whether the finding named `name` is not to be shown for entry `index`.
+    bool ignores(std::size_t index, const std::string& name) const;
     /// Why the review marks file could not be read ("FILE:LINE: ..."): the session went on without
     /// its marks, and the next mark replaces the file. nullopt when it was read or is missing.
     const std::optional<std::string>& reviewMarksProblem() const { return m_marksProblem; }
@@ -155,6 +164,8 @@ public:
     bool canRedo() const { return m_history.canRedo(); }
     void undo();
     void redo();
+    /// The entries whose translation the last edit, batch operation, undo, redo or restore changed.
+    const std::vector<std::size_t>& lastChanged() const { return m_lastChanged; }
 
     /// The edits the journals of earlier sessions of this translation hold, and of sessions still
     /// open on it (the last text of each key that differs from the file's).
@@ -164,6 +175,10 @@ public:
     /// Forgets recoverable() and removes the journals of earlier sessions that have ended (those of
     /// sessions still open stay); the edits of this session stay kept.
     void discardJournal();
+    /// Removes the journals with recoverable() and this session's unsaved edits, for a user who throws
+    /// the edits away: the next session is offered none of them (those of other sessions still open
+    /// stay). The texts stay as they are.
+    void forgetEdits();
 
     /// Writes the translation through the file layer (replaced in one step, its attributes kept)
     /// and removes its journal and those of earlier sessions that have ended. The lines not edited are
@@ -223,6 +238,7 @@ private:
     std::vector<JournalRecord> m_recoverable;
     ReviewMarks m_marks;
     std::optional<std::string> m_marksProblem;
+    std::vector<std::size_t> m_lastChanged;
 };
 
 }  // namespace lexmeld

@@ -118,4 +118,22 @@ bool QtDialogs::question(QWidget* parent, const QString& text, const QString& de
     return box.exec() == QMessageBox::Yes;
 }
 
+Dialogs::SaveChoice QtDialogs::askToSave(QWidget* parent, const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Lexmeld"), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (!detail.isEmpty()) {
+        box.setInformativeText(detail);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
+}
+
 }  // namespace lexmeld::ui

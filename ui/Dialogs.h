@@ -38,6 +38,12 @@ public:
     /// A message box captioned "Lexmeld" asking `text`, with `detail` under it, and the buttons Yes
     /// and No; No is the default, and closing the box answers No too. True for Yes.
     virtual bool question(QWidget* parent, const QString& text, const QString& detail) = 0;
+
+    /// What to do with unsaved changes.
+    enum class SaveChoice { Save, Discard, Cancel };
+    /// A message box captioned "Lexmeld" asking `text`, with `detail` under it, and the buttons Save,
+    /// Discard and Cancel; Save is the default, and closing the box answers Cancel.
+    virtual SaveChoice askToSave(QWidget* parent, const QString& text, const QString& detail) = 0;
 };
 
 /// Dialogs shown with QFileDialog and QMessageBox.
@@ -49,6 +55,7 @@ public:
                                     const QStringList& filters, const ReplaceQuestion& question) override;
     void message(QWidget* parent, const QString& text, const QString& detail) override;
     bool question(QWidget* parent, const QString& text, const QString& detail) override;
+    SaveChoice askToSave(QWidget* parent, const QString& text, const QString& detail) override;
 
 private:
     QString m_saveFolder;

@@ -7,11 +7,14 @@
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <memory>
 #include <utility>
 
 #include "ui/Dialogs.h"
@@ -61,6 +64,19 @@ FilenameEdit::FilenameEdit(Dialogs& dialogs, QStringList filters, QWidget* paren
     setFocusPolicy(m_edit->focusPolicy());
     connect(m_edit, &QLineEdit::textChanged, this, &FilenameEdit::changed);
     connect(m_browse, &QToolButton::clicked, this, &FilenameEdit::browse);
+    m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_edit, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+        const std::unique_ptr<QMenu> menu(m_edit->createStandardContextMenu());
+        if (!m_contextActions.isEmpty()) {
+            menu->addSeparator();
+            menu->addActions(m_contextActions);
+        }
+        menu->exec(m_edit->mapToGlobal(at));
+    });
+}
+
+void FilenameEdit::addContextAction(QAction* action) {
+    m_contextActions.append(action);
 }
 
 QString FilenameEdit::text() const {
@@ -96,8 +112,14 @@ void FilenameEdit::browse() {
 }
 
 QString FilenameEdit::shownToolTip() const {
-    const QString key = tr("Browse: %1").arg(browseKeyText());
-    return toolTip().isEmpty() ? key : toolTip() + QLatin1Char('\n') + key;
+    QString keys = tr("Browse: %1").arg(browseKeyText());
+    for (const QAction* action : m_contextActions) {
+        if (!action->shortcut().isEmpty()) {
+            keys += QLatin1Char('\n') + tr("%1: %2").arg(action->text().remove(QLatin1Char('&')),
+                                                        action->shortcut().toString(QKeySequence::NativeText));
+        }
+    }
+    return toolTip().isEmpty() ? keys : toolTip() + QLatin1Char('\n') + keys;
 }
 
 bool FilenameEdit::eventFilter(QObject* watched, QEvent* event) {
@@ -148,6 +170,11 @@ bool FilenameEdit::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QSize FilenameEdit::sizeHint() const {
+    const QSize edit = m_edit->sizeHint();
+    return {edit.width() + edit.height(), edit.height()};
 }
 
 void FilenameEdit::resizeEvent(QResizeEvent* event) {

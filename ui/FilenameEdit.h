@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QLineEdit;
 class QToolButton;
 
@@ -14,7 +15,8 @@ class Dialogs;
 
 /// A file-name field: a line edit with a browse button that opens a "Browse" dialog, also reached from
 /// the keyboard with browseKey(). A file dropped on it from a file manager puts its path into the field.
-/// Its tooltip shows the text set with setToolTip() and then the browse key.
+/// Its tooltip shows the text set with setToolTip(), then the browse key and the keys of the actions
+/// added to its context menu.
 ///
 /// Browsing opens in the folder of the file named in the field, with that name preset, when that
 /// folder exists; while the field is empty, in the folder of the file its partner field names, when
@@ -36,8 +38,13 @@ public:
     QToolButton* browseButton() const { return m_browse; }
     /// The tooltip as the field shows it.
     QString shownToolTip() const;
+    /// The line edit's, with room for the browse button: for a layout (the main window places the
+    /// field itself).
+    QSize sizeHint() const override;
     /// The field whose file's folder browsing starts in while this field is empty.
     void setPartner(const FilenameEdit* partner) { m_partner = partner; }
+    /// Adds `action` at the end of the line edit's context menu, and its key to the tooltip.
+    void addContextAction(QAction* action);
 
 public slots:
     void browse();
@@ -59,6 +66,7 @@ private:
     QStringList m_filters;
     QString m_lastChosenFolder = QStringLiteral(".");
     const FilenameEdit* m_partner = nullptr;
+    QList<QAction*> m_contextActions;
     QLineEdit* m_edit;
     QToolButton* m_browse;
 };

@@ -1,7 +1,7 @@
 #include "ui/KeyReportWindow.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 #include <string>
 #include <vector>
 
@@ -147,9 +147,17 @@ KeyReportWindow::KeyReportWindow(QWidget* parent) : QWidget(parent, Qt::Window),
     auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("closeReport"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* translate = new QPushButton(tr("Translate…"), this);
+    translate->setObjectName(QStringLiteral("translateReport"));
+    translate->setToolTip(tr("Open the pair in the Translate window"));
+    connect(translate, &QPushButton::clicked, this, &KeyReportWindow::translateRequested);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(translate);
+    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_rows);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addLayout(buttons);
     resize(560, 420);
 }
 

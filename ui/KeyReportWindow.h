@@ -52,6 +52,10 @@ public:
     /// Every row of the report, as FormatKeyReport gives it.
     QString text() const;
 
+signals:
+    /// "Translate…" was pressed: the pair of the report is to be opened for translating.
+    void translateRequested();
+
 private:
     std::shared_ptr<const PairReport> m_report;
     RowView* m_rows;

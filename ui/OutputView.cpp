@@ -463,7 +463,12 @@ void OutputView::contextMenuEvent(QContextMenuEvent* event) {
     menu->addActions(m_codePageGroup->actions());
     menu->addSeparator();
     menu->addAction(m_keyReport);
+    menu->addActions(m_contextActions);
     menu->exec(event->globalPos());
+}
+
+void OutputView::addContextAction(QAction* action) {
+    m_contextActions.append(action);
 }
 
 void OutputView::focusInEvent(QFocusEvent* event) {

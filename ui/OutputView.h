@@ -22,7 +22,8 @@ namespace lexmeld::ui {
 /// buffer of any size shows at once and takes no second copy.
 ///
 /// The bytes are shown in the code page the context menu chooses (Windows-1251 at first); that choice
-/// changes the display only. The context menu also offers Copy, Select All and the key report.
+/// changes the display only. The context menu also offers Copy, Select All, the key report and the
+/// actions added to it.
 class OutputView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -62,6 +63,9 @@ public slots:
     void selectAll();
     /// Puts the selected text on the clipboard; nothing happens without a selection.
     void copy() const;
+
+    /// Adds `action` at the end of the context menu.
+    void addContextAction(QAction* action);
 
 signals:
     void keyReportRequested();
@@ -117,6 +121,7 @@ private:
     QAction* m_copy;
     QAction* m_selectAll;
     QAction* m_keyReport;
+    QList<QAction*> m_contextActions;
 };
 
 }  // namespace lexmeld::ui

@@ -5,6 +5,7 @@
 
 #include "ui/AppIcon.h"
 #include "ui/Dialogs.h"
+#include "ui/TranslateWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -29,6 +30,15 @@ int RunLexmeld(QApplication& app) {
     TForm1 form1(dialogs, form2);
     QObject::connect(&form1, &TForm1::closed, &app, &QCoreApplication::quit);
     form1.show();
+    return QApplication::exec();
+}
+
+int RunTranslate(QApplication& app, const QStringList& files) {
+    QtDialogs dialogs;
+    TranslateWindow window(dialogs);
+    QObject::connect(&window, &TranslateWindow::closed, &app, &QCoreApplication::quit);
+    window.show();
+    window.openPair(files.value(0), files.value(1));
     return QApplication::exec();
 }
 

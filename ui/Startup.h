@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QApplication;
 
 namespace lexmeld::ui {
@@ -12,5 +14,9 @@ void SetUpApplication(QApplication& app);
 /// Creates the main window Form1 and the hidden About window Form2, shows Form1 and runs the event loop
 /// until Form1 is closed, whatever other window is still open. Returns the loop's exit code.
 int RunLexmeld(QApplication& app);
+
+/// Shows the Translate window alone, on the original and the translation `files` name (either may be
+/// missing), and runs the event loop until it is closed. Returns the loop's exit code.
+int RunTranslate(QApplication& app, const QStringList& files);
 
 }  // namespace lexmeld::ui

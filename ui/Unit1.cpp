@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include "ui/OutputView.h"
 #include "ui/RunController.h"
 #include "ui/SlotLoader.h"
+#include "ui/TranslateWindow.h"
 #include "ui/Unit2.h"
 #include "ui/WindowLook.h"
 
@@ -228,6 +230,24 @@ void TForm1::buildControls() {
     connect(m_combineButton, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(m_aboutButton, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(m_outputView, &OutputView::keyReportRequested, this, &TForm1::showKeyReport);
+
+    // Translating the pair is reached from the fields and the view, without a control of its own.
+    auto* translate = new QAction(tr("Translate…"), this);
+    translate->setObjectName(QStringLiteral("translate"));
+    translate->setShortcut(translateKey());
+    translate->setShortcutContext(Qt::WindowShortcut);
+    connect(translate, &QAction::triggered, this, &TForm1::showTranslate);
+    addAction(translate);
+    m_firstSourceField->addContextAction(translate);
+    m_secondSourceField->addContextAction(translate);
+    m_outputView->addContextAction(translate);
+    m_outputView->setToolTip(tr("The context menu shows the text in another code page, makes the key "
+                                "report and translates the pair\nTranslate…: %1")
+                                 .arg(translateKey().toString(QKeySequence::NativeText)));
+}
+
+QKeySequence TForm1::translateKey() {
+    return {Qt::CTRL | Qt::Key_T};
 }
 
 // Controls are visited in the window's order first, then inside each group box; hidden views and the
@@ -489,9 +509,28 @@ void TForm1::showKeyReport() {
     startRun([](Workspace& workspace, const Progress& progress) { return workspace.keyReport(progress); });
 }
 
+void TForm1::showTranslate() {
+    if (m_runs->running()) {
+        return;
+    }
+    if (m_translate == nullptr) {
+        m_translate = new TranslateWindow(m_dialogs, this);
+        connect(m_translate, &TranslateWindow::closed, this, [this] {
+            if (std::exchange(m_closeAfterTranslate, false)) {
+                close();
+            }
+        });
+    }
+    m_translate->show();
+    m_translate->raise();
+    m_translate->activateWindow();
+    m_translate->openPair(m_firstSourceField->text(), m_secondSourceField->text());
+}
+
 void TForm1::showReport(std::shared_ptr<const PairReport> report) {
     if (m_keyReport == nullptr) {
         m_keyReport = new KeyReportWindow(this);
+        connect(m_keyReport, &KeyReportWindow::translateRequested, this, &TForm1::showTranslate);
         m_keyReport->setAttribute(Qt::WA_QuitOnClose, false);
         QRect placement(QPoint(0, 0), m_keyReport->size());
         placement.moveCenter(geometry().center());
@@ -523,6 +562,12 @@ void TForm1::FilenameEdit2AfterDialog() {
 void TForm1::closeEvent(QCloseEvent* event) {
     if (m_runs->running()) {
         m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
+    // Unsaved translations are asked about first; saving them closes this window once they are saved.
+    if (m_translate != nullptr && m_translate->isVisible() && !m_translate->close()) {
+        m_closeAfterTranslate = m_translate->running();
         event->ignore();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QKeySequence>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -27,6 +28,7 @@ namespace lexmeld::ui {
 class Dialogs;
 class FilenameEdit;
 class KeyReportWindow;
+class TranslateWindow;
 class OutputView;
 class RunController;
 class SlotLoader;
@@ -58,6 +60,11 @@ public:
     /// The folder the save dialog opens in: that of the source named last, when it exists.
     QString proposedSaveFolder() const;
 
+    /// The Translate window, once it was opened.
+    TranslateWindow* translateWindow() const { return m_translate; }
+    /// The key that opens the Translate window on the pair.
+    static QKeySequence translateKey();
+
     /// The runs of the window's actions.
     RunController& runs() const { return *m_runs; }
     /// True while a run goes or a slot's file is still being read.
@@ -80,6 +87,9 @@ public slots:
     void FilenameEdit2Enter();
     void FilenameEdit2AfterDialog();
     void showKeyReport();
+    /// Opens the Translate window on the pair: the first source as the original, the second as the
+    /// translation.
+    void showTranslate();
 
 signals:
     /// The window was closed: the program ends.
@@ -114,6 +124,8 @@ private:
     std::array<bool, 2> m_refreshAfterRun{};
     bool m_closeAfterRun = false;
     KeyReportWindow* m_keyReport = nullptr;
+    TranslateWindow* m_translate = nullptr;
+    bool m_closeAfterTranslate = false;
 
     QLabel* m_firstSourceLabel;
     FilenameEdit* m_firstSourceField;

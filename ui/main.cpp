@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <cstdio>
 
 #include "ui/CommandLine.h"
 #include "ui/Startup.h"
@@ -12,5 +13,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     lexmeld::ui::SetUpApplication(app);
     lexmeld::ui::InstallTranslations(QLocale::system());
+    const lexmeld::ui::WindowArguments arguments = lexmeld::ui::ReadWindowArguments(QApplication::arguments());
+    if (!arguments.error.isEmpty()) {
+        std::fprintf(stderr, "lexmeld: %s\n", qPrintable(arguments.error));
+        return 2;
+    }
+    if (arguments.translate) {
+        return lexmeld::ui::RunTranslate(app, arguments.files);
+    }
     return lexmeld::ui::RunLexmeld(app);
 }

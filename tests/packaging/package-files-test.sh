@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the files installed beside the programs as a distribution would, in one of two parts:
 #   package-files-test.sh desktop SOURCE_DIR VERSION
-#       the desktop entry passes desktop-file-validate without a remark, the AppStream metadata
-#       passes appstreamcli validate, the two name each other, and the metadata's newest release and
-#       the changelog's newest entry are VERSION
+#       the desktop entry passes desktop-file-validate without a remark and has an action that opens
+#       the Translate window, the AppStream metadata passes appstreamcli validate, the two name each
+#       other, and the metadata's newest release and the changelog's newest entry are VERSION
 #   package-files-test.sh manuals BUILD_DIR PROGRAM...
 #       each program's manual page renders without a warning and holds every option its --help
 #       lists, those of every command included
@@ -37,6 +37,7 @@ check_desktop() {
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the AppStream metadata does not launch $id.desktop"
     grep -q "^Exec=lexmeld$" "$entry" || fail "$entry does not start lexmeld"
+    grep -q "^Exec=lexmeld --translate %F$" "$entry" || fail "$entry has no action that opens the Translate window"
 
     local released changed
     released=$(grep -o '<release version="[^"]*"' "$metainfo" | head -1 | cut -d'"' -f2)

@@ -121,6 +121,27 @@ TEST(JournalTest, ADiscardedJournalIsGoneButTheEditsOfThisSessionStayKept) {
     EXPECT_EQ(later.recoverable()[0].text, "Due");
 }
 
+// "Discard" on closing a window with unsaved edits: they must not come back as a crash's would.
+TEST(JournalTest, EditsThrownAwayAreOfferedToNoLaterSession) {
+    SessionFiles files;
+    WriteBytes(files.original, "{1}{}{One}\r\n{2}{}{Two}\r\n");
+    WriteBytes(files.translation, "{1}{}{Eins}\r\n");
+    {
+        TranslationSession earlier = files.open(CodePage::Win1251);
+        earlier.edit(EntryOf(earlier, "1"), "Uno");
+    }
+    {
+        TranslationSession session = files.open(CodePage::Win1251);
+        ASSERT_EQ(session.recoverable().size(), 1U);
+        session.edit(EntryOf(session, "2"), "Due");
+        session.forgetEdits();
+        EXPECT_TRUE(session.recoverable().empty());
+        EXPECT_EQ(session.entry(EntryOf(session, "2")).translation(), "Due");
+    }
+    EXPECT_TRUE(files.open(CodePage::Win1251).recoverable().empty());
+    EXPECT_EQ(ReadBytes(files.translation), "{1}{}{Eins}\r\n");
+}
+
 TEST(JournalTest, ASaveInOneSessionLeavesTheEditsOfAnotherSessionOfTheTranslationKept) {
     SessionFiles files;
     WriteBytes(files.original, "{1}{}{One}\r\n{2}{}{Two}\r\n");

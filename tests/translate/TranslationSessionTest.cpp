@@ -175,6 +175,42 @@ TEST_F(TranslationSessionTest, EveryEditAndBatchOperationIsOneStepToUndoAndRedo)
     EXPECT_EQ(texts(), replaced);
 }
 
+// A window's replace plans its texts itself and hands them over whole: one step, or nothing at all.
+TEST_F(TranslationSessionTest, SeveralTextsSetTogetherAreOneStepAndARefusedOneChangesNone) {
+    TranslationSession session = m_files.open();
+    const std::size_t one = EntryOf(session, "1");
+    const std::size_t two = EntryOf(session, "2");
+    const std::size_t three = EntryOf(session, "3");
+    EXPECT_EQ(session.editAll({{one, "Портата е заключена."}, {two, "Ключът е у пазача."},
+                               {three, session.entry(three).translation()}}),
+              2U);
+    EXPECT_EQ(session.lastChanged(), (std::vector<std::size_t>{one, two}));
+    EXPECT_EQ(session.entry(two).state(), EntryState::Translated);
+
+    const std::string reason = ErrorOf([&] { session.editAll({{three, "Вратата"}, {two, "Ключ}"}}); });
+    EXPECT_NE(reason.find("key \"2\": a translation cannot hold \"}\""), std::string::npos) << reason;
+    EXPECT_EQ(session.entry(three).translation(), "Вратата е затворена");
+
+    session.undo();
+    EXPECT_EQ(session.lastChanged(), (std::vector<std::size_t>{two, one}));
+    EXPECT_EQ(session.entry(one).translation(), "Вратата е заключена.");
+    EXPECT_EQ(session.entry(two).state(), EntryState::Untranslated);
+    EXPECT_FALSE(session.canUndo());
+}
+
+// Checks a window runs on an entry are ignored by name, and stay ignored in the next session.
+TEST_F(TranslationSessionTest, AFindingIgnoredByNameStaysIgnoredForThatEntryOnly) {
+    {
+        TranslationSession session = m_files.open();
+        session.ignoreFinding(EntryOf(session, "1"), "printf");
+        EXPECT_TRUE(session.ignores(EntryOf(session, "1"), "printf"));
+        EXPECT_FALSE(session.ignores(EntryOf(session, "1"), "endpunc"));
+        EXPECT_FALSE(session.ignores(EntryOf(session, "3"), "printf"));
+    }
+    const TranslationSession session = m_files.open();
+    EXPECT_TRUE(session.ignores(EntryOf(session, "1"), "printf"));
+}
+
 TEST_F(TranslationSessionTest, SuggestionsComeFromTheSameOriginalTextElsewhereExactMatchesFirst) {
     TranslationSession session = m_files.open();
     session.edit(EntryOf(session, "4"), "Вратата е залостена!");

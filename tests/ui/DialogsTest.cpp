@@ -179,5 +179,35 @@ TEST(DialogsTest, QuestionOffersYesAndNoWithNoAsTheDefault) {
     }
 }
 
+// Closing the Translate window with unsaved edits: Enter saves, Escape keeps the window open.
+TEST(DialogsTest, AskingToSaveOffersSaveDiscardAndCancelWithSaveAsTheDefault) {
+    using Choice = ui::Dialogs::SaveChoice;
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        Choice choice;
+    } cases[] = {
+        {"Save", [](QMessageBox& box) { box.button(QMessageBox::Save)->click(); }, Choice::Save},
+        {"Discard", [](QMessageBox& box) { box.button(QMessageBox::Discard)->click(); }, Choice::Discard},
+        {"Cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }, Choice::Cancel},
+        {"Enter", [](QMessageBox& box) { box.defaultButton()->click(); }, Choice::Save},
+        {"Escape", [](QMessageBox& box) { box.escapeButton()->click(); }, Choice::Cancel},
+    };
+    ui::QtDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choice choice = c.choice == Choice::Cancel ? Choice::Save : Choice::Cancel;
+        withModalDialog<QMessageBox>(
+            [&] { choice = dialogs.askToSave(nullptr, QStringLiteral("Save?"), QStringLiteral("3 edits")); },
+            [](QMessageBox& box) {
+                EXPECT_EQ(box.windowTitle(), QStringLiteral("Lexmeld"));
+                EXPECT_EQ(box.text(), QStringLiteral("Save?"));
+                EXPECT_EQ(box.informativeText(), QStringLiteral("3 edits"));
+            },
+            c.answer);
+        EXPECT_EQ(choice, c.choice);
+    }
+}
+
 }  // namespace
 }  // namespace lexmeld::testing

@@ -14,8 +14,8 @@
 namespace lexmeld::testing {
 
 /// Dialogs answered from a script: each open or save dialog takes the next answer (nothing means
-/// "cancelled"), each question the next answer (true for Yes), and every request, message and
-/// question is recorded.
+/// "cancelled"), each question the next answer (true for Yes), each question about saving the next
+/// choice, and every request, message and question is recorded.
 class ScriptedDialogs : public ui::Dialogs {
 public:
     struct OpenRequest {
@@ -44,6 +44,8 @@ public:
     std::vector<Message> messages;
     std::deque<bool> questionAnswers;
     std::vector<Message> questions;
+    std::deque<SaveChoice> saveChoices;
+    std::vector<Message> saveQuestions;
 
     std::optional<QString> openFile(QWidget*, const QString& title, const QString& folder,
                                     const QString& fileName, const QStringList& filters) override {
@@ -76,6 +78,17 @@ public:
         const bool yes = questionAnswers.front();
         questionAnswers.pop_front();
         return yes;
+    }
+
+    SaveChoice askToSave(QWidget*, const QString& text, const QString& detail) override {
+        saveQuestions.push_back({text, detail});
+        if (saveChoices.empty()) {
+            ADD_FAILURE() << "unexpected question about saving: " << text.toStdString();
+            return SaveChoice::Cancel;
+        }
+        const SaveChoice choice = saveChoices.front();
+        saveChoices.pop_front();
+        return choice;
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -18,7 +19,9 @@
 
 #include "preprocess/CodePageTables.h"
 #include "tests/ui/Form1Fixture.h"
+#include "tests/ui/TranslateFixture.h"
 #include "ui/OutputView.h"
+#include "ui/TranslateWindow.h"
 
 namespace lexmeld::testing {
 namespace {
@@ -178,42 +181,79 @@ std::optional<QRect> captionExtent(const QWidget* widget) {
     return std::nullopt;
 }
 
+/// A caption as drawn: a single "&" marks the key of a mnemonic and is not drawn.
+QString drawnText(QString caption) {
+    return caption.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
+
+/// Checks that the caption of every visible control of `window` fits the control; with `laidOut`,
+/// the window is laid out by layouts, which wrap a label that asks for it rather than widen it.
+void ExpectNoCaptionClipped(QWidget* window, bool laidOut) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        SCOPED_TRACE(window->objectName().toStdString() + " " + widget->objectName().toStdString());
+        if (laidOut) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            if (!widget->isVisibleTo(window) || (label != nullptr && label->wordWrap())) {
+                continue;
+            }
+        }
+        const QFontMetrics metrics(widget->font());
+        if (auto* box = qobject_cast<QAbstractButton*>(widget);
+            box != nullptr && (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box))) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect text = box->style()->subElementRect(qobject_cast<QCheckBox*>(box) != nullptr
+                                                                ? QStyle::SE_CheckBoxContents
+                                                                : QStyle::SE_RadioButtonContents,
+                                                            &option, box);
+            EXPECT_LE(metrics.horizontalAdvance(drawnText(box->text())), text.width()) << box->text().toStdString();
+            EXPECT_LE(metrics.height(), box->height());
+        } else if (auto* button = qobject_cast<QPushButton*>(widget); button != nullptr) {
+            EXPECT_LE(metrics.horizontalAdvance(drawnText(button->text())) + 4, button->width())
+                << button->text().toStdString();
+            EXPECT_LE(metrics.height(), button->height());
+        } else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->text().isEmpty()) {
+            EXPECT_LE(metrics.horizontalAdvance(drawnText(label->text())), label->width())
+                << label->text().toStdString();
+            EXPECT_LE(metrics.height(), label->height() + 3);
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget); group != nullptr) {
+            EXPECT_LE(metrics.horizontalAdvance(group->title()) + 16, group->width());
+        }
+    }
+}
+
 class Unit1CaptionTest : public Form1InLanguage {};
 
 // The layout has fixed pixel sizes, so a face with wider letters than the one it was measured in,
-// or a language with longer words, would cut captions off.
+// or a language with longer words, would cut captions off. The Translate window is laid out by
+// layouts, which must give each of its captions room too: both with no pair open and with a pair
+// and the replace bar.
 TEST_P(Unit1CaptionTest, NoCaptionIsClipped) {
     ASSERT_EQ(QFontInfo(form.font()).family(), QStringLiteral("Liberation Sans"))
         << "the Liberation fonts (Debian fonts-liberation) are needed";
     form.ensurePolished();
-    for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&about)}) {
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            SCOPED_TRACE(widget->objectName().toStdString());
-            const QFontMetrics metrics(widget->font());
-            if (auto* box = qobject_cast<QAbstractButton*>(widget);
-                box != nullptr && (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box))) {
-                QStyleOptionButton option;
-                option.initFrom(box);
-                option.text = box->text();
-                const QRect text = box->style()->subElementRect(qobject_cast<QCheckBox*>(box) != nullptr
-                                                                    ? QStyle::SE_CheckBoxContents
-                                                                    : QStyle::SE_RadioButtonContents,
-                                                                &option, box);
-                EXPECT_LE(metrics.horizontalAdvance(box->text()), text.width()) << box->text().toStdString();
-                EXPECT_LE(metrics.height(), box->height());
-            } else if (auto* button = qobject_cast<QPushButton*>(widget); button != nullptr) {
-                EXPECT_LE(metrics.horizontalAdvance(button->text()) + 4, button->width());
-                EXPECT_LE(metrics.height(), button->height());
-            } else if (auto* label = qobject_cast<QLabel*>(widget);
-                       label != nullptr && !label->text().isEmpty()) {
-                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width())
-                    << label->text().toStdString();
-                EXPECT_LE(metrics.height(), label->height() + 3);
-            } else if (auto* group = qobject_cast<QGroupBox*>(widget); group != nullptr) {
-                EXPECT_LE(metrics.horizontalAdvance(group->title()) + 16, group->width());
-            }
-        }
-    }
+    ExpectNoCaptionClipped(&form, false);
+    ExpectNoCaptionClipped(&about, false);
+
+    form.showTranslate();
+    ui::TranslateWindow* translate = form.translateWindow();
+    ASSERT_NE(translate, nullptr);
+    QCoreApplication::processEvents();
+    ExpectNoCaptionClipped(translate, true);
+
+    const JournalsInFolder journals(dir / "state");
+    setField("FilenameEdit1", QString::fromStdString(write(
+                                  "ru.msg", InCodePage("# Меню\r\n{1}{}{Выход}\r\n{2}{}{Игра}\r\n", CodePage::Dos866))));
+    setField("FilenameEdit2", QString::fromStdString(write("bg.msg", InCodePage("{1}{}{Изход}\r\n", CodePage::Dos866))));
+    form.showTranslate();
+    ASSERT_TRUE(QTest::qWaitFor([translate] { return !translate->busy(); }, 20000));
+    ASSERT_NE(translate->entries(), nullptr);
+    translate->showReplaceBar();
+    QCoreApplication::processEvents();
+    ExpectNoCaptionClipped(translate, true);
+    dialogs.saveChoices.push_back(ui::Dialogs::SaveChoice::Discard);
+    translate->close();
 }
 
 // A caption that fits its own control may still run into the next one to its right. (Controls

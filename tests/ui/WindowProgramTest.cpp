@@ -1,9 +1,15 @@
 // Runs the built lexmeld as a process of its own, with no display to connect to.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "common/CodePage.h"
 #include "tests/support/Spawn.h"
 #include "tests/support/TempDir.h"
 
@@ -85,6 +91,125 @@ TEST(WindowProgramTest, AnswersInTheSystemsLanguage) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
     }
+}
+
+/// The real lexmeld on the offscreen platform, driven by keys a script gives (see
+/// script-input/ScriptInput.cpp), with its journals in `state`.
+class ScriptedProgram {
+public:
+    ScriptedProgram(const std::vector<std::string>& args, const std::filesystem::path& script,
+                    const std::filesystem::path& state)
+        : m_output("lexmeld-scripted") {
+        std::vector<std::string> all = {"lexmeld"};
+        all.insert(all.end(), args.begin(), args.end());
+        m_pid = SpawnProgram(LEXMELD_WINDOW_PROGRAM, all,
+                             EnvironmentIn({"LC_ALL=C.UTF-8", "QT_QPA_PLATFORM=offscreen",
+                                            "QT_PLUGIN_PATH=" LEXMELD_TEST_PLUGINS,
+                                            "QT_QPA_GENERIC_PLUGINS=lexmeldscript:" + script.string(),
+                                            "XDG_STATE_HOME=" + state.string()},
+                                           {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_PLUGIN_PATH",
+                                            "QT_QPA_GENERIC_PLUGINS", "XDG_STATE_HOME"}),
+                             m_output);
+    }
+    ~ScriptedProgram() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            FinishProgram(m_output, m_pid);
+        }
+    }
+    ScriptedProgram(const ScriptedProgram&) = delete;
+    ScriptedProgram& operator=(const ScriptedProgram&) = delete;
+
+    /// Waits until `file` exists, for 20 seconds at most or until the program ends; true when it does.
+    bool waitForFile(const std::filesystem::path& file) const {
+        for (int i = 0; i < 1000 && m_pid > 0; ++i) {
+            if (std::filesystem::exists(file)) {
+                return true;
+            }
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    /// Ends the program as a crash would: it gets no chance to save or clean up.
+    ProgramRun kill() {
+        ::kill(m_pid, SIGKILL);
+        return finish();
+    }
+
+    /// Waits for the program to end by itself (it is killed after 20 seconds).
+    ProgramRun wait() {
+        for (int i = 0; i < 1000; ++i) {
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == m_pid) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return kill();
+    }
+
+private:
+    ProgramRun finish() {
+        const ProgramRun run = FinishProgram(m_output, m_pid);
+        m_pid = 0;
+        return run;
+    }
+
+    TempDir m_output;
+    pid_t m_pid = 0;
+};
+
+std::string Cp866(std::string_view utf8) {
+    return EncodeUtf8(CodePage::Dos866, utf8).bytes;
+}
+
+// The journal keeps every edit made before a kill: started again on the pair, the program offers each
+// back, and once restored and saved they are all in the file.
+TEST(WindowProgramTest, EveryEditMadeBeforeASigkillIsOfferedBackWhenThePairIsOpenedAgain) {
+    const TempDir dir("lexmeld-window-journal");
+    const std::filesystem::path original = dir / "ru.msg";
+    const std::filesystem::path translation = dir / "bg.msg";
+    WriteBytes(original, Cp866("{1}{}{Новая игра}\r\n{2}{}{Загрузить игру}\r\n{3}{}{Выход}\r\n"));
+    const std::string untouched = Cp866("{1}{}{Нова игра}\r\n{3}{}{Изход}\r\n");
+    WriteBytes(translation, untouched);
+    const std::vector<std::string> args = {"--translate", original.string(), translation.string()};
+
+    WriteBytes(dir / "edit.script",
+               "wait translationEditor\n"
+               "type !\n"
+               "key Ctrl+Down\n"
+               "type Зареди игра\n"
+               "key Ctrl+Down\n"
+               "type  сега\n"
+               "key Ctrl+Up\n"
+               "done " + (dir / "edited").string() + "\n");
+    {
+        ScriptedProgram editing(args, dir / "edit.script", dir / "state");
+        ASSERT_TRUE(editing.waitForFile(dir / "edited")) << "the edits were not made";
+        EXPECT_EQ(editing.kill().status, 128 + SIGKILL);
+    }
+    ASSERT_EQ(ReadBytes(translation), untouched);
+
+    WriteBytes(dir / "restore.script",
+               "dialog\n"
+               "dump " + (dir / "question.txt").string() + "\n"
+               "key Alt+Y\n"
+               "wait translationEditor\n"
+               "key Ctrl+S\n"
+               "wait translationEditor\n"
+               "key Ctrl+W\n");
+    ScriptedProgram restoring(args, dir / "restore.script", dir / "state");
+    const ProgramRun run = restoring.wait();
+    EXPECT_EQ(run.status, 0) << "the program did not end by itself after saving: " << run.err;
+    EXPECT_EQ(ReadBytes(dir / "question.txt"),
+              "Edits of “bg.msg” left unsaved when Lexmeld last ended: 3. Restore them?");
+    EXPECT_EQ(ReadBytes(translation), Cp866("{1}{}{Нова игра!}\r\n{2}{}{Зареди игра}\r\n{3}{}{Изход сега}\r\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "state" / "lexmeld")) << "the journal outlived the save";
 }
 
 }  // namespace
