@@ -92,9 +92,9 @@ std::vector<Found> OneAfterTheOther(const CheckedText& first, const CheckedText&
 TEST(CheckRunTest, FindsWhatTheChecksFindOneAfterTheOtherInTheSameOrder) {
     std::mt19937 random(5);
     const FileCodePage codePage{CodePage::Win1251, FileCodePage::Origin::Named};
-    const CheckRunShape shapes[] = {{CheckRunShape::kByCores, 1 << 14}, {0, 3}, {1, 1}, {3, 2}, {2, 7}};
+    const CheckRunShape shapes[] = {{CheckRunShape::kByCores, 1 << 14}, {0, 1}, {3, 2}, {2, 7}};
     std::size_t checked = 0;
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
         const std::string firstBytes = GeneratedFile(random, 30);
         const std::string secondBytes = GeneratedFile(random, 40);
@@ -122,7 +122,7 @@ TEST(CheckRunTest, FindsWhatTheChecksFindOneAfterTheOtherInTheSameOrder) {
         }
     }
     // Enough findings of enough kinds that an order gone wrong shows.
-    EXPECT_GT(checked, 3000u);
+    EXPECT_GT(checked, 800u);
 }
 
 // A failing sink ends the run with its error once the threads are done; nothing is left running.

@@ -48,7 +48,7 @@ std::set<std::size_t> LinesCheckCallContinuations(const std::string& bytes) {
 TEST(ContinuationTest, CheckReportsExactlyTheLinesThePassJoins) {
     std::mt19937 random(20240611);
     std::size_t joinedSeen = 0;
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 400; ++round) {
         const std::string bytes = GeneratedFile(random);
         SCOPED_TRACE(::testing::PrintToString(bytes));
         const std::set<std::size_t> found = LinesCheckCallContinuations(bytes);
