@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Times "lexmeld-cli check" on a generated English/Russian pair of message files side by side with
-# Translate Toolkit's pofilter on the same pair as a PO file, and checks the goals: the check takes
-# at most a tenth of pofilter's time, and its peak memory stays below three times the pair's size.
+# Times "lexmeld-cli check" of a generated English/Russian pair of message files side by side with
+# "lexmeld-cli combine" of the same pair and with Translate Toolkit's pofilter on the pair as a PO file,
+# and checks the goals: check, with its default checks and with all of them, takes at most three times
+# combine's time and at most one and a half times its peak memory, and at most a tenth of pofilter's
+# time; its peak memory stays below three times the pair's size; and it flags the same keys as pofilter.
 # Then times the checks among the entries of a pair (inconsistent, reused) on a larger pair: at most a
 # second for two files of 64 MiB.
 set -euo pipefail
@@ -12,8 +14,10 @@ Usage: bench/check-bench.sh [BUILD_DIR] [--size MIB] [--runs N] [--dir FOLDER | 
                             [--consistency-size MIB] [--consistency-only]
   BUILD_DIR      a build folder holding cli/lexmeld-cli (default build/default); this script builds
                  nothing
-  --size MIB     the size of the pair, both files together (default 10)
-  --runs N       runs of lexmeld-cli; the best elapsed time counts (default 3); pofilter runs once
+  --size MIB     the size of the pair, both files together (default 50)
+  --runs N       rounds of lexmeld-cli; in each, combine, check and check --checks all run once, one
+                 after the other, and the best elapsed time of each counts (default 3); pofilter runs
+                 once
   --consistency-size MIB
                  the size of the pair for the checks among entries, both files together (default
                  128: two files of about 64 MiB and 1.5 million keys each)
@@ -23,21 +27,24 @@ HELP
     common_usage
     cat <<'HELP'
 
-Both programs run all their checks (lexmeld-cli with --checks all, pofilter --language=ru) and write
-their reports to files. Afterwards the keys each flags for the fourteen checks both have are
-compared, check by check; they must be the same. The checks among entries are timed in the process
-by bench/lexmeld-consistency-bench (the files read beforehand; best of three), which is the figure
-the goal holds, and as whole lexmeld-cli check runs with them and without them (--checks obsolete,
-which reads, parses and pairs the same files). Elapsed time is taken with the shell's microsecond
-clock around /usr/bin/time (Debian package "time"), which gives the peak memory; a figure that is
-missing is an error, not a pass.
+lexmeld-cli check runs its default checks and all of them (--checks all), pofilter all of its own
+(--language=ru); each writes its report to a file, combine its output. Afterwards the keys each of
+check --checks all and pofilter flags for the fourteen checks both have are compared, check by
+check; they must be the same. The checks among entries are timed in the process by
+bench/lexmeld-consistency-bench (the files read and their key report made beforehand, as a check run
+makes it once for all its checks; best of three), which is the figure the goal holds, and as whole
+lexmeld-cli check runs with them and without them (--checks obsolete, which reads, parses and pairs
+the same files). Elapsed time is taken with the shell's microsecond clock
+around /usr/bin/time (Debian package "time"), which gives the peak memory; a figure that is missing is
+an error, not a pass. check spreads its work over the machine's cores: the figures are printed with
+their number.
 Exit status: 0 when every goal is met, 1 when one is missed, 2 on a usage or set-up error.
 HELP
 }
 
 # shellcheck source=bench/bench-lib.sh
 . "$(dirname "$0")/bench-lib.sh"
-size=10
+size=50
 runs=3
 fractional_size=1
 consistency_size=128
@@ -80,7 +87,7 @@ consistency() {
         "inconsistent and reused; lexmeld-cli: best of $runs runs"
     echo
     printf '%-64s %10s %10s\n' "what" "elapsed s" "peak MiB"
-    printf '%-64s %10s %10s\n' "inconsistent and reused in the process (files read before)" "$inside" "-"
+    printf '%-64s %10s %10s\n' "inconsistent and reused in the process (files and keys read before)" "$inside" "-"
     printf '%-64s %10s %10s\n' "lexmeld-cli check --checks inconsistent,reused en.msg ru.msg" \
         "$(best among seconds)" "$(mib "$(best among kib)")"
     printf '%-64s %10s %10s\n' "lexmeld-cli check --checks obsolete en.msg ru.msg" "$(best base seconds)" \
@@ -102,9 +109,17 @@ keys=$("$python" "$root/bench/make-pair.py" "$work/en.msg" "$work/ru.msg" "$work
     awk '{ print $1 }')
 pair_bytes=$(($(stat -c %s "$work/en.msg") + $(stat -c %s "$work/ru.msg")))
 
-fastest check "$work/check.txt" "$cli" check --quiet --checks all "$work/en.msg" "$work/ru.msg"
-check_seconds=$(best check seconds)
-check_kib=$(best check kib)
+for ((round = 1; round <= runs; round++)); do
+    measure - "$cli" combine --quiet "$work/en.msg" "$work/ru.msg" -o "$work/combined.msg"
+    keep_best combine
+    measure "$work/errors.txt" "$cli" check --quiet "$work/en.msg" "$work/ru.msg"
+    keep_best errors
+    measure "$work/check.txt" "$cli" check --quiet --checks all "$work/en.msg" "$work/ru.msg"
+    keep_best check
+done
+combine_seconds=$(best combine seconds) combine_kib=$(best combine kib)
+errors_seconds=$(best errors seconds) errors_kib=$(best errors kib)
+check_seconds=$(best check seconds) check_kib=$(best check kib)
 echo "pofilter runs once; it takes a while ..."
 measure "$work/pofilter.log" pofilter --language=ru "$work/pair.po" "$work/pofilter.po"
 pofilter_seconds=$seconds
@@ -132,27 +147,39 @@ for side in ours theirs; do
 done
 
 lines=$(grep -c . "$work/en.msg")
+cores=$(nproc)
 echo
 echo "pair: en.msg and ru.msg, $(mib $((pair_bytes / 1024))) MiB together," \
     "$keys keys ($lines lines in en.msg)"
-echo "lexmeld-cli: best of $runs runs; pofilter: one run"
+echo "lexmeld-cli: best of $runs rounds on $cores cores; pofilter: one run"
 echo
-printf '%-44s %10s %12s\n' "command" "elapsed s" "peak MiB"
-printf '%-44s %10s %12s\n' "lexmeld-cli check --checks all en.msg ru.msg" "$check_seconds" "$(mib "$check_kib")"
-printf '%-44s %10s %12s\n' "pofilter --language=ru pair.po" "$pofilter_seconds" "$(mib "$pofilter_kib")"
+printf '%-48s %10s %10s\n' "command" "elapsed s" "peak MiB" \
+    "lexmeld-cli combine en.msg ru.msg" "$combine_seconds" "$(mib "$combine_kib")" \
+    "lexmeld-cli check en.msg ru.msg" "$errors_seconds" "$(mib "$errors_kib")" \
+    "lexmeld-cli check --checks all en.msg ru.msg" "$check_seconds" "$(mib "$check_kib")" \
+    "pofilter --language=ru pair.po" "$pofilter_seconds" "$(mib "$pofilter_kib")"
 echo
 printf '%-20s %10s %10s\n' "check" "lexmeld" "pofilter"
 join -a 1 -a 2 -e 0 -o 0,1.2,2.2 "$work/ours.counts" "$work/theirs.counts" |
     awk '{ printf "%-20s %10s %10s\n", $1, $2, $3 }'
 
 echo
-printf '%-44s %12s %8s\n' "goal" "figure" "result"
-format='%-44s %12s %8s\n'
-goal_row "$format" "at most 1/10 of pofilter's time" "1/$(ratio "$pofilter_seconds" "$check_seconds" 0)" \
+format='%-56s %12s %8s\n'
+printf '%-56s %12s %8s\n' "goal" "figure" "result"
+goal_row "$format" "check: at most 3x combine's time" "$(ratio "$errors_seconds" "$combine_seconds")x" \
+    "$(met 'a <= 3 * b' a="$errors_seconds" b="$combine_seconds")"
+goal_row "$format" "check --checks all: at most 3x combine's time" \
+    "$(ratio "$check_seconds" "$combine_seconds")x" "$(met 'a <= 3 * b' a="$check_seconds" b="$combine_seconds")"
+goal_row "$format" "check: peak memory at most 1.5x combine's" "$(ratio "$errors_kib" "$combine_kib")x" \
+    "$(met 'a <= 1.5 * b' a="$errors_kib" b="$combine_kib")"
+goal_row "$format" "check --checks all: peak memory at most 1.5x combine's" \
+    "$(ratio "$check_kib" "$combine_kib")x" "$(met 'a <= 1.5 * b' a="$check_kib" b="$combine_kib")"
+goal_row "$format" "check --checks all: at most 1/10 of pofilter's time" \
+    "1/$(ratio "$pofilter_seconds" "$check_seconds" 0)" \
     "$(met 'a * 10 <= b' a="$check_seconds" b="$pofilter_seconds")"
-goal_row "$format" "peak memory below 3x the pair's size" "$(ratio $((check_kib * 1024)) "$pair_bytes")x" \
-    "$(met 'k * 1024 < 3 * b' k="$check_kib" b="$pair_bytes")"
-goal_row "$format" "the same keys flagged, check by check" "$(wc -l <"$work/ours.keys") keys" \
+goal_row "$format" "check --checks all: peak memory below 3x the pair's size" \
+    "$(ratio $((check_kib * 1024)) "$pair_bytes")x" "$(met 'k * 1024 < 3 * b' k="$check_kib" b="$pair_bytes")"
+goal_row "$format" "the same keys flagged as pofilter, check by check" "$(wc -l <"$work/ours.keys") keys" \
     "$(cmp -s "$work/ours.keys" "$work/theirs.keys" && echo 1 || echo 0)"
 echo
 consistency

@@ -96,7 +96,7 @@ combine_figures() {
     report_s=$(best rep seconds) report_kib=$(best rep kib)
     lines=$(tr -cd '\n' < "$work/window.msg" | wc -c)
     rm -f "$work/first.msg" "$work/second.msg" "$work/library.msg" "$work/window.msg"
-    printf 'two %s MiB sources, %s output lines; best of %s rounds\n' "$size" "$lines" "$runs"
+    printf 'two %s MiB sources, %s output lines; best of %s rounds on %s cores\n' "$size" "$lines" "$runs" "$(nproc)"
     printf '%-44s %10s %12s\n' "" "time" "peak memory"
     printf '%-44s %8s s %8s MiB\n' \
         "library: combine and save" "$library_s" "$(mib "$library_kib" 0)" \

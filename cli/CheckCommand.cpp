@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <optional>
 #include <ostream>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "cli/Batch.h"
@@ -15,10 +18,10 @@
 #include "cli/Messages.h"
 #include "cli/TranslationChecks.h"
 #include "cli/UsageError.h"
-#include "combine/KeyReport.h"
-#include "messages/LineBuffer.h"
 #include "common/FileReader.h"
-#include "quality/PairCheck.h"
+#include "messages/KeyReport.h"
+#include "messages/LineBuffer.h"
+#include "quality/CheckRun.h"
 #include "quality/StructureCheck.h"
 
 namespace lexmeld::cli {
@@ -38,34 +41,41 @@ struct CheckRequest {
     std::string checkList;  // as --checks gives it
 };
 
-/// One file read and checked on its own: its lines and how they read.
+/// One file read: its bytes, its lines and how they read, and what was found in it.
 struct LoadedFile {
     CheckedFile file;
     LineBuffer lines;
+    /// The bytes, unless `lines` holds them as they are (every line ending in CR LF).
+    LargeString kept;
+    std::size_t size = 0;
     std::vector<Finding> findings;
+
+    /// The file's bytes as read, `held` being its lines wherever they are now.
+    std::string_view bytesIn(const LineBuffer& held) const {
+        return size == 0 || !kept.empty() ? kept : held.bytes().substr(0, size);
+    }
+    std::string_view bytes() const { return bytesIn(lines); }
 };
 
-/// Reads a file, checks its structure, and keeps its lines. Throws lexmeld::Error.
+/// Reads a file, tells how its text reads, and keeps its lines. Throws lexmeld::Error.
 LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named, bool trustNamed,
-                const char* option, const CheckSet& checks, Side side, Console& console) {
+                const char* option, Console& console) {
     LoadedFile loaded;
     loaded.file.path = path;
-    {
-        const auto bytes = ReadWholeFile<std::string>(path);
-        loaded.file.codePage = ChooseCodePage(bytes, named, trustNamed);
-        if (WorthANote(loaded.file.codePage, bytes)) {
-            console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
-                              {path.string(), option}));
-        }
-        if (const std::optional<CodePage> overruled = loaded.file.codePage.overruled) {
-            console.note(
-                Fill(Tr("%1 reads as %2, not %3 as %4 says; it is checked as %2 (%5 checks it as %3)"),
-                     {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
-                      "--force-encoding"}));
-        }
-        loaded.findings = CheckStructure(bytes, loaded.file.codePage, checks, side);
-        loaded.lines.setText(bytes);
+    // Room for the CR LF a line buffer may add behind the last line, so that it keeps these bytes.
+    loaded.kept = ReadWholeFile<LargeString>(path, 2);
+    loaded.size = loaded.kept.size();
+    loaded.file.codePage = ChooseCodePageAssumingWin1251(loaded.kept, named, trustNamed);
+    if (WorthANote(loaded.file.codePage, loaded.kept)) {
+        console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
+                          {path.string(), option}));
     }
+    if (const std::optional<CodePage> overruled = loaded.file.codePage.overruled) {
+        console.note(Fill(Tr("%1 reads as %2, not %3 as %4 says; it is checked as %2 (%5 checks it as %3)"),
+                          {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
+                           "--force-encoding"}));
+    }
+    loaded.lines.takeText(loaded.kept);
     return loaded;
 }
 
@@ -94,22 +104,55 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
         std::optional<LoadedFile> second;
         if (pair.first) {
             first = Load(*pair.first, request.templateEncoding, request.forceEncoding, "--template-encoding",
-                         results.checks, Side::First, console);
+                         console);
         }
         if (pair.second) {
-            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", results.checks,
-                          Side::Second, console);
+            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", console);
         }
+        // A file a folder lacks is checked as an empty one. The lines of a pair that the checks among
+        // entries keep are read where those keep them.
         const LineBuffer none;
-        const LineBuffer& firstLines = first ? first->lines : none;
-        const LineBuffer& secondLines = second ? second->lines : none;
-        pair.report = BuildKeyReport(firstLines, secondLines);
-        std::vector<Finding> pairFindings = CheckPair(
-            {firstLines, first ? first->file.codePage.codePage : CodePage::Win1251},
-            {secondLines, second ? second->file.codePage.codePage : CodePage::Win1251}, results.checks);
+        const bool kept = first && second && extra.keepsPairs();
+        const LineBuffer* firstLines = first ? &first->lines : &none;
+        const LineBuffer* secondLines = second ? &second->lines : &none;
+        if (kept) {
+            std::tie(firstLines, secondLines) = extra.hold(std::move(first->lines), std::move(second->lines));
+        }
+        auto text = [](const std::optional<LoadedFile>& loaded, const LineBuffer& lines) {
+            return loaded ? CheckedText{loaded->bytesIn(lines), lines, loaded->file.codePage}
+                          : CheckedText{{}, lines, FileCodePage{}};
+        };
+        pair.report = BuildKeyReport(*firstLines, *secondLines);
+        // The checks among entries take in the pair's entries beside the other checks.
+        std::future<void> entries;
+        if (kept) {
+            const auto takeEntries = [&] {
+                extra.takeEntries(first->file.codePage.codePage, second->file.codePage.codePage, pair.report,
+                                  second->file.path.string());
+            };
+            try {
+                entries = std::async(std::launch::async, takeEntries);
+            } catch (const std::system_error&) {
+                takeEntries();
+            }
+        }
+        std::vector<Finding> pairFindings;
+        CheckTextPair(
+            text(first, *firstLines), text(second, *secondLines), pair.report, results.checks,
+            [&](Finding&& finding) {
+                if (IsPairCheck(finding.check)) {
+                    pairFindings.push_back(std::move(finding));
+                } else {
+                    (finding.side == Side::First ? first : second)->findings.push_back(std::move(finding));
+                }
+            });
+        if (entries.valid()) {
+            entries.get();
+        }
         if (first && second) {
-            extra.checkPair({firstLines, first->file.codePage.codePage}, {secondLines, second->file.codePage.codePage},
-                            results.checks, pairFindings);
+            extra.checkPair({*firstLines, first->file.codePage.codePage},
+                            {*secondLines, second->file.codePage.codePage}, pair.report, results.checks,
+                            pairFindings);
         }
 
         auto keep = [&results](std::optional<LoadedFile>& loaded) -> std::optional<std::size_t> {
@@ -122,9 +165,8 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
         };
         const std::optional<std::size_t> firstIndex = keep(first);
         const std::optional<std::size_t> secondIndex = keep(second);
-        if (first && second) {
-            extra.keep(std::move(first->lines), first->file.codePage.codePage, std::move(second->lines),
-                       second->file.codePage.codePage, *firstIndex, *secondIndex, results);
+        if (kept) {
+            extra.place(*firstIndex, *secondIndex);
         }
         for (Finding& finding : pairFindings) {
             const bool onFirst = finding.side == Side::First;
@@ -132,6 +174,8 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
             results.findings.push_back({std::move(finding), onFirst ? *firstIndex : *secondIndex,
                                         ofTexts ? firstIndex : std::nullopt});
         }
+        // What the checks read of the keys is done with; the report keeps the lists it writes.
+        pair.report.lookups = {};
         results.pairs.push_back(std::move(pair));
     });
     extra.finish(results);
@@ -140,8 +184,8 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
 void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
     const std::vector<std::filesystem::path> files = CollectFiles({request.first}, console);
     RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& /*progress*/) {
-        LoadedFile loaded = Load(files[i], request.encoding, request.forceEncoding, "--encoding",
-                                 results.checks, Side::First, console);
+        LoadedFile loaded = Load(files[i], request.encoding, request.forceEncoding, "--encoding", console);
+        loaded.findings = CheckStructure(loaded.bytes(), loaded.file.codePage, results.checks, Side::First);
         results.files.push_back(loaded.file);
         AddFindings(results, results.files.size() - 1, loaded.findings);
     });

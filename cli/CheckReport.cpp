@@ -66,7 +66,7 @@ void WritePairs(JsonWriter& json, const std::vector<CheckedPair>& pairs) {
         for (const DuplicateKey& duplicate : pair.report.duplicates) {
             json.beginObject();
             json.key("source");
-            json.value(duplicate.source == 1 ? "first" : "second");
+            json.value(duplicate.source == Side::First ? "first" : "second");
             json.key("key");
             json.value(duplicate.key);
             json.key("lines");

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "combine/KeyReport.h"
+#include "messages/KeyReport.h"
 #include "quality/Check.h"
 #include "quality/FileCodePage.h"
 #include "quality/Finding.h"

@@ -61,13 +61,9 @@ constexpr const char* kExamples =
 
 /// The items: all of them, or the first kKeysShown and how many more.
 std::string ItemList(const std::vector<std::string>& items, bool all) {
-    const std::size_t shown = all ? items.size() : std::min(items.size(), kKeysShown);
-    std::string list;
-    for (std::size_t i = 0; i < shown; ++i) {
-        list += (i == 0 ? "" : ", ") + items[i];
-    }
-    return shown == items.size() ? list
-                                 : Fill(Tr("%1 and %2 more"), {list, std::to_string(items.size() - shown)});
+    return ShortList(items.size(), all ? items.size() : kKeysShown, ", ",
+                     [&items](std::size_t i) { return Text(items[i]); })
+        .translated();
 }
 
 /// How many keys got no translation, which of them have a fuzzy one, and with `verbose` their list.

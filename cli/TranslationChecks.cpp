@@ -97,23 +97,31 @@ void TranslationChecks::prepare(const std::string& checkList, CheckResults& resu
     m_options.spelling = &*m_spelling;
 }
 
-void TranslationChecks::checkPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
+void TranslationChecks::checkPair(const PairSide& original, const PairSide& translation,
+                                  const KeyReport& keys, const CheckSet& checks,
                                   std::vector<Finding>& findings) const {
-    CheckEntries(original, translation, checks, m_options,
+    CheckEntries(original, translation, keys, checks, m_options,
                  [&findings](Finding&& finding) { findings.push_back(std::move(finding)); });
 }
 
-void TranslationChecks::keep(LineBuffer original, CodePage originalCodePage, LineBuffer translation,
-                             CodePage translationCodePage, std::size_t firstFile, std::size_t secondFile,
-                             const CheckResults& results) {
-    if (!m_amongEntries) {
-        return;
-    }
-    KeptPair& kept = m_kept.emplace_back(KeptPair{std::make_unique<LineBuffer>(std::move(original)),
-                                                  std::make_unique<LineBuffer>(std::move(translation)), firstFile,
-                                                  secondFile});
-    m_consistency.add({*kept.original, originalCodePage}, {*kept.translation, translationCodePage},
-                      results.files[secondFile].path.string());
+std::pair<const LineBuffer*, const LineBuffer*> TranslationChecks::hold(LineBuffer original,
+                                                                        LineBuffer translation) {
+    KeptPair& kept =
+        m_kept.emplace_back(KeptPair{std::make_unique<LineBuffer>(std::move(original)),
+                                     std::make_unique<LineBuffer>(std::move(translation)), 0, 0});
+    return {kept.original.get(), kept.translation.get()};
+}
+
+void TranslationChecks::takeEntries(CodePage originalCodePage, CodePage translationCodePage,
+                                    const KeyReport& keys, std::string name) {
+    const KeptPair& kept = m_kept.back();
+    m_consistency.add({*kept.original, originalCodePage}, {*kept.translation, translationCodePage}, keys,
+                      std::move(name));
+}
+
+void TranslationChecks::place(std::size_t firstFile, std::size_t secondFile) {
+    m_kept.back().firstFile = firstFile;
+    m_kept.back().secondFile = secondFile;
 }
 
 void TranslationChecks::finish(CheckResults& results) const {

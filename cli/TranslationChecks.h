@@ -28,15 +28,26 @@ public:
     /// in `checkList` without a limit, lexmeld::Error when the personal words cannot be read.
     void prepare(const std::string& checkList, CheckResults& results, Console& console);
 
-    /// The findings of maxlength and spelling of one pair, added to `findings`.
-    void checkPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
-                   std::vector<Finding>& findings) const;
+    /// The findings of maxlength and spelling of one pair, whose key report is `keys`, added to
+    /// `findings`.
+    void checkPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                   const CheckSet& checks, std::vector<Finding>& findings) const;
 
-    /// Keeps a checked pair for the checks among entries, its files at `firstFile` and `secondFile` of
-    /// the results; nothing when those checks do not run.
-    void keep(LineBuffer original, CodePage originalCodePage, LineBuffer translation,
-              CodePage translationCodePage, std::size_t firstFile, std::size_t secondFile,
-              const CheckResults& results);
+    /// True when the checks among entries run, so that the pairs are kept for them (see hold).
+    bool keepsPairs() const { return m_amongEntries; }
+
+    /// Keeps the lines of a pair for the checks among entries until the run's end, and returns where
+    /// they are kept from now on, for the other checks to read them there.
+    std::pair<const LineBuffer*, const LineBuffer*> hold(LineBuffer original, LineBuffer translation);
+
+    /// Takes in the entries of the pair held last, whose key report is `keys` and whose translation
+    /// `name` tells in the messages of other pairs. It reads only the held lines, so that it may run
+    /// beside the other checks of the pair.
+    void takeEntries(CodePage originalCodePage, CodePage translationCodePage, const KeyReport& keys,
+                     std::string name);
+
+    /// Places the pair held last at `firstFile` and `secondFile` of the results.
+    void place(std::size_t firstFile, std::size_t secondFile);
 
     /// Adds the findings of the checks among entries of every pair kept.
     void finish(CheckResults& results) const;

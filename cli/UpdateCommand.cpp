@@ -11,7 +11,7 @@
 #include "cli/PairJobs.h"
 #include "cli/UpdateReport.h"
 #include "common/CodePage.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "translate/Alignment.h"
 #include "translate/OriginalChanges.h"
 
@@ -33,8 +33,8 @@ struct UpdateRequest {
 
 /// The text of line `line` of `file`, as the entries take it.
 std::string TextAt(const MessageFile& file, std::size_t line) {
-    const MessageLine split = SplitMessageLine(file.lines()[line]);
-    return file.decode(split.usual ? split.text : split.rest);
+    const MessageLine split = ParseMessageLine(file.lines()[line]);
+    return file.decode(split.plain ? split.text : split.rest);
 }
 
 /// Compares the files of one job: its first is ORIGINAL, its second TRANSLATION (which may be missing)

@@ -248,27 +248,70 @@ private:
     Sound m_previousSound = Sound::Consonant;
 };
 
+const std::array<ScoredBytes, 3>& Scored() {
+    static const std::array<ScoredBytes, 3> scored = ScoredCodePages();
+    return scored;
+}
+
+bool AnyHighByte(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char ch) { return static_cast<std::uint8_t>(ch) >= 0x80; });
+}
+
+Reading ReadingOf(std::string_view bytes, const ScoredBytes& scored) {
+    Reading reading(scored);
+    for (const char ch : bytes) {
+        reading.add(static_cast<std::uint8_t>(ch));
+    }
+    reading.endWord();
+    return reading;
+}
+
+/// What each byte adds to a reading at the most: its log-probability from 0x80 up, 0 below.
+using ByteBounds = std::array<double, 256>;
+
+std::array<ByteBounds, 3> BoundsOf(const std::array<ScoredBytes, 3>& scored) {
+    std::array<ByteBounds, 3> bounds{};
+    for (std::size_t page = 0; page < bounds.size(); ++page) {
+        for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+            bounds[page][byte] = scored[page][byte - 0x80].logProb;
+        }
+    }
+    return bounds;
+}
+
+/// At least the score a reading gives the text: what its bytes above 0x7F add up to, without what the
+/// shape of the words takes off (all of which is at most 0). Added up in four sums side by side, as the
+/// order does not matter for a bound.
+double MostScore(std::string_view bytes, const ByteBounds& bounds) {
+    std::array<double, 4> sums{};
+    std::size_t i = 0;
+    for (; i + sums.size() <= bytes.size(); i += sums.size()) {
+        for (std::size_t k = 0; k < sums.size(); ++k) {
+            sums[k] += bounds[static_cast<std::uint8_t>(bytes[i + k])];
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        sums[0] += bounds[static_cast<std::uint8_t>(bytes[i])];
+    }
+    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
+// More than the rounding of sums of a few thousand terms could ever make a score differ by.
+constexpr double kRoundingSlack = 1e-6;
+
 }  // namespace
 
 CodePageGuess DetectCodePage(std::string_view bytes) {
-    static const std::array<ScoredBytes, 3> scored = ScoredCodePages();
-
-    const bool anyHighByte =
-        std::any_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<std::uint8_t>(ch) >= 0x80; });
-    if (!anyHighByte) {
+    if (!AnyHighByte(bytes)) {
         return {std::nullopt, true, 1.0};
     }
     // One reading at a time over the whole text keeps each reading's state in registers.
-    std::array<Reading, 3> readings = {Reading(scored[0]), Reading(scored[1]), Reading(scored[2])};
-    for (Reading& reading : readings) {
-        for (const char ch : bytes) {
-            reading.add(static_cast<std::uint8_t>(ch));
-        }
-    }
+    std::array<Reading, 3> readings = {ReadingOf(bytes, Scored()[0]), ReadingOf(bytes, Scored()[1]),
+                                       ReadingOf(bytes, Scored()[2])};
 
     std::size_t best = 0;
     for (std::size_t i = 0; i < readings.size(); ++i) {
-        readings[i].endWord();
         if (readings[i].score() > readings[best].score()) {
             best = i;
         }
@@ -288,6 +331,25 @@ CodePageGuess DetectCodePage(std::string_view bytes) {
         return {std::nullopt, false, confidence};
     }
     return {kCodePages[best], false, confidence};
+}
+
+CodePageGuess DetectCodePageAgainst(std::string_view bytes, CodePage expected, double confidence) {
+    if (!AnyHighByte(bytes)) {
+        return {std::nullopt, true, 1.0};
+    }
+    // Another code page comes out with `confidence` only when it reads the text so much likelier than
+    // `expected` does: then the share of `expected` is at most 1 - confidence of that of the other.
+    const double ahead = std::log(confidence / (1.0 - confidence)) - kRoundingSlack;
+    const auto own = static_cast<std::size_t>(std::find(kCodePages.begin(), kCodePages.end(), expected) -
+                                              kCodePages.begin());
+    static const std::array<ByteBounds, 3> bounds = BoundsOf(Scored());
+    const double ownScore = ReadingOf(bytes, Scored()[own]).score();
+    for (std::size_t other = 0; other < kCodePages.size(); ++other) {
+        if (other != own && MostScore(bytes, bounds[other]) - ownScore >= ahead) {
+            return DetectCodePage(bytes);
+        }
+    }
+    return {std::nullopt, false, 0.0};
 }
 
 std::string SampleOf(std::uint64_t size, const ReadPiece& read) {
@@ -316,6 +378,12 @@ CodePageGuess DetectSampled(std::string_view bytes) {
         return DetectCodePage(bytes);
     }
     return DetectCodePage(SampleOf(bytes));
+}
+
+CodePageGuess DetectFileCodePage(std::string_view bytes) {
+    // The sample settles nearly every file at once; only where it is unsure is the whole text read.
+    const CodePageGuess guess = DetectSampled(bytes);
+    return guess.codePage || bytes.size() <= kSamplePieces * kSamplePiece ? guess : DetectCodePage(bytes);
 }
 
 std::optional<CodePage> ReadsAsAnother(std::string_view text, CodePage expected) {

@@ -23,6 +23,11 @@ struct CodePageGuess {
 /// ASCII when there are none; unsure when the text is too short or the scores are too close.
 CodePageGuess DetectCodePage(std::string_view bytes);
 
+/// DetectCodePage where it may tell a code page other than `expected` with at least `confidence` (below
+/// 1); where the text reads as `expected` too well for that, an unsure guess, found reading it once
+/// instead of three times.
+CodePageGuess DetectCodePageAgainst(std::string_view bytes, CodePage expected, double confidence);
+
 /// Appends `length` bytes of a text, from `offset` on, to `sample` (fewer at the text's end).
 using ReadPiece = std::function<void(std::uint64_t offset, std::size_t length, std::string& sample)>;
 
@@ -33,6 +38,10 @@ std::string SampleOf(std::uint64_t size, const ReadPiece& read);
 
 /// DetectCodePage on the sample of `bytes` (see SampleOf).
 CodePageGuess DetectSampled(std::string_view bytes);
+
+/// The code page of a whole file's text: DetectSampled, and where the sample leaves it unsure,
+/// DetectCodePage of the whole text. What the checks, the exchange and the window take a file to be in.
+CodePageGuess DetectFileCodePage(std::string_view bytes);
 
 /// The sample of `bytes` (see SampleOf).
 std::string SampleOf(std::string_view bytes);

@@ -35,6 +35,25 @@ Text Joined(const std::vector<Text>& texts, std::string_view separator) {
     return joined;
 }
 
+Text ShortList(std::size_t count, std::size_t shown, std::string_view separator,
+               const std::function<Text(std::size_t)>& item, LeftOut leftOut) {
+    Text list;
+    for (std::size_t i = 0; i < count && i < shown; ++i) {
+        if (i > 0) {
+            list += Text(separator);
+        }
+        list += item(i);
+    }
+    if (count <= shown) {
+        return list;
+    }
+    if (leftOut == LeftOut::Elided) {
+        list += Text(std::string(separator) + "...");
+        return list;
+    }
+    return TrText("%1 and %2 more", {std::move(list), std::to_string(count - shown)});
+}
+
 Text& Text::operator+=(Text next) {
     if (next.empty()) {
         return *this;

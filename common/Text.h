@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -56,6 +58,17 @@ constexpr const char* TrNoop(const char* format) {
 
 /// `texts` with `separator` between them.
 Text Joined(const std::vector<Text>& texts, std::string_view separator);
+
+/// How a shortened list tells that it leaves items out.
+enum class LeftOut : unsigned char {
+    Counted,  ///< "a, b and 3 more"
+    Elided,   ///< "a, b, ..."
+};
+
+/// The first `shown` of `count` items, each made by `item(i)`, with `separator` between them; when
+/// that leaves items out, followed by how many ("%1 and %2 more") or by the separator and "...".
+Text ShortList(std::size_t count, std::size_t shown, std::string_view separator,
+               const std::function<Text(std::size_t)>& item, LeftOut leftOut = LeftOut::Counted);
 
 /// The translation of a format, or nullptr to keep the English. `plural` is null for a text without
 /// plural forms; otherwise the result is the form for `count`.

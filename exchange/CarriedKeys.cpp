@@ -4,7 +4,7 @@
 
 #include "messages/LineBuffer.h"
 #include "messages/MessageKey.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 

@@ -3,7 +3,7 @@
 #include "messages/KeyIndex.h"
 #include "messages/MessageKey.h"
 #include "exchange/CFormat.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "exchange/PoFile.h"
 #include "exchange/SourceText.h"
 
@@ -36,20 +36,22 @@ std::vector<std::string> CommentsAbove(const SourceText& source, std::size_t ind
 /// (npos when it has none).
 PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceText* translation,
                   std::size_t translated, std::vector<Text>& notes) {
-    const MessageLine a = SplitMessageLine(original.lines().line(index));
+    // The plain reading: a TEXT with braces inside could not be written back as the same shape, so
+    // such a line goes to the PO file whole, all after its key (a "raw line").
+    const MessageLine a = ParseMessageLine(original.lines().line(index));
     PoEntry entry;
     entry.context = original.decodeForPo(a.key, index);
     entry.comments = CommentsAbove(original, index);
     entry.referenceLine = index + 1;
 
     if (translation == nullptr || translated == KeyIndex::npos) {
-        entry.rawLine = !a.usual;
-        entry.msgid = original.decodeForPo(a.usual ? a.text : a.rest, index);
+        entry.rawLine = !a.plain;
+        entry.msgid = original.decodeForPo(a.plain ? a.text : a.rest, index);
     } else {
-        const MessageLine b = SplitMessageLine(translation->lines().line(translated));
+        const MessageLine b = ParseMessageLine(translation->lines().line(translated));
         const bool sameFrame =
-            a.usual && b.usual && original.decode(a.field) == translation->decode(b.field) &&
-            original.decode(a.trail) == translation->decode(b.trail) && (!b.text.empty() || a.text.empty());
+            a.plain && b.plain && original.decode(a.field) == translation->decode(b.field) &&
+            original.decode(a.trailing) == translation->decode(b.trailing) && (!b.text.empty() || a.text.empty());
         entry.rawLine = !sameFrame;
         if (sameFrame) {
             entry.msgid = original.decodeForPo(a.text, index);
@@ -71,7 +73,7 @@ PoEntry MakeEntry(const SourceText& original, std::size_t index, const SourceTex
             }
         }
     }
-    if (a.usual && !a.field.empty()) {
+    if (a.plain && !a.field.empty()) {
         entry.comments.push_back("field: " + original.decodeForPo(a.field, index));
     }
     if (entry.rawLine) {
@@ -96,13 +98,8 @@ std::vector<Text> TranslationOnlyNotes(const SourceText& original, const SourceT
     if (keys.empty()) {
         return {};
     }
-    std::string shown;
-    for (std::size_t i = 0; i < keys.size() && i < kKeysShown; ++i) {
-        shown += (i == 0 ? "" : ", ") + keys[i];
-    }
-    const Text list = keys.size() > kKeysShown
-                          ? TrText("%1 and %2 more", {shown, std::to_string(keys.size() - kKeysShown)})
-                          : Text(shown);
+    const Text list =
+        ShortList(keys.size(), kKeysShown, ", ", [&keys](std::size_t i) { return Text(keys[i]); });
     return {TrPlural("%1: %2 key that %3 does not have, left out: %4",
                      "%1: %2 keys that %3 does not have, left out: %4", keys.size(),
                      {translation.name(), std::to_string(keys.size()), original.name(), list})};
@@ -118,8 +115,8 @@ void MarkChanged(PoEntry& entry, const SourceText& original, std::size_t index, 
     if (line == KeyIndex::npos) {
         return;
     }
-    const MessageLine split = SplitMessageLine(previous.lines().line(line));
-    std::string msgid = previous.decodeForPo(entry.rawLine || !split.usual ? split.rest : split.text, line);
+    const MessageLine split = ParseMessageLine(previous.lines().line(line));
+    std::string msgid = previous.decodeForPo(entry.rawLine || !split.plain ? split.rest : split.text, line);
     if (msgid != entry.msgid) {
         entry.fuzzy = true;
         entry.previousMsgid = std::move(msgid);

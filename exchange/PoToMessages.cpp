@@ -7,7 +7,7 @@
 
 #include "messages/MessageKey.h"
 #include "common/Error.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "exchange/MessagesToPo.h"
 #include "exchange/PoFile.h"
 #include "exchange/SourceText.h"
@@ -118,10 +118,8 @@ public:
         if (unused.empty()) {
             return {};
         }
-        Text list = Joined({unused.begin(), unused.begin() + std::min(unused.size(), kObsoleteShown)}, ", ");
-        if (unused.size() > kObsoleteShown) {
-            list = TrText("%1 and %2 more", {list, std::to_string(unused.size() - kObsoleteShown)});
-        }
+        const Text list =
+            ShortList(unused.size(), kObsoleteShown, ", ", [&unused](std::size_t i) { return unused[i]; });
         return {TrPlural("%1: %2 entry is obsolete (%3 has no such key) and not written: %4",
                          "%1: %2 entries are obsolete (%3 has no such key) and not written: %4",
                          unused.size(), {poName, std::to_string(unused.size()), originalName, list})};
@@ -236,7 +234,8 @@ MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& 
             writer.endLine();
             continue;
         }
-        const MessageLine parts = SplitMessageLine(line);
+        // The plain reading, as msg2po took the line: only a plain line gets its TEXT replaced.
+        const MessageLine parts = ParseMessageLine(line);
         const std::string key = a.decode(parts.key);
         const PoMessage* entry = translations.take(key);
         const bool translated = entry != nullptr && !entry->msgstr.empty();
@@ -255,7 +254,7 @@ MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& 
             continue;
         }
         const std::string& msgstr = entry->msgstr;
-        const bool raw = !parts.usual || entry->msgid == a.decode(parts.rest);
+        const bool raw = !parts.plain || entry->msgid == a.decode(parts.rest);
         if (msgstr.find_first_of("\r\n") != std::string::npos) {
             writer.problem(*entry, key, TrText("the translation holds a line break"));
         } else if (!raw && msgstr.find_first_of("{}") != std::string::npos) {
@@ -270,7 +269,7 @@ MessagesFromPo PoToMessages(const ExchangeInput& original, const ExchangeInput& 
             writer.copy("}{", i);
             writer.translation(*entry, key);
             writer.copy("}", i);
-            writer.copy(parts.trail, i);
+            writer.copy(parts.trailing, i);
         }
         writer.endLine();
     }

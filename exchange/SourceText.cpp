@@ -5,7 +5,7 @@
 
 #include "messages/MessageKey.h"
 #include "common/Error.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "exchange/NotPreprocessedError.h"
 #include "common/CodePageDetect.h"
 #include "common/CodePageMismatch.h"
@@ -14,20 +14,9 @@
 namespace lexmeld {
 namespace {
 
-/// The 1-based line that `offset` is on, lines ending as a LineBuffer ends them.
-std::size_t LineAt(std::string_view bytes, std::size_t offset) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
-            ++line;
-        }
-    }
-    return line;
-}
-
 LineBuffer LinesOf(std::string_view bytes, const std::string& name) {
-    if (const std::size_t blank = NextJoinedLine(bytes, 0); blank != std::string_view::npos) {
-        throw NotPreprocessedError(name, LineAt(bytes, blank));
+    if (const std::size_t joined = FirstJoinedLine(bytes); joined != std::string_view::npos) {
+        throw NotPreprocessedError(name, joined + 1);
     }
     LineBuffer lines;
     lines.setText(bytes);
@@ -51,8 +40,9 @@ Text LineList(const std::vector<std::size_t>& indexes) {
 
 }  // namespace
 
-std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<CodePage> given,
-                                       std::string_view name, std::string_view option, bool trustGiven) {
+std::optional<CodePage> ChooseCodePageOrFail(std::string_view bytes, std::optional<CodePage> given,
+                                             std::string_view name, std::string_view option,
+                                             bool trustGiven) {
     if (given) {
         if (trustGiven) {
             return given;
@@ -62,7 +52,7 @@ std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<Cod
         }
         return given;
     }
-    const CodePageGuess guess = DetectCodePage(bytes);
+    const CodePageGuess guess = DetectFileCodePage(bytes);
     if (guess.ascii) {
         return std::nullopt;
     }
@@ -86,7 +76,7 @@ SourceText::SourceText(std::string_view bytes, std::string name, std::optional<C
                        std::string_view option, bool trustGiven)
     : m_lines(LinesOf(bytes, name)),
       m_name(std::move(name)),
-      m_codePage(ChooseCodePage(bytes, given, m_name, option, trustGiven)),
+      m_codePage(ChooseCodePageOrFail(bytes, given, m_name, option, trustGiven)),
       m_index(m_lines) {}
 
 std::string SourceText::decodeForPo(std::string_view bytes, std::size_t index) const {

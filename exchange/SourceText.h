@@ -12,14 +12,14 @@
 
 namespace lexmeld {
 
-/// The code page a message file is written in: `given` when set, else the one DetectCodePage tells;
-/// nullopt for a file without a byte above 0x7F, which every code page reads alike. Throws
-/// lexmeld::Error naming the file and `option` when detection is unsure, and CodePageMismatch when
-/// a sample of the text (see SampleOf) clearly reads as another code page than `given`, unless
-/// `trustGiven`.
-std::optional<CodePage> ChooseCodePage(std::string_view bytes, std::optional<CodePage> given,
-                                       std::string_view name, std::string_view option,
-                                       bool trustGiven = false);
+/// The code page a message file is written in: `given` when set, else the one its text is detected to
+/// be in (see DetectFileCodePage); nullopt for a file without a byte above 0x7F, which every code page
+/// reads alike. Throws lexmeld::Error naming the file and `option` when detection is unsure, and
+/// CodePageMismatch when a sample of the text (see SampleOf) clearly reads as another code page than `given`,
+/// unless `trustGiven`.
+std::optional<CodePage> ChooseCodePageOrFail(std::string_view bytes, std::optional<CodePage> given,
+                                             std::string_view name, std::string_view option,
+                                             bool trustGiven = false);
 
 /// The bytes as UTF-8: decoded from the code page, or as they are when there is none (ASCII).
 std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes);
@@ -29,7 +29,7 @@ std::string DecodeText(std::optional<CodePage> codePage, std::string_view bytes)
 class SourceText {
 public:
     /// Throws lexmeld::Error when detection is unsure, or the text reads as another code page than
-    /// `given` (see ChooseCodePage), and NotPreprocessedError for a file with a line that the
+    /// `given` (see ChooseCodePageOrFail), and NotPreprocessedError for a file with a line that the
     /// preprocessing pass joins to the line above.
     SourceText(std::string_view bytes, std::string name, std::optional<CodePage> given,
                std::string_view option, bool trustGiven = false);

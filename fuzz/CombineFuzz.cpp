@@ -5,10 +5,10 @@
 #include <string>
 
 #include "combine/CombineRun.h"
-#include "combine/KeyReport.h"
-#include "messages/MessageKey.h"
 #include "common/Error.h"
 #include "fuzz/FuzzInput.h"
+#include "messages/KeyReport.h"
+#include "messages/MessageKey.h"
 #include "tests/support/BufferLines.h"
 #include "tests/support/ReferenceCombine.h"
 

@@ -1,17 +1,23 @@
-// The checks of one file and of a pair on arbitrary bytes: no crash, no hang, and every finding on a
-// line that exists, in order.
+// The checks of one file and of a pair on arbitrary bytes: no crash, no hang, every finding on a line
+// that exists, in order; the continuation findings on exactly the lines the preprocessing pass joins;
+// and the run of a pair in pieces on several threads finding what the checks find one after the other.
 #include <cstdint>
 #include <cstdlib>
-#include <tuple>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "messages/LineBuffer.h"
 #include "fuzz/FuzzInput.h"
+#include "messages/LineBuffer.h"
 #include "quality/BufferCheck.h"
 #include "quality/Characters.h"
+#include "quality/CheckRun.h"
+#include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
 #include "quality/TextChecks.h"
+#include "tests/support/PassJoins.h"
 
 namespace {
 
@@ -28,6 +34,52 @@ void ExpectOrderedWithin(const std::vector<Finding>& findings, std::size_t first
         if (i > 0 && std::tie(findings[i - 1].side, findings[i - 1].line) > std::tie(found.side, found.line)) {
             std::abort();
         }
+    }
+}
+
+using Found = std::tuple<Check, Side, std::size_t, std::string, std::string, std::size_t>;
+
+Found Summary(const Finding& finding) {
+    return {finding.check,    finding.side, finding.line, finding.key, finding.message.english(),
+            finding.otherLine};
+}
+
+void ExpectContinuationsWhereThePassJoins(std::string_view bytes, const FileCodePage& codePage) {
+    CheckSet checks;
+    checks.add(Check::Continuation);
+    std::set<std::size_t> found;
+    for (const Finding& finding : CheckStructure(bytes, codePage, checks, Side::First)) {
+        found.insert(finding.line);
+    }
+    const std::optional<std::set<std::size_t>> joined = lexmeld::testing::LinesThePassJoins(bytes);
+    if (joined ? found != *joined : !bytes.empty() && bytes.back() != '\r') {
+        std::abort();
+    }
+}
+
+void ExpectTheRunInPiecesFindsTheSame(std::string_view firstBytes, std::string_view secondBytes,
+                                      const FileCodePage& codePage, const CheckRunShape& shape) {
+    LineBuffer firstLines;
+    firstLines.setText(firstBytes);
+    LineBuffer secondLines;
+    secondLines.setText(secondBytes);
+    CheckSet structure = CheckSet::all();
+    structure.remove(Check::Duplicate);
+    const KeyReport keys = BuildKeyReport(firstLines, secondLines);
+    std::vector<Found> expected;
+    const FindingSink keep = [&expected](Finding&& finding) { expected.push_back(Summary(finding)); };
+    CheckStructure(firstBytes, codePage, structure, Side::First, keep);
+    CheckDuplicates(keys, Side::First, LineSource::of(firstLines), keep);
+    CheckStructure(secondBytes, codePage, structure, Side::Second, keep);
+    CheckDuplicates(keys, Side::Second, LineSource::of(secondLines), keep);
+    CheckPair({firstLines, codePage.codePage}, {secondLines, codePage.codePage}, keys, CheckSet::all(), keep);
+
+    std::vector<Found> found;
+    (void)CheckTextPair(
+        {firstBytes, firstLines, codePage}, {secondBytes, secondLines, codePage}, CheckSet::all(),
+        [&found](Finding&& finding) { found.push_back(Summary(finding)); }, {}, shape);
+    if (found != expected) {
+        std::abort();
     }
 }
 
@@ -57,5 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     (void)CheckTexts(DecodeText(codePage, rest.substr(0, at)),
                               DecodeText(codePage, rest.substr(at)), CheckSet::all());
+
+    ExpectContinuationsWhereThePassJoins(rest, named);
+    ExpectTheRunInPiecesFindsTheSame(rest.substr(0, at), rest.substr(at), named,
+                                     {split % 8 == 0 ? 2u : 0u, 1 + split % 5});
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "messages/KeyMerge.h"
 
 #include <algorithm>
+#include <cstring>
+#include <future>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "messages/LargeAllocator.h"
@@ -12,10 +15,24 @@
 namespace lexmeld {
 namespace {
 
+/// A message line by its key: the key's hash, its first eight bytes (zeros after a shorter key) and
+/// where it is in the line, so that keys are told apart without reading the lines again.
 struct Entry {
     std::size_t hash;
+    std::uint64_t prefix;
+    const char* key;
+    std::uint32_t length;
     std::uint32_t line;
+
+    std::string_view view() const { return {key, length}; }
 };
+
+constexpr std::size_t kPrefix = sizeof(std::uint64_t);
+
+bool SameKey(const Entry& a, const Entry& b) {
+    return a.hash == b.hash && a.length == b.length && a.prefix == b.prefix &&
+           (a.length <= kPrefix || std::memcmp(a.key + kPrefix, b.key + kPrefix, a.length - kPrefix) == 0);
+}
 
 /// The message lines of a buffer by the hash of their key, then by line.
 LargeVector<Entry> SortedEntries(const LineSource& source) {
@@ -28,7 +45,13 @@ LargeVector<Entry> SortedEntries(const LineSource& source) {
     for (std::size_t i = 0; i < source.count; ++i) {
         const std::string_view line = source.line(i);
         if (IsMessageLine(line)) {
-            entries.push_back({std::hash<std::string_view>{}(ExtractKeyView(line)), static_cast<std::uint32_t>(i)});
+            const std::string_view key = ExtractKeyView(line);
+            std::uint64_t prefix = 0;
+            if (!key.empty()) {
+                std::memcpy(&prefix, key.data(), std::min(key.size(), kPrefix));
+            }
+            entries.push_back({std::hash<std::string_view>{}(key), prefix, key.data(),
+                               static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
         }
     }
     std::sort(entries.begin(), entries.end(),
@@ -47,12 +70,14 @@ std::size_t RunEnd(const LargeVector<Entry>& entries, std::size_t from) {
 
 constexpr std::uint32_t kTaken = std::numeric_limits<std::uint32_t>::max();
 
-/// Moves the lines of `run` whose key is `key` into `lines`, marking them taken.
-void Take(const LineSource& source, std::span<Entry> run, std::string_view key,
-          std::vector<std::uint32_t>& lines) {
+/// Sources of this many lines or more are worth sorting on a thread of their own.
+constexpr std::size_t kLargeSource = std::size_t{1} << 16;
+
+/// Moves the lines of `run` whose key is `key`'s into `lines`, marking them taken.
+void Take(std::span<Entry> run, const Entry& key, std::vector<std::uint32_t>& lines) {
     lines.clear();
     for (Entry& entry : run) {
-        if (entry.line != kTaken && ExtractKeyView(source.line(entry.line)) == key) {
+        if (entry.line != kTaken && SameKey(entry, key)) {
             lines.push_back(entry.line);
             entry.line = kTaken;
         }
@@ -63,8 +88,18 @@ void Take(const LineSource& source, std::span<Entry> run, std::string_view key,
 
 void ForEachKey(const LineSource& first, const LineSource& second,
                 const std::function<void(const KeyLines&)>& visit) {
+    // Two large sources are sorted side by side.
+    LargeVector<Entry> b;
+    std::future<LargeVector<Entry>> sorted;
+    if (first.count >= kLargeSource && second.count >= kLargeSource) {
+        try {
+            sorted = std::async(std::launch::async, [&second] { return SortedEntries(second); });
+        } catch (const std::system_error&) {
+            // Without a thread to spare, one after the other.
+        }
+    }
     LargeVector<Entry> a = SortedEntries(first);
-    LargeVector<Entry> b = SortedEntries(second);
+    b = sorted.valid() ? sorted.get() : SortedEntries(second);
     std::vector<std::uint32_t> firstLines;
     std::vector<std::uint32_t> secondLines;
     std::size_t i = 0;
@@ -80,18 +115,18 @@ void ForEachKey(const LineSource& first, const LineSource& second,
         // Keys of equal hash nearly always are equal; any that differ form groups of their own.
         for (Entry& entry : runA) {
             if (entry.line != kTaken) {
-                const std::string_view key = ExtractKeyView(first.line(entry.line));
-                Take(first, runA, key, firstLines);
-                Take(second, runB, key, secondLines);
-                visit(KeyLines{key, firstLines, secondLines});
+                const Entry key = entry;
+                Take(runA, key, firstLines);
+                Take(runB, key, secondLines);
+                visit(KeyLines{key.view(), firstLines, secondLines});
             }
         }
         firstLines.clear();
         for (Entry& entry : runB) {
             if (entry.line != kTaken) {
-                const std::string_view key = ExtractKeyView(second.line(entry.line));
-                Take(second, runB, key, secondLines);
-                visit(KeyLines{key, firstLines, secondLines});
+                const Entry key = entry;
+                Take(runB, key, secondLines);
+                visit(KeyLines{key.view(), firstLines, secondLines});
             }
         }
         i += runA.size();

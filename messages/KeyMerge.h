@@ -32,7 +32,8 @@ struct KeyLines {
 /// ExtractKeyView takes them), in no particular order. The spans are valid during the call only.
 ///
 /// Works by sorting the hashes of the keys of each source and walking both lists side by side: about
-/// 16 bytes per line while it runs, and each line is read a few times in order and once out of it.
+/// 32 bytes per line while it runs. Each line is read once, in order; a key of more than 8 bytes is
+/// read once more out of order where another has its hash.
 /// Throws lexmeld::Error for a source of 2^32 lines or more.
 void ForEachKey(const LineSource& first, const LineSource& second,
                 const std::function<void(const KeyLines&)>& visit);

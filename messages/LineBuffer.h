@@ -31,12 +31,24 @@ public:
     std::string text() const;
     /// Replaces the content with `text`, divided into lines as a loaded file is.
     void setText(std::string_view text);
+    /// setText that takes the storage of `text` when its lines all end in CR LF (bytes() then begins
+    /// with its bytes) and leaves it empty; otherwise `text` is left as it is. Without room for two
+    /// more bytes, the storage may grow by a CR LF for a last line without one.
+    void takeText(LargeString& text);
     /// True when there are no lines (a buffer of one empty line is not empty).
     bool empty() const;
 
-    std::size_t count() const;
+    std::size_t count() const { return m_starts.size(); }
     /// The line at a 0-based index, without its break; valid until the buffer changes.
-    std::string_view line(std::size_t index) const;
+    std::string_view line(std::size_t index) const {
+        const std::size_t start = m_starts[index];
+        const std::size_t end =
+            (index + 1 < m_starts.size() ? m_starts[index + 1] : m_data.size()) - kBreakSize;
+        return {m_data.data() + start, end - start};
+    }
+    /// Has the processor fetch the line at `index` ahead of its use: a hint for reading lines out of
+    /// order, which changes nothing.
+    void prefetch(std::size_t index) const { __builtin_prefetch(m_data.data() + m_starts[index]); }
     /// Appends a line; an empty string appends an empty line.
     void add(std::string_view line);
     /// Every line followed by CR LF, the bytes saveToFile writes; valid until the buffer changes.
@@ -45,7 +57,11 @@ public:
 private:
     friend class LineBufferWriter;
 
-    void adopt(LargeString bytes);
+    /// The CR LF that follows every line.
+    static constexpr std::size_t kBreakSize = 2;
+
+    /// Takes `bytes` as the content; returns them when they had to be copied, to end every line in CR LF.
+    LargeString adopt(LargeString bytes);
 
     // Every line followed by CR LF, exactly the bytes saveToFile writes.
     LargeString m_data;

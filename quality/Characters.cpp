@@ -1,5 +1,8 @@
 #include "quality/Characters.h"
 
+#include <algorithm>
+#include <array>
+
 namespace lexmeld {
 
 std::u32string DecodeText(CodePage codePage, std::string_view bytes) {
@@ -9,10 +12,23 @@ std::u32string DecodeText(CodePage codePage, std::string_view bytes) {
 }
 
 void AppendDecoded(std::u32string& out, CodePage codePage, std::string_view bytes) {
+    // Every byte of each code page decoded once, so that a text is decoded by looking its bytes up.
+    using Characters = std::array<char32_t, 256>;
+    static const std::array<Characters, kCodePages.size()> decoded = [] {
+        std::array<Characters, kCodePages.size()> tables{};
+        for (std::size_t page = 0; page < kCodePages.size(); ++page) {
+            for (std::size_t byte = 0; byte < 256; ++byte) {
+                tables[page][byte] = Decode(kCodePages[page], static_cast<std::uint8_t>(byte));
+            }
+        }
+        return tables;
+    }();
+    const Characters& table = decoded[static_cast<std::size_t>(
+        std::find(kCodePages.begin(), kCodePages.end(), codePage) - kCodePages.begin())];
     const std::size_t start = out.size();
     out.resize(start + bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        out[start + i] = Decode(codePage, static_cast<std::uint8_t>(bytes[i]));
+        out[start + i] = table[static_cast<std::uint8_t>(bytes[i])];
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
 #include <iterator>
 #include <map>
 #include <span>
@@ -36,20 +35,33 @@ bool SameText(std::string_view a, CodePage codePageA, std::string_view b, CodePa
 }  // namespace
 
 void ConsistencyCheck::add(const PairSide& original, const PairSide& translation, std::string name) {
+    add(original, translation, BuildKeyReport(original.lines, translation.lines), std::move(name));
+}
+
+void ConsistencyCheck::add(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                           std::string name) {
     m_pairs.push_back({&original.lines, original.codePage, &translation.lines, translation.codePage, std::move(name)});
-    m_pairStarts.push_back(static_cast<std::uint32_t>(m_entries.size()));
-    ForEachPairedLines(
-        original, translation,
-        [this](const PairedLines& lines) {
+    const std::size_t start = m_entries.size();
+    m_pairStarts.push_back(static_cast<std::uint32_t>(start));
+    // Each key of both has its place, filled by the thread that reads it; the places of keys left out
+    // (not compared, or blank) keep no text and are closed up afterwards, in order.
+    ForEachPairedLinesAnyOrder(
+        original, translation, keys, [this, start](std::size_t count) { m_entries.resize(start + count); },
+        [this, start](std::size_t k, const PairedLines& lines) {
             if (!lines.originalBlank && !lines.translationBlank) {
-                m_entries.push_back({lines.originalHash, lines.translationHash, lines.originalText.data(),
-                                     lines.translationText.data(),
-                                     static_cast<std::uint32_t>(lines.originalText.size()),
-                                     static_cast<std::uint32_t>(lines.translationText.size()), lines.original,
-                                     lines.translation});
+                m_entries[start + k] = {lines.originalHash,
+                                        lines.translationHash,
+                                        lines.originalText.data(),
+                                        lines.translationText.data(),
+                                        static_cast<std::uint32_t>(lines.originalText.size()),
+                                        static_cast<std::uint32_t>(lines.translationText.size()),
+                                        lines.original,
+                                        lines.translation};
             }
-        },
-        [this](std::size_t count) { m_entries.reserve(m_entries.size() + count); });
+        });
+    const auto kept = std::remove_if(m_entries.begin() + static_cast<std::ptrdiff_t>(start), m_entries.end(),
+                                     [](const Entry& entry) { return entry.originalText == nullptr; });
+    m_entries.erase(kept, m_entries.end());
 }
 
 std::uint32_t ConsistencyCheck::pairOf(std::uint32_t entry) const {
@@ -61,12 +73,11 @@ std::uint32_t ConsistencyCheck::pairOf(std::uint32_t entry) const {
 /// translations apart, reused the other way round.
 class ConsistencyCheck::Finder {
 public:
-    /// Numbers the texts of each entry, those of one side in a thread of its own where one can be had.
+    /// Numbers the texts of each entry, one side after the other, so that the room each takes while it
+    /// is numbered is needed once.
     explicit Finder(const ConsistencyCheck& index) : m_index(index) {
-        std::future<std::vector<std::uint32_t>> originals = std::async(
-            std::launch::async | std::launch::deferred, [this] { return Finder(m_index, 0).textNumbers(true); });
         m_translationIds = textNumbers(false);
-        m_originalIds = originals.get();
+        m_originalIds = textNumbers(true);
     }
 
     /// The findings of `check`, added to `out`.
@@ -298,20 +309,14 @@ std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) cons
     if (m_entries.empty() || (!checks.has(Check::Inconsistent) && !checks.has(Check::Reused))) {
         return found;
     }
+    // One check after the other, so that the room each takes while it runs is needed once.
     Finder finder(*this);
-    Finder other = finder;
-    // Both checks at once, where a second thread can be had.
-    std::vector<PairFinding> reused;
-    std::future<void> finding = std::async(std::launch::async | std::launch::deferred, [&] {
-        if (checks.has(Check::Reused)) {
-            other.run(Check::Reused, reused);
-        }
-    });
     if (checks.has(Check::Inconsistent)) {
         finder.run(Check::Inconsistent, found);
     }
-    finding.get();
-    found.insert(found.end(), std::make_move_iterator(reused.begin()), std::make_move_iterator(reused.end()));
+    if (checks.has(Check::Reused)) {
+        finder.run(Check::Reused, found);
+    }
     std::stable_sort(found.begin(), found.end(), [](const PairFinding& a, const PairFinding& b) {
         return std::tie(a.pair, a.finding.line, a.finding.check) < std::tie(b.pair, b.finding.line, b.finding.check);
     });

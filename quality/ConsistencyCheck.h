@@ -32,6 +32,8 @@ public:
     /// Takes in the keys of a pair. `name` tells a key of this pair in the messages of other pairs
     /// (the translation's path, say). Both buffers must stay unchanged while the check is in use.
     void add(const PairSide& original, const PairSide& translation, std::string name);
+    /// add() with the key report of the pair already made.
+    void add(const PairSide& original, const PairSide& translation, const KeyReport& keys, std::string name);
 
     /// The findings of inconsistent and reused, those of `checks`, by pair and line.
     std::vector<PairFinding> findings(const CheckSet& checks) const;

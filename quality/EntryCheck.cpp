@@ -99,6 +99,12 @@ std::vector<TextFinding> CheckEntry(const EntryTexts& entry, const CheckSet& che
 
 void CheckEntries(const PairSide& original, const PairSide& translation, const CheckSet& checks,
                   const EntryCheckOptions& options, const FindingSink& sink) {
+    CheckEntries(original, translation, BuildKeyReport(original.lines, translation.lines), checks, options,
+                 sink);
+}
+
+void CheckEntries(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                  const CheckSet& checks, const EntryCheckOptions& options, const FindingSink& sink) {
     const bool length = checks.has(Check::Maxlength) && options.maxLength;
     const bool spelling = checks.has(Check::Spelling) && options.spelling != nullptr;
     if (!length && !spelling) {
@@ -106,17 +112,18 @@ void CheckEntries(const PairSide& original, const PairSide& translation, const C
     }
     std::u32string text;
     std::vector<TextFinding> findings;
-    for (const PairedLines& lines : PairLines(original, translation)) {
+    ForEachPairedLines(original, translation, keys, [&](const PairedLines& lines) {
         const std::string_view bytes = lines.translationText;
         text.clear();
         AppendDecoded(text, translation.codePage, bytes);
         findings.clear();
         CheckTranslation(text, bytes.size(), checks, options, findings);
         for (TextFinding& found : findings) {
-            sink({found.check, Side::Second, lines.translation + std::size_t{1}, std::string(ExtractKeyView(translation.lines.line(lines.translation))),
+            sink({found.check, Side::Second, lines.translation + std::size_t{1},
+                  std::string(ExtractKeyView(translation.lines.line(lines.translation))),
                   std::move(found.message), lines.original + std::size_t{1}});
         }
-    }
+    });
 }
 
 }  // namespace lexmeld

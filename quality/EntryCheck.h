@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "messages/KeyReport.h"
 #include "quality/Check.h"
 #include "quality/ConsistencyIndex.h"
 #include "quality/Finding.h"
@@ -57,5 +58,8 @@ std::vector<TextFinding> CheckEntry(const EntryTexts& entry, const CheckSet& che
 /// on the translation's line with `otherLine` the original's, handed to `sink` in line order.
 void CheckEntries(const PairSide& original, const PairSide& translation, const CheckSet& checks,
                   const EntryCheckOptions& options, const FindingSink& sink);
+/// CheckEntries with the key report of the pair already made.
+void CheckEntries(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                  const CheckSet& checks, const EntryCheckOptions& options, const FindingSink& sink);
 
 }  // namespace lexmeld

@@ -11,7 +11,8 @@ constexpr std::size_t kHighBytesWorthANote = 16;
 
 }  // namespace
 
-FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> named, bool trustNamed) {
+FileCodePage ChooseCodePageAssumingWin1251(std::string_view bytes, std::optional<CodePage> named,
+                                           bool trustNamed) {
     if (named) {
         if (!trustNamed) {
             if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(bytes), *named)) {
@@ -20,11 +21,7 @@ FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> name
         }
         return {*named, FileCodePage::Origin::Named};
     }
-    // The sample settles nearly every file at once; only where it is unsure is the whole text read.
-    CodePageGuess guess = DetectSampled(bytes);
-    if (!guess.codePage) {
-        guess = DetectCodePage(bytes);
-    }
+    const CodePageGuess guess = DetectFileCodePage(bytes);
     if (guess.codePage) {
         return {*guess.codePage, FileCodePage::Origin::Detected};
     }

@@ -25,10 +25,12 @@ struct FileCodePage {
     bool known() const { return origin == Origin::Named || origin == Origin::Detected; }
 };
 
-/// The code page `named` when there is one, else the one the whole of `bytes` is detected to be in.
-/// A `named` code page that a sample of the text (see ReadsAsAnother) clearly contradicts is overruled
-/// by the one the text reads as, unless `trustNamed`.
-FileCodePage ChooseCodePage(std::string_view bytes, std::optional<CodePage> named, bool trustNamed = false);
+/// The code page `named` when there is one, else the one the text is detected to be in (see
+/// DetectFileCodePage); when detection is unsure, Windows-1251 is assumed. A `named` code page that a
+/// sample of the text (see ReadsAsAnother) clearly contradicts is overruled by the one the text reads
+/// as, unless `trustNamed`.
+FileCodePage ChooseCodePageAssumingWin1251(std::string_view bytes, std::optional<CodePage> named,
+                                           bool trustNamed = false);
 
 /// True for an unclear code page of a text with so many bytes above 0x7F that a user should be told
 /// (a stray byte or two in an ASCII file is not worth a word).

@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "messages/Side.h"
 #include "quality/Check.h"
 
 namespace lexmeld {
 
-/// Which file of a run a finding is about.
-enum class Side : std::uint8_t { First, Second };
-
 /// One thing a check found.
 struct Finding {
     Check check = Check::Shape;
-    Side side = Side::First;
+    Side side = Side::First;    ///< which file of the run it is about
     std::size_t line = 0;       ///< 1-based line of `side`'s file
     std::string key;            ///< the line's key, as bytes of the file; empty for a line without one
     Text message;               ///< UTF-8; english() in machine-readable output

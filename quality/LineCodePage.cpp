@@ -57,8 +57,9 @@ std::optional<CodePage> ForeignCodePage(std::string_view line, CodePage file) {
     if (high < kMinLetters) {
         return std::nullopt;
     }
-    const CodePageGuess guess =
-        OnlyCapitals(line, file) ? DetectCodePage(InSmallLetters(line, file)) : DetectCodePage(line);
+    const CodePageGuess guess = OnlyCapitals(line, file)
+                                    ? DetectCodePageAgainst(InSmallLetters(line, file), file, kMinConfidence)
+                                    : DetectCodePageAgainst(line, file, kMinConfidence);
     if (!guess.codePage || *guess.codePage == file || guess.confidence < kMinConfidence ||
         LettersIn(line, *guess.codePage) < kMinLetters) {
         return std::nullopt;

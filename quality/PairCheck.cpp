@@ -2,105 +2,115 @@
 
 #include <string>
 
-#include "messages/KeyMerge.h"
 #include "messages/MessageKey.h"
+#include "messages/MessageLine.h"
 #include "quality/Characters.h"
-#include "quality/MessageLine.h"
 #include "quality/TextChecks.h"
 #include "quality/TextQuote.h"
 
 namespace lexmeld {
 namespace {
 
-class PairChecker {
-public:
-    PairChecker(const PairSide& original, const PairSide& translation, const CheckSet& checks,
-                const FindingSink* sink = nullptr)
-        : m_original(original), m_translation(translation), m_checks(checks), m_sink(sink) {}
-
-    std::vector<Finding> run() {
-        ForEachKey(m_original.lines, m_translation.lines, [this](const KeyLines& key) {
-            // A lookup makes a key of any line; one not in braces is no message to translate, and its
-            // structure findings tell what it is.
-            if ((!key.first.empty() && !CarriesKey(m_original.lines.line(key.first.back()))) ||
-                (!key.second.empty() && !CarriesKey(m_translation.lines.line(key.second.back())))) {
-                return;
-            }
-            if (key.second.empty()) {
-                if (m_checks.has(Check::Untranslated)) {
-                    add(Check::Untranslated, Side::First, key.first.back(), key.key,
-                        TrText("no line of the translation has this key"), 0);
-                }
-            } else if (key.first.empty()) {
-                if (m_checks.has(Check::Obsolete)) {
-                    add(Check::Obsolete, Side::Second, key.second.back(), key.key,
-                        TrText("no line of the original has this key"), 0);
-                }
-            } else {
-                compare(key.key, key.first.back(), key.second.back());
-            }
-        });
-        SortFindings(m_findings);
-        return std::move(m_findings);
-    }
-
-private:
-    void add(Check check, Side side, std::size_t index, std::string_view key, Text message,
-             std::size_t otherLine) {
-        Finding finding{check, side, index + 1, std::string(key), std::move(message), otherLine};
-        if (m_sink != nullptr) {
-            (*m_sink)(std::move(finding));
-            return;
-        }
-        m_findings.push_back(std::move(finding));
-    }
-
-    void compare(std::string_view key, std::size_t originalIndex, std::size_t translationIndex) {
-        const LineParts a = ParseMessageLine(m_original.lines.line(originalIndex));
-        const LineParts b = ParseMessageLine(m_translation.lines.line(translationIndex));
-        if (!a.problem.empty() || !b.problem.empty()) {
-            return;
-        }
-        if (m_checks.has(Check::Field)) {
-            decode(m_originalText, m_original.codePage, a.field);
-            decode(m_translationText, m_translation.codePage, b.field);
-            if (m_originalText != m_translationText) {
-                add(Check::Field, Side::Second, translationIndex, key,
-                    TrText("the FIELD is %1, the original's %2",
-                           {QuoteText(m_translationText), QuoteText(m_originalText)}),
-                    originalIndex + 1);
-            }
-        }
-        decode(m_originalText, m_original.codePage, a.text);
-        decode(m_translationText, m_translation.codePage, b.text);
-        for (TextFinding& found : CheckTexts(m_originalText, m_translationText, m_checks)) {
-            add(found.check, Side::Second, translationIndex, key, std::move(found.message), originalIndex + 1);
-        }
-    }
-
-    static void decode(std::u32string& out, CodePage codePage, std::string_view bytes) {
-        out.clear();
-        AppendDecoded(out, codePage, bytes);
-    }
-
-    const PairSide& m_original;
-    const PairSide& m_translation;
-    const CheckSet& m_checks;
-    const FindingSink* m_sink;
-    std::u32string m_originalText;
-    std::u32string m_translationText;
-    std::vector<Finding> m_findings;
-};
+void Decode(std::u32string& out, CodePage codePage, std::string_view bytes) {
+    out.clear();
+    AppendDecoded(out, codePage, bytes);
+}
 
 }  // namespace
 
-std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks) {
-    return PairChecker(original, translation, checks).run();
+PairRun::PairRun(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                 const CheckSet& checks)
+    : m_original(original), m_translation(translation), m_keys(keys), m_checks(checks) {}
+
+std::size_t PairRun::sharedCount() const {
+    return m_keys.lookups.both.size();
+}
+
+// A lookup makes a key of any line; one not in braces is no message to translate, and its structure
+// findings tell what it is.
+void PairRun::checkLoneKeys(const FindingSink& sink) const {
+    const auto lone = [&sink](const LineBuffer& lines, const std::vector<std::uint32_t>& at, Check check,
+                              Side side, const char* message) {
+        for (const std::uint32_t line : at) {
+            if (CarriesKey(lines.line(line))) {
+                sink(Finding{check, side, line + 1u, std::string(ExtractKeyView(lines.line(line))),
+                             TrText(message), 0});
+            }
+        }
+    };
+    if (m_checks.has(Check::Untranslated)) {
+        lone(m_original.lines, m_keys.lookups.firstOnly, Check::Untranslated, Side::First,
+             TrNoop("no line of the translation has this key"));
+    }
+    if (m_checks.has(Check::Obsolete)) {
+        lone(m_translation.lines, m_keys.lookups.secondOnly, Check::Obsolete, Side::Second,
+             TrNoop("no line of the original has this key"));
+    }
+}
+
+void PairRun::checkShared(std::size_t from, std::size_t to, const FindingSink& sink) const {
+    std::u32string originalText;
+    std::u32string translationText;
+    const LineBuffer& first = m_original.lines;
+    const LineBuffer& second = m_translation.lines;
+    // The original's lines come in no order: each is asked for a few keys ahead of its turn.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i + kAhead < to) {
+            first.prefetch(m_keys.lookups.both[i + kAhead].first);
+        }
+        const PairedKey& key = m_keys.lookups.both[i];
+        // The groups as the checks read them: a TEXT with braces inside is compared as it stands.
+        const MessageLine original = ParseMessageLine(first.line(key.first));
+        const MessageLine translation = ParseMessageLine(second.line(key.second));
+        if (!original.carriesKey || !translation.carriesKey || !original.problem.empty() ||
+            !translation.problem.empty()) {
+            continue;
+        }
+        const auto found = [&](Check check, Text message) {
+            sink(Finding{check, Side::Second, key.second + 1u, std::string(translation.key),
+                         std::move(message), key.first + 1u});
+        };
+        if (m_checks.has(Check::Field)) {
+            Decode(originalText, m_original.codePage, original.field);
+            Decode(translationText, m_translation.codePage, translation.field);
+            if (originalText != translationText) {
+                found(Check::Field, TrText("the FIELD is %1, the original's %2",
+                                           {QuoteText(translationText), QuoteText(originalText)}));
+            }
+        }
+        Decode(originalText, m_original.codePage, original.text);
+        Decode(translationText, m_translation.codePage, translation.text);
+        for (TextFinding& text : CheckTexts(originalText, translationText, m_checks)) {
+            found(text.check, std::move(text.message));
+        }
+    }
+}
+
+std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation,
+                               const CheckSet& checks) {
+    return CheckPair(original, translation, BuildKeyReport(original.lines, translation.lines), checks);
+}
+
+std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                               const CheckSet& checks) {
+    std::vector<Finding> findings;
+    CheckPair(original, translation, keys, checks,
+              [&findings](Finding&& finding) { findings.push_back(std::move(finding)); });
+    SortFindings(findings);
+    return findings;
+}
+
+void CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+               const CheckSet& checks, const FindingSink& sink) {
+    const PairRun run(original, translation, keys, checks);
+    run.checkLoneKeys(sink);
+    run.checkShared(0, run.sharedCount(), sink);
 }
 
 void CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
                const FindingSink& sink) {
-    PairChecker(original, translation, checks, &sink).run();
+    CheckPair(original, translation, BuildKeyReport(original.lines, translation.lines), checks, sink);
 }
 
 }  // namespace lexmeld

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
+#include "messages/KeyReport.h"
+#include "messages/LineBuffer.h"
 #include "quality/Check.h"
 #include "quality/Finding.h"
 
@@ -24,8 +25,37 @@ struct PairSide {
 /// `{KEY}{FIELD}{TEXT}` is not compared: its shape is a finding of its own. In file and line order.
 std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks);
 
+/// CheckPair with the key report of the two files already made.
+std::vector<Finding> CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                               const CheckSet& checks);
+
 /// CheckPair that hands each finding to `sink` as it is found, in no particular order, and keeps none.
+void CheckPair(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+               const CheckSet& checks, const FindingSink& sink);
 void CheckPair(const PairSide& original, const PairSide& translation, const CheckSet& checks,
                const FindingSink& sink);
+
+/// The checks of a pair in pieces, which may run on several threads at once: the findings of the pair
+/// are those of checkLoneKeys, then those of checkShared on every piece of the keys both files have.
+/// What the run is made from must outlive it.
+class PairRun {
+public:
+    PairRun(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+            const CheckSet& checks);
+
+    /// How many keys both files have.
+    std::size_t sharedCount() const;
+    /// The untranslated and obsolete keys, each file's in line order.
+    void checkLoneKeys(const FindingSink& sink) const;
+    /// The findings of the keys both files have, from the `from`th to the `to`th in the order of the
+    /// translation's lines (see KeyLookups::both).
+    void checkShared(std::size_t from, std::size_t to, const FindingSink& sink) const;
+
+private:
+    const PairSide& m_original;
+    const PairSide& m_translation;
+    const KeyReport& m_keys;
+    const CheckSet& m_checks;
+};
 
 }  // namespace lexmeld

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "messages/KeyReport.h"
 #include "quality/PairCheck.h"
 
 namespace lexmeld {
@@ -27,11 +28,22 @@ std::uint64_t TextHash(CodePage codePage, std::string_view bytes);
 
 /// Every key both files have, at the last message line of each (the line a lookup takes), as the pair
 /// checks compare them: a pair in which either line is not {KEY}{FIELD}{TEXT} is left out. In the
-/// original's line order. Each file is read in order once, and lines are not visited again.
+/// original's line order.
 std::vector<PairedLines> PairLines(const PairSide& original, const PairSide& translation);
 
-/// PairLines that hands each pair of lines to `visit` in turn and keeps none; `count`, when given, is
-/// told how many there will be first.
+/// PairLines that hands each pair of lines to `visit` in turn and keeps none, the keys both files have
+/// taken from their key report; `count`, when given, is told first how many there will be at the most.
+void ForEachPairedLines(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                        const std::function<void(const PairedLines&)>& visit,
+                        const std::function<void(std::size_t)>& count = {});
+/// ForEachPairedLines on several threads at once: `count` is told first how many keys both files have,
+/// and `visit(k, lines)` gets the lines of the k-th of them in the original's line order (k below that
+/// count), from any thread and in no particular order; the k of a key whose lines are left out is never
+/// visited.
+void ForEachPairedLinesAnyOrder(const PairSide& original, const PairSide& translation, const KeyReport& keys,
+                                const std::function<void(std::size_t)>& count,
+                                const std::function<void(std::size_t, const PairedLines&)>& visit);
+/// ForEachPairedLines with the key report of the two files made here.
 void ForEachPairedLines(const PairSide& original, const PairSide& translation,
                         const std::function<void(const PairedLines&)>& visit,
                         const std::function<void(std::size_t)>& count = {});

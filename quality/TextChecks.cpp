@@ -24,10 +24,10 @@ bool HasAlnum(std::u32string_view text) {
     return std::any_of(text.begin(), text.end(), IsAlnum);
 }
 
-std::u32string Lowered(std::u32string_view text) {
-    std::u32string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), ToLower);
-    return lower;
+bool SameInSmallLetters(std::u32string_view a, std::u32string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char32_t x, char32_t y) {
+               return ToLower(x) == ToLower(y);
+           });
 }
 
 /// The formats that tell what two texts have at one edge (marked with TrNoop): when only the
@@ -67,15 +67,12 @@ Text AtTheEdge(const EdgeTexts& texts, std::u32string_view original, std::u32str
 Problem Unchanged(std::u32string_view original, std::u32string_view translation) {
     const std::u32string_view a = Strip(original);
     const std::u32string_view b = Strip(translation);
-    if (a.size() < 2) {
+    if (a.size() < 2 || !SameInSmallLetters(a, b)) {
         return std::nullopt;
     }
     // Text that has nothing to put in capitals (numbers, codes, names in capitals) may stay as it is.
     const bool nothingToCapitalise = std::all_of(a.begin(), a.end(), [](char32_t c) { return ToUpper(c) == c; });
-    if (nothingToCapitalise && a == b) {
-        return std::nullopt;
-    }
-    if (Lowered(a) == Lowered(b)) {
+    if (!nothingToCapitalise || a != b) {
         return TrText("the translation is the same as the original");
     }
     return std::nullopt;
@@ -228,13 +225,20 @@ std::u32string WithoutWordApostrophes(std::u32string_view text) {
     return result;
 }
 
-std::u32string StartMarks(std::u32string_view text) {
-    const std::u32string filtered = WithoutTags(WithoutWordApostrophes(text));
+std::u32string_view LeadingMarks(std::u32string_view text) {
     std::size_t n = 0;
-    while (n < filtered.size() && (IsPunctuation(filtered[n]) || IsSpace(filtered[n]))) {
+    while (n < text.size() && (IsPunctuation(text[n]) || IsSpace(text[n]))) {
         ++n;
     }
-    return filtered.substr(0, n);
+    return text.substr(0, n);
+}
+
+std::u32string StartMarks(std::u32string_view text) {
+    // Without an apostrophe or a "<" there is nothing to take out first.
+    if (std::none_of(text.begin(), text.end(), [](char32_t c) { return c == U'\'' || c == U'<'; })) {
+        return std::u32string(LeadingMarks(text));
+    }
+    return std::u32string(LeadingMarks(WithoutTags(WithoutWordApostrophes(text))));
 }
 
 Problem StartPunctuation(std::u32string_view original, std::u32string_view translation) {
@@ -246,23 +250,52 @@ Problem StartPunctuation(std::u32string_view original, std::u32string_view trans
     return AtTheEdge(kStartMarks, a, b);
 }
 
+/// How many times each bracket of kBrackets a text has, counted in one pass.
+constexpr std::u32string_view kBrackets = U"()[]{}";
+using BracketCounts = std::array<std::ptrdiff_t, 6>;
+
+BracketCounts CountBrackets(std::u32string_view text) {
+    BracketCounts counts{};
+    for (const char32_t c : text) {
+        switch (c) {
+            case U'(':
+                ++counts[0];
+                break;
+            case U')':
+                ++counts[1];
+                break;
+            case U'[':
+                ++counts[2];
+                break;
+            case U']':
+                ++counts[3];
+                break;
+            case U'{':
+                ++counts[4];
+                break;
+            case U'}':
+                ++counts[5];
+                break;
+            default:
+                break;
+        }
+    }
+    return counts;
+}
+
 /// The brackets the translation leaves open, or closes without an opening one, where the original
 /// does not: "\"(\" left open", "\")\" without its \"(\" (2 times)", or, where the original itself
 /// does, "\"(\" and \")\" do not pair up as in the original".
-Text Unbalanced(std::u32string_view original, std::u32string_view translation) {
+Text Unbalanced(const BracketCounts& original, const BracketCounts& translation) {
     std::vector<Text> unbalanced;
-    for (const std::u32string_view pair :
-         {std::u32string_view(U"()"), std::u32string_view(U"[]"), std::u32string_view(U"{}")}) {
-        auto balance = [&pair](std::u32string_view text) {
-            return std::count(text.begin(), text.end(), pair[0]) -
-                   std::count(text.begin(), text.end(), pair[1]);
-        };
+    for (std::size_t pair = 0; pair < kBrackets.size(); pair += 2) {
+        const auto balance = [pair](const BracketCounts& counts) { return counts[pair] - counts[pair + 1]; };
         const auto own = balance(translation);
         if (own == balance(original)) {
             continue;
         }
-        const std::string open = "\"" + std::string(1, static_cast<char>(pair[0])) + "\"";
-        const std::string close = "\"" + std::string(1, static_cast<char>(pair[1])) + "\"";
+        const std::string open = "\"" + std::string(1, static_cast<char>(kBrackets[pair])) + "\"";
+        const std::string close = "\"" + std::string(1, static_cast<char>(kBrackets[pair + 1])) + "\"";
         const auto times = static_cast<unsigned long>(own > 0 ? own : -own);
         if (balance(original) != 0) {
             unbalanced.push_back(TrText("%1 and %2 do not pair up as in the original", {open, close}));
@@ -283,18 +316,19 @@ Text Unbalanced(std::u32string_view original, std::u32string_view translation) {
 /// With `counts`, every bracket the translation has more or fewer times than the original, as
 /// pofilter finds them; otherwise only the unbalanced ones.
 Problem Brackets(std::u32string_view original, std::u32string_view translation, bool counts) {
+    const BracketCounts a = CountBrackets(original);
+    const BracketCounts b = CountBrackets(translation);
     if (!counts) {
-        Text unbalanced = Unbalanced(original, translation);
+        Text unbalanced = Unbalanced(a, b);
         return unbalanced.empty() ? Problem() : Problem(TrText("unbalanced: %1", {std::move(unbalanced)}));
     }
     std::string missing;
     std::string added;
-    for (const char32_t bracket : std::u32string_view(U"[]{}()")) {
-        const auto a = std::count(original.begin(), original.end(), bracket);
-        const auto b = std::count(translation.begin(), translation.end(), bracket);
-        std::string& list = b < a ? missing : added;
-        if (a != b) {
-            list += (list.empty() ? "\"" : ", \"") + std::string(1, static_cast<char>(bracket)) + "\"";
+    // In pofilter's order: square, curly, round.
+    for (const std::size_t at : {2, 3, 4, 5, 0, 1}) {
+        std::string& list = b[at] < a[at] ? missing : added;
+        if (a[at] != b[at]) {
+            list += (list.empty() ? "\"" : ", \"") + std::string(1, static_cast<char>(kBrackets[at])) + "\"";
         }
     }
     if (missing.empty() && added.empty()) {

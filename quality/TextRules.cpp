@@ -1,5 +1,9 @@
 #include "quality/TextRules.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "quality/Characters.h"
 
 namespace lexmeld {
@@ -17,7 +21,27 @@ constexpr std::u32string_view kPunctuation =
     U"።፤፣"
     U"…±°¹²³·©®×£¥€";
 
+/// The marks of the list below U+10000 (all of them), one bit each.
+class PunctuationTable {
+public:
+    constexpr PunctuationTable() {
+        for (const char32_t c : kPunctuation) {
+            m_bits[c / 64] |= std::uint64_t{1} << (c % 64);
+        }
+    }
+    constexpr bool has(char32_t c) const { return c < 0x10000 && ((m_bits[c / 64] >> (c % 64)) & 1) != 0; }
+
+private:
+    std::array<std::uint64_t, 0x10000 / 64> m_bits{};
+};
+
+constexpr PunctuationTable kPunctuationTable;
+
 }  // namespace
+
+std::u32string_view PunctuationMarks() {
+    return kPunctuation;
+}
 
 std::u32string_view StripStart(std::u32string_view text) {
     return text.substr(LeadingSpace(text).size());
@@ -51,35 +75,36 @@ std::size_t CountOf(std::u32string_view text, std::u32string_view needle) {
     if (needle.empty()) {
         return text.size() + 1;
     }
+    const char32_t first = needle.front();
+    if (needle.size() == 1) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), first));
+    }
+    const std::u32string_view rest = needle.substr(1);
     std::size_t count = 0;
-    for (std::size_t at = text.find(needle); at != std::u32string_view::npos;
-         at = text.find(needle, at + needle.size())) {
-        ++count;
+    for (std::size_t at = 0; at + needle.size() <= text.size();) {
+        if (text[at] == first && text.substr(at + 1, rest.size()) == rest) {
+            ++count;
+            at += needle.size();
+        } else {
+            ++at;
+        }
     }
     return count;
 }
 
 bool IsPunctuation(char32_t c) {
-    return kPunctuation.find(c) != std::u32string_view::npos;
+    return kPunctuationTable.has(c);
 }
 
 std::u32string WithoutTags(std::u32string_view text) {
     std::u32string result;
     result.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t open = text.find(U'<'); open != std::u32string_view::npos;) {
-        const std::size_t close = text.find(U'>', open + 1);
-        if (close == std::u32string_view::npos) {
-            break;
-        }
-        if (close == open + 1) {
-            open = text.find(U'<', open + 1);
-            continue;
-        }
+    ForEachTag(text, [&](std::u32string_view tag) {
+        const auto open = static_cast<std::size_t>(tag.data() - text.data());
         result.append(text, from, open - from);
-        from = close + 1;
-        open = text.find(U'<', from);
-    }
+        from = open + tag.size();
+    });
     result.append(text, from);
     return result;
 }

@@ -23,11 +23,31 @@ std::u32string_view TrailingSpace(std::u32string_view text);
 /// How many times `needle` occurs in `text` without overlapping, counted from the left.
 std::size_t CountOf(std::u32string_view text, std::u32string_view needle);
 
-/// A character of pofilter's punctuation list (ASCII punctuation, quotation marks, and the signs
-/// of other scripts it knows).
+/// pofilter's punctuation list: ASCII punctuation, quotation marks, and the signs of other scripts it
+/// knows.
+std::u32string_view PunctuationMarks();
+/// A character of PunctuationMarks(), looked up in a table.
 bool IsPunctuation(char32_t c);
 
-/// The text without XML tags (a "<", at least one character other than ">", then ">").
+/// Calls `visit(std::u32string_view tag)` for each XML tag of the text, from the left: a "<", at least
+/// one character other than ">", then ">".
+template <typename Visit>
+void ForEachTag(std::u32string_view text, Visit&& visit) {
+    for (std::size_t open = text.find(U'<'); open != std::u32string_view::npos;) {
+        const std::size_t close = text.find(U'>', open + 1);
+        if (close == std::u32string_view::npos) {
+            return;
+        }
+        if (close == open + 1) {
+            open = text.find(U'<', open + 1);
+            continue;
+        }
+        visit(text.substr(open, close + 1 - open));
+        open = text.find(U'<', close + 1);
+    }
+}
+
+/// The text without its XML tags (see ForEachTag).
 std::u32string WithoutTags(std::u32string_view text);
 
 }  // namespace lexmeld

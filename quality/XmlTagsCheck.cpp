@@ -1,6 +1,7 @@
 #include "quality/XmlTagsCheck.h"
 
 #include "quality/Characters.h"
+#include "quality/TextRules.h"
 
 namespace lexmeld {
 namespace {
@@ -111,29 +112,15 @@ Text TagList(const std::vector<std::u32string_view>& tags) {
     if (tags.empty()) {
         return TrText("none");
     }
-    std::string list;
-    for (std::size_t i = 0; i < tags.size() && i < kListed; ++i) {
-        list += (i == 0 ? "" : " ") + ToUtf8(tags[i]);
-    }
-    return Text(tags.size() > kListed ? list + " ..." : list);
+    return ShortList(
+        tags.size(), kListed, " ", [&tags](std::size_t i) { return Text(ToUtf8(tags[i])); }, LeftOut::Elided);
 }
 
 }  // namespace
 
 std::vector<std::u32string_view> FindTags(std::u32string_view text) {
     std::vector<std::u32string_view> tags;
-    for (std::size_t open = text.find(U'<'); open != std::u32string_view::npos;) {
-        const std::size_t close = text.find(U'>', open + 1);
-        if (close == std::u32string_view::npos) {
-            break;
-        }
-        if (close == open + 1) {
-            open = text.find(U'<', open + 1);
-            continue;
-        }
-        tags.push_back(text.substr(open, close + 1 - open));
-        open = text.find(U'<', close + 1);
-    }
+    ForEachTag(text, [&tags](std::u32string_view tag) { tags.push_back(tag); });
     return tags;
 }
 

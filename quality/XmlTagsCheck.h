@@ -9,7 +9,7 @@
 
 namespace lexmeld {
 
-/// The XML tags of a text: "<", at least one character other than ">", then ">".
+/// The XML tags of a text (see ForEachTag).
 std::vector<std::u32string_view> FindTags(std::u32string_view text);
 
 /// Why the tags of a translation differ from the original's, or nullopt when they match: the same

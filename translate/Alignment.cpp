@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/Error.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 namespace {
@@ -214,17 +214,18 @@ std::string AlignedPair::key(std::size_t index) const {
 }
 
 bool AlignedPair::raw(std::size_t index) const {
-    if (index < m_originalCount && !SplitMessageLine(m_original.lines()[m_originalLines[index]]).usual) {
+    if (index < m_originalCount && !ParseMessageLine(m_original.lines()[m_originalLines[index]]).plain) {
         return true;
     }
     const std::size_t line = translationLine(index);
-    return line != kNoLine && !SplitMessageLine(m_translation.lines()[line]).usual;
+    return line != kNoLine && !ParseMessageLine(m_translation.lines()[line]).plain;
 }
 
 std::string AlignedPair::field(std::size_t index) const {
     if (index < m_originalCount) {
-        const MessageLine line = SplitMessageLine(m_original.lines()[m_originalLines[index]]);
-        if (!line.field.empty()) {
+        // The plain reading: only a line without braces inside its groups has a FIELD of its own.
+        const MessageLine line = ParseMessageLine(m_original.lines()[m_originalLines[index]]);
+        if (line.plain && !line.field.empty()) {
             return m_original.decode(line.field);
         }
     }
@@ -232,8 +233,8 @@ std::string AlignedPair::field(std::size_t index) const {
     if (line == kNoLine) {
         return {};
     }
-    const MessageLine parts = SplitMessageLine(m_translation.lines()[line]);
-    return parts.usual ? m_translation.decode(parts.field) : std::string();
+    const MessageLine parts = ParseMessageLine(m_translation.lines()[line]);
+    return parts.plain ? m_translation.decode(parts.field) : std::string();
 }
 
 std::vector<std::string> AlignedPair::comments(std::size_t index) const {
@@ -257,7 +258,7 @@ std::string AlignedPair::original(std::size_t index) const {
     if (index >= m_originalCount) {
         return {};
     }
-    const MessageLine line = SplitMessageLine(m_original.lines()[m_originalLines[index]]);
+    const MessageLine line = ParseMessageLine(m_original.lines()[m_originalLines[index]]);
     return m_original.decode(raw(index) ? line.rest : line.text);
 }
 
@@ -266,7 +267,7 @@ std::string AlignedPair::saved(std::size_t index) const {
     if (line == kNoLine) {
         return {};
     }
-    const MessageLine parts = SplitMessageLine(m_translation.lines()[line]);
+    const MessageLine parts = ParseMessageLine(m_translation.lines()[line]);
     return m_translation.decode(raw(index) ? parts.rest : parts.text);
 }
 
@@ -275,7 +276,7 @@ bool AlignedPair::savedEmpty(std::size_t index) const {
     if (line == kNoLine) {
         return true;
     }
-    const MessageLine parts = SplitMessageLine(m_translation.lines()[line]);
+    const MessageLine parts = ParseMessageLine(m_translation.lines()[line]);
     return (raw(index) ? parts.rest : parts.text).empty();
 }
 

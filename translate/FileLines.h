@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "messages/LargeAllocator.h"
+#include "messages/LineBreakRule.h"
 
 namespace lexmeld {
 
 /// How a line ends: "\r\n", "\n", "\r", or not at all (a last line without a break).
-enum class BreakKind : std::uint8_t { None, Lf, Cr, CrLf };
+using BreakKind = LineEnd;
 
 /// The bytes of a break of that kind.
 std::string_view BreakBytes(BreakKind kind);
@@ -54,7 +55,7 @@ public:
     std::uint64_t byteCount() const;
 
     /// This line continues the line above: the preprocessing pass joins it to that one, as it drops
-    /// the CR LF before a blank (see NextJoinedLine).
+    /// the CR LF before a blank (see JoinedLines).
     bool continuation(std::size_t index) const;
     /// The next line continues this one.
     bool continued(std::size_t index) const { return continuation(index + 1); }

@@ -8,7 +8,7 @@
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "exchange/SourceText.h"
 #include "messages/KeyMerge.h"
 #include "messages/MessageKey.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 
@@ -16,8 +16,8 @@ std::optional<std::string> PreviousText(const MessageFile& previous, const Align
     if (line == MessageFile::npos) {
         return std::nullopt;
     }
-    const MessageLine split = SplitMessageLine(previous.lines()[line]);
-    return previous.decode(pair.raw(index) || !split.usual ? split.rest : split.text);
+    const MessageLine split = ParseMessageLine(previous.lines()[line]);
+    return previous.decode(pair.raw(index) || !split.plain ? split.rest : split.text);
 }
 
 std::vector<std::uint32_t> ChangedOriginals(const MessageFile& previous, const AlignedPair& pair) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 namespace {
@@ -16,26 +16,26 @@ std::string TranslatedOriginalLine(const AlignedPair& pair, std::size_t index, c
                                    EntryEncoder& encoder) {
     const MessageFile& original = pair.original();
     const std::size_t line = pair.originalLine(index);
-    const MessageLine parts = SplitMessageLine(original.lines()[line]);
+    const MessageLine parts = ParseMessageLine(original.lines()[line]);
     const std::string key = pair.key(index);
     std::string bytes = encoder.bytesOf(original, parts.head, line);
     if (pair.raw(index)) {
         return bytes + encoder.text(text, key);
     }
     return bytes + "{" + encoder.bytesOf(original, parts.field, line) + "}{" + encoder.text(text, key) + "}" +
-           encoder.bytesOf(original, parts.trail, line);
+           encoder.bytesOf(original, parts.trailing, line);
 }
 
 /// The translation's own line of entry `index` with `text`; all but the text kept.
 std::string EditedLine(const AlignedPair& pair, std::size_t index, const std::string& text,
                        EntryEncoder& encoder) {
-    const MessageLine parts = SplitMessageLine(pair.translation().lines()[pair.translationLine(index)]);
+    const MessageLine parts = ParseMessageLine(pair.translation().lines()[pair.translationLine(index)]);
     const std::string bytes = encoder.text(text, pair.key(index));
-    if (pair.raw(index) || !parts.usual) {
+    if (pair.raw(index) || !parts.plain) {
         return std::string(parts.head) + bytes;
     }
     return std::string(parts.head) + "{" + std::string(parts.field) + "}{" + bytes + "}" +
-           std::string(parts.trail);
+           std::string(parts.trailing);
 }
 
 std::size_t FirstKeyedLine(const MessageFile& file) {

@@ -92,14 +92,14 @@ QString KeyReportText::row(std::uint64_t row) const {
         }
         case Kind::Duplicate: {
             const DuplicateKey& duplicate = report.duplicates()[at.item];
-            const Side side = duplicate.source == 1 ? Side::First : Side::Second;
+            const Side side = duplicate.source;
             return kItemIndent + KeyReportWindow::tr("%1, %2: lines %3 (line %4 is used)")
                                      .arg(sourceName(side), shownKey(duplicate.key, decoder(side)),
                                           lineList(duplicate.lines), QString::number(duplicate.winner));
         }
         case Kind::DuplicateLine: {
             const DuplicateKey& duplicate = report.duplicates()[at.item];
-            const Side side = duplicate.source == 1 ? Side::First : Side::Second;
+            const Side side = duplicate.source;
             const std::size_t number = duplicate.lines[at.line];
             return kLineIndent + KeyReportWindow::tr("line %1: %2").arg(number).arg(line(side, number));
         }

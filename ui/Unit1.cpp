@@ -118,8 +118,8 @@ TForm1::TForm1(Dialogs& dialogs, TForm2& about, QWidget* parent)
     connect(m_runs.get(), &RunController::started, this, [this] { m_outputView->setBusy(true); });
     connect(m_runs.get(), &RunController::progressed, m_progressBar, &QProgressBar::setValue);
     connect(m_runs.get(), &RunController::finished, this, &TForm1::runFinished);
-    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
-        m_loaders[slot == SourceSlot::First ? 0 : 1] =
+    for (const Side slot : {Side::First, Side::Second}) {
+        m_loaders[IndexOf(slot)] =
             std::make_unique<SlotLoader>([this](SlotLoad load) { slotLoaded(std::move(load)); });
     }
 }
@@ -300,8 +300,8 @@ CombineOptions TForm1::combineOptions() const {
     return options;
 }
 
-FilenameEdit* TForm1::field(SourceSlot slot) const {
-    return slot == SourceSlot::First ? m_firstSourceField : m_secondSourceField;
+FilenameEdit* TForm1::field(Side slot) const {
+    return slot == Side::First ? m_firstSourceField : m_secondSourceField;
 }
 
 QString TForm1::proposedSaveName() const {
@@ -322,11 +322,11 @@ bool TForm1::busy() const {
 }
 
 // An empty name clears the buffer at once; a file is read in the background.
-void TForm1::RefreshSlot(SourceSlot slot) {
+void TForm1::RefreshSlot(Side slot) {
     // The fields are disabled during a run; should a refresh come all the same, it waits for the
     // workspace to be free.
     if (m_runs->running()) {
-        m_refreshAfterRun[slot == SourceSlot::First ? 0 : 1] = true;
+        m_refreshAfterRun[IndexOf(slot)] = true;
         return;
     }
     const SlotRequest request = m_workspace.requestRefresh(slot, toPath(field(slot)->text()));
@@ -334,19 +334,19 @@ void TForm1::RefreshSlot(SourceSlot slot) {
         showOutcome(m_workspace.finishRefresh(Workspace::ReadSlot(request)));
         return;
     }
-    m_loaders[slot == SourceSlot::First ? 0 : 1]->load(request);
+    m_loaders[IndexOf(slot)]->load(request);
 }
 
 // A run uses the workspace on its own thread until it is over; a load that finishes meanwhile waits.
 void TForm1::slotLoaded(SlotLoad load) {
     if (m_runs->running()) {
-        m_loadsAfterRun[load.request.slot == SourceSlot::First ? 0 : 1] = std::move(load);
+        m_loadsAfterRun[IndexOf(load.request.slot)] = std::move(load);
         return;
     }
     showOutcome(m_workspace.finishRefresh(std::move(load)));
 }
 
-void TForm1::preProcessSlot(SourceSlot slot) {
+void TForm1::preProcessSlot(Side slot) {
     if (m_runs->running()) {
         return;
     }
@@ -385,11 +385,11 @@ void TForm1::askToConvert(const ConversionQuestion& question) {
 }
 
 void TForm1::Button1Click() {
-    preProcessSlot(SourceSlot::First);
+    preProcessSlot(Side::First);
 }
 
 void TForm1::Button4Click() {
-    preProcessSlot(SourceSlot::Second);
+    preProcessSlot(Side::Second);
 }
 
 void TForm1::Button3Click() {
@@ -410,14 +410,14 @@ void TForm1::Button3Click() {
 
 // The dialog's usual question for any other file; a source is said to be one, with where it is kept.
 QString TForm1::replaceQuestion(const QString& chosen) const {
-    const std::optional<SourceSlot> source = m_workspace.sourceAt(toPath(chosen));
+    const std::optional<Side> source = m_workspace.sourceAt(toPath(chosen));
     if (!source) {
         return {};
     }
     const QString name = QFileInfo(chosen).fileName();
     const QString backup = QFile::decodeName(QByteArray::fromStdString(BackupName(toPath(name)).native()));
-    const QString which = *source == SourceSlot::First ? tr("“%1” is the first source file.")
-                                                       : tr("“%1” is the second source file.");
+    const QString which =
+        *source == Side::First ? tr("“%1” is the first source file.") : tr("“%1” is the second source file.");
     return which.arg(name) + QLatin1Char('\n') +
            tr("The combined text will take its place; what it holds now will be kept beside it as "
               "“%1”.\nDo you want to replace it?")
@@ -439,8 +439,8 @@ void TForm1::runFinished(const ActionOutcome& outcome) {
         }
     }
     showOutcome(outcome);
-    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
-        if (std::exchange(m_refreshAfterRun[slot == SourceSlot::First ? 0 : 1], false)) {
+    for (const Side slot : {Side::First, Side::Second}) {
+        if (std::exchange(m_refreshAfterRun[IndexOf(slot)], false)) {
             RefreshSlot(slot);
         }
     }
@@ -451,8 +451,8 @@ void TForm1::runFinished(const ActionOutcome& outcome) {
 
 // Views first, so that the window behind a message already shows what the action left.
 void TForm1::showOutcome(const ActionOutcome& outcome) {
-    showSlotState(SourceSlot::First);
-    showSlotState(SourceSlot::Second);
+    showSlotState(Side::First);
+    showSlotState(Side::Second);
     if (outcome.outputReplaced) {
         if (const std::optional<CodePage> codePage = m_workspace.outputCodePage()) {
             m_outputView->setDisplayCodePage(*codePage);
@@ -475,7 +475,7 @@ void TForm1::showOutcome(const ActionOutcome& outcome) {
 }
 
 // The tooltip says why the named file did not load, or else which code page the loaded one is in.
-void TForm1::showSlotState(SourceSlot slot) {
+void TForm1::showSlotState(Side slot) {
     const std::string& failure = m_workspace.loadFailure(slot);
     if (!failure.empty()) {
         field(slot)->setToolTip(tr("Not loaded: %1").arg(QString::fromLocal8Bit(failure)));
@@ -540,22 +540,22 @@ void TForm1::showReport(std::shared_ptr<const PairReport> report) {
 }
 
 void TForm1::FilenameEdit1Change() {
-    RefreshSlot(SourceSlot::First);
+    RefreshSlot(Side::First);
 }
 void TForm1::FilenameEdit1Enter() {
-    RefreshSlot(SourceSlot::First);
+    RefreshSlot(Side::First);
 }
 void TForm1::FilenameEdit1AfterDialog() {
-    RefreshSlot(SourceSlot::First);
+    RefreshSlot(Side::First);
 }
 void TForm1::FilenameEdit2Change() {
-    RefreshSlot(SourceSlot::Second);
+    RefreshSlot(Side::Second);
 }
 void TForm1::FilenameEdit2Enter() {
-    RefreshSlot(SourceSlot::Second);
+    RefreshSlot(Side::Second);
 }
 void TForm1::FilenameEdit2AfterDialog() {
-    RefreshSlot(SourceSlot::Second);
+    RefreshSlot(Side::Second);
 }
 
 // A run is never cut short: the window closes when it is over.

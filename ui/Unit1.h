@@ -52,8 +52,8 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    const LineBuffer& firstSource() const { return m_workspace.source(SourceSlot::First); }
-    const LineBuffer& secondSource() const { return m_workspace.source(SourceSlot::Second); }
+    const LineBuffer& firstSource() const { return m_workspace.source(Side::First); }
+    const LineBuffer& secondSource() const { return m_workspace.source(Side::Second); }
     const LineBuffer& output() const { return m_workspace.output(); }
     /// The file name that the save dialog proposes: the name part of the source named last.
     QString proposedSaveName() const;
@@ -101,17 +101,17 @@ protected:
 private:
     void buildControls();
     void arrangeTabOrder();
-    void RefreshSlot(SourceSlot slot);
+    void RefreshSlot(Side slot);
     void slotLoaded(SlotLoad load);
-    void preProcessSlot(SourceSlot slot);
+    void preProcessSlot(Side slot);
     void askToConvert(const ConversionQuestion& question);
     void startRun(std::function<ActionOutcome(Workspace&, const Progress&)> action);
     void runFinished(const ActionOutcome& outcome);
     void showOutcome(const ActionOutcome& outcome);
-    void showSlotState(SourceSlot slot);
+    void showSlotState(Side slot);
     QString replaceQuestion(const QString& chosen) const;
     void showReport(std::shared_ptr<const PairReport> report);
-    FilenameEdit* field(SourceSlot slot) const;
+    FilenameEdit* field(Side slot) const;
 
     Dialogs& m_dialogs;
     TForm2& m_about;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -261,6 +262,68 @@ TEST(CodePageDetectTest, ASampleIsTheWholeOfASmallTextAndBoundedPiecesOfALargeOn
         EXPECT_EQ(static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')),
                   c.pieces > 1 ? c.pieces : 0);
     }
+}
+
+// A large file whose sample misses its only Russian text is read whole; one the sample settles is not.
+TEST(CodePageDetectTest, AFileIsReadWholeOnlyWhereItsSampleIsUnsure) {
+    const std::string russian = Encode("Сохранить игру перед выходом? Загрузка уровня. ", "CP1251");
+    std::string file(std::size_t{1} << 20, 'x');
+    // Between the sample's first two pieces, which are 16 KiB at 0 and at about 68 KiB.
+    file.replace(32 * 1024, russian.size(), russian);
+    ASSERT_TRUE(DetectSampled(file).ascii);
+    EXPECT_EQ(DetectFileCodePage(file).codePage, CodePage::Win1251);
+
+    // In the first piece, as CP866, and as Windows-1251 where the sample does not look.
+    std::string settled(std::size_t{1} << 20, 'x');
+    const std::string dos = Encode("Сохранить игру перед выходом? Загрузка уровня. ", "CP866");
+    settled.replace(0, dos.size(), dos);
+    for (std::size_t at = 32 * 1024; at < 60 * 1024; at += russian.size()) {
+        settled.replace(at, russian.size(), russian);
+    }
+    EXPECT_EQ(DetectCodePage(settled).codePage, CodePage::Win1251);
+    EXPECT_EQ(DetectFileCodePage(settled).codePage, CodePage::Dos866);
+}
+
+// Detection against an expected code page reads a text once where no other could come out with the
+// confidence asked for; where one could, its guess is DetectCodePage's. On sentences and words in each
+// code page, pasted into each other, in capitals, and on random bytes.
+TEST(CodePageDetectTest, DetectionAgainstACodePageTellsAnotherOneAsDetectionDoes) {
+    std::vector<std::string> texts;
+    for (const Sample& sample : kSamples) {
+        for (const std::string& sentence : kSentences) {
+            texts.push_back(Encode(sentence, sample.iconvName));
+        }
+        for (const std::string& word : kWords) {
+            texts.push_back("{100}{}{" + Encode(word, sample.iconvName) + "}");
+        }
+    }
+    std::mt19937 random(4);
+    for (int i = 0; i < 3000; ++i) {
+        std::string bytes(random() % 48, ' ');
+        for (char& ch : bytes) {
+            ch = static_cast<char>(random() % 3 == 0 ? 0x20 + random() % 0x60 : 0x80 + random() % 0x80);
+        }
+        texts.push_back(bytes);
+        texts.push_back(texts[random() % (texts.size() - 1)] + " " + texts[random() % (texts.size() - 1)]);
+    }
+    std::size_t other = 0;
+    for (const std::string& text : texts) {
+        for (const CodePage expected : kCodePages) {
+            for (const double confidence : {0.99, 0.6}) {
+                const CodePageGuess full = DetectCodePage(text);
+                const CodePageGuess against = DetectCodePageAgainst(text, expected, confidence);
+                const bool tellsAnother =
+                    full.codePage && *full.codePage != expected && full.confidence >= confidence;
+                other += tellsAnother ? 1 : 0;
+                if (tellsAnother || against.codePage) {
+                    EXPECT_EQ(against.codePage, full.codePage) << text;
+                    EXPECT_EQ(against.confidence, full.confidence) << text;
+                }
+                EXPECT_EQ(against.ascii, full.ascii) << text;
+            }
+        }
+    }
+    EXPECT_GT(other, 1000u);
 }
 
 TEST(CodePageDetectTest, ATextReadsAsAnotherCodePageOnlyWhenItIsClearlyTextInIt) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace lexmeld {
 namespace {
@@ -78,6 +79,30 @@ TEST(TextTest, AppendedTextsKeepTheirOrder) {
     EXPECT_EQ(text.english(), "missing a, 1 of 2");
     const Translated russian;
     EXPECT_EQ(text.translated(), "не хватает a, 2: 1");
+}
+
+TEST(TextTest, AShortListTellsWhatItLeavesOut) {
+    const std::vector<std::string> items = {"a", "b", "c", "d"};
+    struct Case {
+        std::size_t count;
+        std::size_t shown;
+        LeftOut leftOut;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {4, 4, LeftOut::Counted, "a, b, c, d"},
+        {4, 9, LeftOut::Counted, "a, b, c, d"},
+        {4, 2, LeftOut::Counted, "a, b and 2 more"},
+        {4, 2, LeftOut::Elided, "a, b, ..."},
+        {1, 1, LeftOut::Elided, "a"},
+        {0, 2, LeftOut::Elided, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const Text list = ShortList(
+            c.count, c.shown, ", ", [&items](std::size_t i) { return Text(items[i]); }, c.leftOut);
+        EXPECT_EQ(list.english(), c.expected);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "messages/MessageKey.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "tests/exchange/EnglishNotes.h"
 #include "tests/exchange/ExchangeSamples.h"
 

@@ -18,13 +18,13 @@ TEST(SourceTextTest, ANamedCodePageTheTextClearlyContradictsFailsTheFile) {
         const std::string text = RussianMessages(written);
         for (const CodePage named : kCodePages) {
             SCOPED_TRACE(std::string(Caption(written)) + " named " + std::string(Caption(named)));
-            EXPECT_EQ(ChooseCodePage(text, named, "ru.msg", "--encoding", true), named);
+            EXPECT_EQ(ChooseCodePageOrFail(text, named, "ru.msg", "--encoding", true), named);
             if (written == named) {
-                EXPECT_EQ(ChooseCodePage(text, named, "ru.msg", "--encoding"), named);
+                EXPECT_EQ(ChooseCodePageOrFail(text, named, "ru.msg", "--encoding"), named);
                 continue;
             }
             try {
-                ChooseCodePage(text, named, "ru.msg", "--encoding");
+                ChooseCodePageOrFail(text, named, "ru.msg", "--encoding");
                 ADD_FAILURE() << "no failure";
             } catch (const CodePageMismatch& mismatch) {
                 EXPECT_EQ(mismatch.name(), "ru.msg");
@@ -43,7 +43,7 @@ TEST(SourceTextTest, ANamedCodePageStandsWhereTheTextDoesNotTell) {
     const std::string texts[] = {"{1}{}{Yes}\r\n", EncodeUtf8(CodePage::Koi8R, "{1}{}{Да}\r\n").bytes};
     for (const std::string& text : texts) {
         for (const CodePage named : kCodePages) {
-            EXPECT_EQ(ChooseCodePage(text, named, "ru.msg", "--encoding"), named) << text;
+            EXPECT_EQ(ChooseCodePageOrFail(text, named, "ru.msg", "--encoding"), named) << text;
         }
     }
 }

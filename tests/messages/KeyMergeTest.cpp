@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -53,25 +54,44 @@ TEST(KeyMergeTest, EveryKeyComesOnceWithItsLinesOnBothSides) {
     EXPECT_EQ(Merged({}, second), Walked({}, second));
 }
 
-TEST(KeyMergeTest, AgreesWithAWalkOnGeneratedBuffers) {
-    std::mt19937 random(7);
+/// Merged against Walked on 20 pairs of buffers of up to `most` lines each, line `i` made by
+/// `makeLine(random, i)`.
+template <typename MakeLine>
+void ExpectTheWalkOnGeneratedBuffers(std::uint32_t seed, std::size_t most, MakeLine makeLine) {
+    std::mt19937 random(seed);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         Lines first;
         Lines second;
         for (Lines* lines : {&first, &second}) {
-            const std::size_t count = random() % 400;
+            const std::size_t count = random() % most;
             for (std::size_t i = 0; i < count; ++i) {
-                const unsigned kind = random() % 10;
-                const std::string key = std::to_string(random() % 150);
-                lines->push_back(kind == 0   ? ""
-                                 : kind == 1 ? "#{" + key + "}{}{x}"
-                                 : kind == 2 ? key + "}{}{no opening brace}"
-                                             : "{" + key + "}{}{text " + std::to_string(i) + "}");
+                lines->push_back(makeLine(random, i));
             }
         }
         EXPECT_EQ(Merged(first, second), Walked(first, second));
     }
+}
+
+TEST(KeyMergeTest, AgreesWithAWalkOnGeneratedBuffers) {
+    ExpectTheWalkOnGeneratedBuffers(7, 400, [](std::mt19937& random, std::size_t i) {
+        const unsigned kind = random() % 10;
+        const std::string key = std::to_string(random() % 150);
+        return kind == 0   ? std::string()
+               : kind == 1 ? "#{" + key + "}{}{x}"
+               : kind == 2 ? key + "}{}{no opening brace}"
+                           : "{" + key + "}{}{text " + std::to_string(i) + "}";
+    });
+}
+
+// Keys that share their first eight bytes, or differ only in length, are told apart by all of them.
+TEST(KeyMergeTest, LongKeysAreToldApartByTheirWholeText) {
+    static const std::string keys[] = {
+        "MESSAGE_",  "MESSAGE_1", "MESSAGE_10", "MESSAGE_2", "MESSAGE", std::string("MESSAGE\0", 8),
+        "message_1", "12345678",  "123456789",  ""};
+    ExpectTheWalkOnGeneratedBuffers(9, 60, [](std::mt19937& random, std::size_t /*i*/) {
+        return "{" + keys[random() % std::size(keys)] + "}{}{x}";
+    });
 }
 
 }  // namespace

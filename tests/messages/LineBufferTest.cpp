@@ -63,6 +63,21 @@ TEST_P(LineBufferDivision, SetTextDividesAsLoadDoes) {
     EXPECT_EQ(LinesOf(buffer), GetParam().lines);
 }
 
+// Bytes whose lines all end in CR LF are taken as they are; any others are left to the caller.
+TEST_P(LineBufferDivision, TakenTextDividesAsSetTextDoes) {
+    LargeString text(GetParam().bytes);
+    LineBuffer buffer;
+    buffer.takeText(text);
+    EXPECT_EQ(LinesOf(buffer), GetParam().lines);
+    const bool onlyCrLf = SavedBytes(GetParam().lines).starts_with(GetParam().bytes);
+    EXPECT_EQ(text.empty(), onlyCrLf);
+    if (onlyCrLf) {
+        EXPECT_EQ(buffer.bytes().substr(0, GetParam().bytes.size()), GetParam().bytes);
+    } else {
+        EXPECT_EQ(std::string_view(text), GetParam().bytes);
+    }
+}
+
 TEST_P(LineBufferDivision, SaveWritesEveryLineWithCrLf) {
     WriteBytes(m_dir / "in.msg", GetParam().bytes);
     LineBuffer buffer;

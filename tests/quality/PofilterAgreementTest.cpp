@@ -138,9 +138,11 @@ TEST_F(PofilterAgreementTest, ACleanPairIsCleanForBoth) {
     }
     const std::string original = MessageFile(CleanMessages(), false, CodePage::Win1251);
     const std::string translation = MessageFile(CleanMessages(), true, CodePage::Win1251);
-    const FileCodePage codePage = ChooseCodePage(translation, std::nullopt);
+    const FileCodePage codePage = ChooseCodePageAssumingWin1251(translation, std::nullopt);
     EXPECT_EQ(codePage.origin, FileCodePage::Origin::Detected);
-    EXPECT_TRUE(CheckStructure(original, ChooseCodePage(original, std::nullopt), CheckSet::all(), Side::First).empty());
+    EXPECT_TRUE(CheckStructure(original, ChooseCodePageAssumingWin1251(original, std::nullopt),
+                               CheckSet::all(), Side::First)
+                    .empty());
     EXPECT_TRUE(CheckStructure(translation, codePage, CheckSet::all(), Side::Second).empty());
     EXPECT_TRUE(RunOurs(CleanMessages()).empty());
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "quality/MessageLine.h"
 
 namespace lexmeld {
 namespace {
@@ -31,43 +30,6 @@ std::string Dos866(std::string_view utf8) {
 }
 
 const FileCodePage kWin1251{CodePage::Win1251, FileCodePage::Origin::Detected};
-
-TEST(MessageLineTest, TakesTheThreeGroupsAndTellsWhatIsWrongOtherwise) {
-    struct Case {
-        const char* line;
-        const char* problem;  // a part of the message; empty for a line of good shape
-        const char* text;
-    };
-    const Case cases[] = {
-        {"{100}{snd}{Hello}", "", "Hello"},
-        {"{100}{}{}", "", ""},
-        {"{100}{}{Press {Enter} now}", "", "Press {Enter} now"},
-        {"{100}{}{Hello} junk", "", "Hello"},
-        {"Hello world", "stray text", ""},
-        {"  {100}{}{Hello}", "text before the {KEY} group", ""},
-        {"{100", "{KEY} group is never closed", ""},
-        {"{100}", "{FIELD} and {TEXT} groups are missing", ""},
-        {"{100} {}{Hello}", "between the {KEY} and {FIELD}", ""},
-        {"{100}{}", "{TEXT} group is missing", ""},
-        {"{100}{snd", "{FIELD} group is never closed", ""},
-        {"{100}{}x{Hello}", "between the {FIELD} and {TEXT}", ""},
-        {"{100}{}{Hello", "{TEXT} group is never closed", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const LineParts parts = ParseMessageLine(c.line);
-        if (*c.problem == '\0') {
-            EXPECT_EQ(parts.problem, "");
-            EXPECT_EQ(parts.text, c.text);
-        } else {
-            EXPECT_NE(parts.problem.find(c.problem), std::string_view::npos) << parts.problem;
-        }
-    }
-    const LineParts parts = ParseMessageLine("{7}{voice.acm}{Text}  ");
-    EXPECT_EQ(parts.key, "7");
-    EXPECT_EQ(parts.field, "voice.acm");
-    EXPECT_EQ(parts.trailing, "  ");
-}
 
 TEST(StructureCheckTest, FindsEachFaultOnItsLine) {
     struct Case {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "quality/Characters.h"
 #include "quality/PrintfCheck.h"
+#include "quality/TextRules.h"
 
 namespace lexmeld {
 namespace {
@@ -159,6 +162,71 @@ TEST(TextChecksTest, WithoutItsStylePartBracketsFindsOnlyUnbalancedOnes) {
             }
             EXPECT_EQ(message, expected);
         }
+    }
+}
+
+/// Whether CheckTexts finds `check` on the pair with only that check chosen.
+bool Finds(std::u32string_view original, std::u32string_view translation, Check check,
+           const CheckSet& checks) {
+    for (const TextFinding& finding : CheckTexts(original, translation, checks)) {
+        if (finding.check == check) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The brackets and unchanged checks against plain workings of their rules, on generated pairs: a bracket
+// the two texts have a different number of times, a pair of brackets whose balance differs, and texts
+// the same in small letters (unless the original has nothing to put in capitals and they are equal).
+TEST(TextChecksTest, BracketsAndUnchangedAgreeWithPlainWorkingsOnGeneratedPairs) {
+    static constexpr std::u32string_view kCharacters = U"()[]{}aAяЯ1 ";
+    std::mt19937 random(17);
+    const auto text = [&random] {
+        std::u32string made(random() % 8, U' ');
+        for (char32_t& c : made) {
+            c = kCharacters[random() % kCharacters.size()];
+        }
+        return made;
+    };
+    CheckSet brackets;
+    brackets.add(Check::Brackets);
+    CheckSet unchanged;
+    unchanged.add(Check::Unchanged);
+    const auto count = [](std::u32string_view in, char32_t c) { return std::count(in.begin(), in.end(), c); };
+    for (int round = 0; round < 3000; ++round) {
+        const std::u32string a = text();
+        std::u32string b = round % 3 == 0 ? a : text();
+        if (round % 5 == 0) {
+            std::transform(b.begin(), b.end(), b.begin(), ToUpper);
+        }
+        SCOPED_TRACE(ToUtf8(a) + " | " + ToUtf8(b));
+        // pofilter leaves the other checks out when the translation is empty or blank.
+        const bool judged = Strip(a).empty() || !Strip(b).empty();
+        bool differ = false;
+        bool unbalanced = false;
+        for (std::size_t i = 0; i < 6; ++i) {
+            differ = differ || count(a, U"()[]{}"[i]) != count(b, U"()[]{}"[i]);
+        }
+        for (std::size_t i = 0; i < 6; i += 2) {
+            unbalanced = unbalanced || count(a, U"([{"[i / 2]) - count(a, U")]}"[i / 2]) !=
+                                           count(b, U"([{"[i / 2]) - count(b, U")]}"[i / 2]);
+        }
+        EXPECT_EQ(Finds(a, b, Check::Brackets, brackets), judged && differ);
+        EXPECT_EQ(Finds(a, b, Check::Brackets, CheckSet::errors()), judged && unbalanced);
+
+        std::u32string lowerA(Strip(a));
+        std::u32string lowerB(Strip(b));
+        std::transform(lowerA.begin(), lowerA.end(), lowerA.begin(), ToLower);
+        std::transform(lowerB.begin(), lowerB.end(), lowerB.begin(), ToLower);
+        const std::u32string upperA = [&] {
+            std::u32string upper(Strip(a));
+            std::transform(upper.begin(), upper.end(), upper.begin(), ToUpper);
+            return upper;
+        }();
+        const bool same =
+            Strip(a).size() >= 2 && lowerA == lowerB && !(upperA == Strip(a) && Strip(a) == Strip(b));
+        EXPECT_EQ(Finds(a, b, Check::Unchanged, unchanged), same);
     }
 }
 

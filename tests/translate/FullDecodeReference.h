@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/CodePage.h"
-#include "exchange/MessageLine.h"
+#include "messages/MessageLine.h"
 #include "messages/LineBreakRule.h"
 #include "translate/Entry.h"
 
@@ -91,7 +91,7 @@ inline File Read(std::string name, std::string_view bytes, CodePage codePage) {
         if (file.lines[i].continuation || !IsKeyedLine(file.lines[i].bytes)) {
             continue;
         }
-        file.keys[i] = file.decode(SplitMessageLine(file.lines[i].bytes).key);
+        file.keys[i] = file.decode(ParseMessageLine(file.lines[i].bytes).key);
         const auto [last, added] = file.lastLine.try_emplace(file.keys[i], i);
         if (!added) {
             file.previous[i] = last->second;
@@ -155,10 +155,10 @@ inline void AddLineFindings(const File& file, std::size_t index, Entry& entry) {
 }
 
 inline void SetTranslation(const File& translation, Entry& entry) {
-    const MessageLine line = SplitMessageLine(translation.lines[entry.translationLine].bytes);
-    entry.raw = entry.raw || !line.usual;
+    const MessageLine line = ParseMessageLine(translation.lines[entry.translationLine].bytes);
+    entry.raw = entry.raw || !line.plain;
     entry.translation = translation.decode(entry.raw ? line.rest : line.text);
-    if (entry.field.empty() && line.usual) {
+    if (entry.field.empty() && line.plain) {
         entry.field = translation.decode(line.field);
     }
 }
@@ -172,9 +172,9 @@ inline std::vector<Entry> Align(const File& original, const File& translation) {
         Entry entry;
         entry.key = original.keys[i];
         entry.originalLine = i;
-        const MessageLine line = SplitMessageLine(original.lines[i].bytes);
-        entry.raw = !line.usual;
-        entry.field = original.decode(line.field);
+        const MessageLine line = ParseMessageLine(original.lines[i].bytes);
+        entry.raw = !line.plain;
+        entry.field = line.plain ? original.decode(line.field) : std::string();
         std::size_t first = i;
         while (first > 0 && !original.lines[first - 1].bytes.empty() &&
                original.lines[first - 1].bytes[0] == '#') {
@@ -240,18 +240,18 @@ inline std::string Updated(const File& original, const File& translation, const 
                 ++anchor;
             }
             if (text != texts.end()) {
-                const MessageLine parts = SplitMessageLine(translation.lines[entry.translationLine].bytes);
+                const MessageLine parts = ParseMessageLine(translation.lines[entry.translationLine].bytes);
                 edited[entry.translationLine] =
-                    entry.raw || !parts.usual
+                    entry.raw || !parts.plain
                         ? std::string(parts.head) + encode(text->second)
                         : std::string(parts.head) + "{" + std::string(parts.field) + "}{" +
-                              encode(text->second) + "}" + std::string(parts.trail);
+                              encode(text->second) + "}" + std::string(parts.trailing);
             }
         } else if (entry.originalLine != kNoLine && text != texts.end() && !text->second.empty()) {
-            const MessageLine parts = SplitMessageLine(original.lines[entry.originalLine].bytes);
+            const MessageLine parts = ParseMessageLine(original.lines[entry.originalLine].bytes);
             added[anchor].emplace_back(entry.raw ? convert(parts.head) + encode(text->second)
                                                  : convert(parts.head) + "{" + convert(parts.field) + "}{" +
-                                                       encode(text->second) + "}" + convert(parts.trail),
+                                                       encode(text->second) + "}" + convert(parts.trailing),
                                        lineBreak);
         }
     }

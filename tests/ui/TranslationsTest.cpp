@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "common/CodePage.h"
 #include "messages/LineBuffer.h"
 #include "preprocess/CodePageTables.h"
 #include "tests/ui/Form1Fixture.h"
@@ -202,6 +204,35 @@ TEST_P(RussianWindowTest, TheKeyReportKeepsKeysAndLinesAsTheSourcesHaveThem) {
                                        u"в переводе нет строки с этим ключом\n")))
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("        {2}{}{two}\n"))) << report.toStdString();
+}
+
+// The findings of the checks come from the libraries; the window shows them in its language too, each
+// plural form as the language has it, with the keys and lines as the sources have them.
+TEST_P(RussianWindowTest, TheKeyReportShowsTheFindingsOfTheChecksInRussian) {
+    write("en.msg", "{1}{}{You have %d caps.}\r\n{2}{}{Bye}\r\n{3}{}{Hi}\r\n{4}{}{Go}\r\n");
+    write("ru.msg",
+          EncodeUtf8(CodePage::Win1251,
+                     "{1}{}{У вас крышки.}\r\n{2}{}{Пока} \r\n{3}{}{Привет}  \r\n{4}{}{Иди}     \r\n")
+              .bytes);
+    setField("FilenameEdit1", pathOf("en.msg"));
+    setField("FilenameEdit2", pathOf("ru.msg"));
+    form.findChild<QAction*>(QStringLiteral("keyReport"))->trigger();
+    settle();
+    const auto* report = form.findChild<ui::KeyReportWindow*>(QStringLiteral("KeyReport"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->isVisible());
+    const QString text = report->text();
+    for (const char16_t* expected : {
+             u"printf: 1\n    {1} (второй файл, строка 1): нет переменной printf %d\n",
+             u"    {2} (второй файл, строка 2): 1 пробел после последней \"}\"\n",
+             u"    {3} (второй файл, строка 3): 2 пробела после последней \"}\"\n",
+             u"    {4} (второй файл, строка 4): 5 пробелов после последней \"}\"\n",
+             u"        перевод, строка 1: {1}{}{У вас крышки.}\n",
+         }) {
+        EXPECT_TRUE(text.contains(QString::fromUtf16(expected)))
+            << QString::fromUtf16(expected).toStdString() << "\nin:\n"
+            << text.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Russian, RussianWindowTest, ::testing::Values(QStringLiteral("ru")), LanguageName);

@@ -1,17 +1,13 @@
 #include "ui/workspace/PairReport.h"
 
 #include <algorithm>
-#include <exception>
-#include <future>
 #include <limits>
-#include <thread>
 #include <tuple>
 #include <utility>
 
 #include "common/Error.h"
+#include "quality/CheckRun.h"
 #include "quality/FileCodePage.h"
-#include "quality/PairCheck.h"
-#include "quality/StructureCheck.h"
 
 namespace lexmeld::ui {
 
@@ -73,79 +69,31 @@ std::shared_ptr<const PairReport> PairReport::Build(std::shared_ptr<const LineBu
     // The buffers are read as they are, every line with its CR LF: no copy of either is made.
     const std::string_view firstBytes = report->m_first->bytes();
     const std::string_view secondBytes = report->m_second->bytes();
+    const FileCodePage firstCodePage = ChooseCodePageAssumingWin1251(firstBytes, std::nullopt);
+    const FileCodePage secondCodePage = ChooseCodePageAssumingWin1251(secondBytes, std::nullopt);
     // The checks check runs by default; the duplicate group lists each key once with all its lines, from
     // the key report.
     CheckSet checks = CheckSet::errors();
     checks.remove(Check::Duplicate);
-
-    // The pair of texts on a thread of its own, the rest here: the two take about as long.
-    std::promise<FileCodePage> firstKnown;
-    std::promise<FileCodePage> secondKnown;
-    const std::shared_future<FileCodePage> firstCodePage = firstKnown.get_future().share();
-    const std::shared_future<FileCodePage> secondCodePage = secondKnown.get_future().share();
-    std::exception_ptr helperFailure;
-    std::thread helper([&] {
-        try {
-            secondKnown.set_value(ChooseCodePage(secondBytes, std::nullopt));
-            CheckPair({*report->m_first, firstCodePage.get().codePage},
-                               {*report->m_second, secondCodePage.get().codePage}, checks, report->keeper(1));
-        } catch (...) {
-            helperFailure = std::current_exception();
-            // This thread may have failed before the second code page was known.
-            try {
-                secondKnown.set_exception(helperFailure);
-            } catch (const std::future_error&) {
-            }
-        }
-    });
-    std::exception_ptr failure;
-    try {
-        firstKnown.set_value(ChooseCodePage(firstBytes, std::nullopt));
-        step(10);
-        CheckStructure(firstBytes, firstCodePage.get(), checks, Side::First, report->keeper(0));
-        step(30);
-        report->m_keyReport = BuildKeyReport(*report->m_first, *report->m_second);
-        step(45);
-        CheckStructure(secondBytes, secondCodePage.get(), checks, Side::Second, report->keeper(0));
-        step(60);
-    } catch (...) {
-        failure = std::current_exception();
-        // The helper may still wait for the first code page.
-        try {
-            firstKnown.set_exception(failure);
-        } catch (const std::future_error&) {
-        }
-    }
-    helper.join();
-    if (failure || helperFailure) {
-        std::rethrow_exception(failure ? failure : helperFailure);
-    }
-    report->m_firstCodePage = firstCodePage.get().codePage;
-    report->m_secondCodePage = secondCodePage.get().codePage;
-    step(90);
+    report->m_keyReport = CheckTextPair(
+        {firstBytes, *report->m_first, firstCodePage}, {secondBytes, *report->m_second, secondCodePage},
+        checks, [&report](Finding&& finding) { report->keep(std::move(finding)); },
+        [&step](int percent) { step(percent * 9 / 10); });
+    report->m_firstCodePage = firstCodePage.codePage;
+    report->m_secondCodePage = secondCodePage.codePage;
     report->arrange();
     step(100);
     step(0);
     return report;
 }
 
-FindingSink PairReport::keeper(std::uint8_t pools) {
-    return [this, pools](Finding&& finding) {
-        Pools& kept = m_pools[pools];
-        kept.findings.push_back({LineNumber(finding.line), LineNumber(finding.otherLine),
-                                 kept.keys.add(finding.key), kept.messages.add(finding.message.translated()),
-                                 finding.check, finding.side, pools});
-    };
+void PairReport::keep(Finding&& finding) {
+    m_findings.push_back({LineNumber(finding.line), LineNumber(finding.otherLine), m_keys.add(finding.key),
+                          m_messages.add(finding.message.translated()), finding.check, finding.side});
 }
 
 // Groups in the order of the checks; within one, by source and line, and otherwise as found.
 void PairReport::arrange() {
-    // The structure of each source, then the pair: the order the checks of two files find them in.
-    m_findings.reserve(m_pools[0].findings.size() + m_pools[1].findings.size());
-    for (Pools& pools : m_pools) {
-        m_findings.insert(m_findings.end(), pools.findings.begin(), pools.findings.end());
-        std::vector<ReportFinding>().swap(pools.findings);
-    }
     std::stable_sort(m_findings.begin(), m_findings.end(),
                      [](const ReportFinding& a, const ReportFinding& b) {
                          return std::tie(a.check, a.side, a.line) < std::tie(b.check, b.side, b.line);

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "combine/KeyReport.h"
-#include "messages/LineBuffer.h"
 #include "common/CodePage.h"
 #include "common/Progress.h"
+#include "messages/KeyReport.h"
+#include "messages/LineBuffer.h"
 #include "quality/Check.h"
 #include "quality/Finding.h"
 #include "ui/workspace/TextPool.h"
@@ -25,8 +25,6 @@ struct ReportFinding {
     std::uint32_t message = 0;
     Check check = Check::Shape;
     Side side = Side::First;
-    /// Which of the report's pools hold the key and the message.
-    std::uint8_t pools = 0;
 };
 
 /// A group of the report: one check with what it found, under a heading with their count.
@@ -75,8 +73,8 @@ struct ReportRow {
 /// it stays small beside its sources; the text of a row is made only when the row is shown.
 class PairReport {
 public:
-    /// Checks the two buffers as the command line checks two files, each read in the code page its
-    /// text is detected to be in, on two threads. Progress goes 0, steps up to 100, then 0, reported
+    /// Checks the two buffers as the command line checks two files (see CheckTextPair), each read in
+    /// the code page its text is detected to be in. Progress goes 0, steps up to 100, then 0, reported
     /// on the calling thread. Throws lexmeld::Error for a source of 2^32 lines or more.
     static std::shared_ptr<const PairReport> Build(std::shared_ptr<const LineBuffer> first,
                                                    std::shared_ptr<const LineBuffer> second,
@@ -89,13 +87,9 @@ public:
     const std::vector<ReportGroup>& groups() const { return m_groups; }
     const ReportFinding& finding(std::size_t index) const { return m_findings[index]; }
     std::size_t findingCount() const { return m_findings.size(); }
-    std::string_view key(const ReportFinding& finding) const {
-        return m_pools[finding.pools].keys.at(finding.key);
-    }
-    /// The message in UTF-8, as the check gave it.
-    std::string_view message(const ReportFinding& finding) const {
-        return m_pools[finding.pools].messages.at(finding.message);
-    }
+    std::string_view key(const ReportFinding& finding) const { return m_keys.at(finding.key); }
+    /// The message in UTF-8, in the language of the texts the program installed (see SetTranslator).
+    std::string_view message(const ReportFinding& finding) const { return m_messages.at(finding.message); }
     const std::vector<DuplicateKey>& duplicates() const { return m_keyReport.duplicates; }
     /// Message lines of the first source whose key the second has.
     std::size_t paired() const { return m_keyReport.paired; }
@@ -105,15 +99,8 @@ public:
     std::string_view line(Side side, std::size_t number) const;
 
 private:
-    /// Where the findings of one thread go.
-    struct Pools {
-        std::vector<ReportFinding> findings;
-        TextPool keys{TextPool::Reuse::Last};
-        TextPool messages{TextPool::Reuse::Any};
-    };
-
     PairReport(std::shared_ptr<const LineBuffer> first, std::shared_ptr<const LineBuffer> second);
-    FindingSink keeper(std::uint8_t pools);
+    void keep(Finding&& finding);
     void arrange();
 
     std::shared_ptr<const LineBuffer> m_first;
@@ -121,7 +108,8 @@ private:
     CodePage m_firstCodePage = CodePage::Win1251;
     CodePage m_secondCodePage = CodePage::Win1251;
     std::vector<ReportFinding> m_findings;
-    std::array<Pools, 2> m_pools;
+    TextPool m_keys{TextPool::Reuse::Last};
+    TextPool m_messages{TextPool::Reuse::Any};
     KeyReport m_keyReport;
     std::vector<ReportGroup> m_groups;
     std::uint64_t m_rowCount = 0;

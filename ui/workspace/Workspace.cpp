@@ -16,8 +16,8 @@ namespace {
 
 constexpr CodePageGuess kEmptyGuess{std::nullopt, true, 1.0};
 
-bool& replacedFlag(ActionOutcome& outcome, SourceSlot slot) {
-    return slot == SourceSlot::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
+bool& replacedFlag(ActionOutcome& outcome, Side slot) {
+    return slot == Side::First ? outcome.firstSourceReplaced : outcome.secondSourceReplaced;
 }
 
 }  // namespace
@@ -39,27 +39,27 @@ std::string_view EnglishText(MessageKind kind) {
     return {};
 }
 
-Workspace::Slot& Workspace::slotOf(SourceSlot slot) {
-    return m_slots[slot == SourceSlot::First ? 0 : 1];
+Workspace::Slot& Workspace::slotOf(Side slot) {
+    return m_slots[IndexOf(slot)];
 }
 
-const Workspace::Slot& Workspace::slotOf(SourceSlot slot) const {
-    return m_slots[slot == SourceSlot::First ? 0 : 1];
+const Workspace::Slot& Workspace::slotOf(Side slot) const {
+    return m_slots[IndexOf(slot)];
 }
 
-const LineBuffer& Workspace::source(SourceSlot slot) const {
+const LineBuffer& Workspace::source(Side slot) const {
     return *slotOf(slot).lines;
 }
 
-const std::string& Workspace::loadFailure(SourceSlot slot) const {
+const std::string& Workspace::loadFailure(Side slot) const {
     return slotOf(slot).failure;
 }
 
-const CodePageGuess& Workspace::sourceCodePage(SourceSlot slot) const {
+const CodePageGuess& Workspace::sourceCodePage(Side slot) const {
     return slotOf(slot).codePage;
 }
 
-SlotRequest Workspace::nextRequest(SourceSlot slot, const std::filesystem::path& fileName) {
+SlotRequest Workspace::nextRequest(Side slot, const std::filesystem::path& fileName) {
     SlotRequest request{slot, fileName, ++m_requests};
     slotOf(slot).requested = fileName;
     slotOf(slot).latest = request.number;
@@ -75,9 +75,9 @@ void Workspace::propose(const std::filesystem::path& fileName, std::uint64_t num
     }
 }
 
-SlotRequest Workspace::requestRefresh(SourceSlot slot, const std::filesystem::path& fileName) {
+SlotRequest Workspace::requestRefresh(Side slot, const std::filesystem::path& fileName) {
     SlotRequest request = nextRequest(slot, fileName);
-    if (slot == SourceSlot::Second && !fileName.empty()) {
+    if (slot == Side::Second && !fileName.empty()) {
         propose(fileName, request.number);
     }
     return request;
@@ -96,7 +96,7 @@ SlotLoad Workspace::ReadSlot(const SlotRequest& request) {
         load.version = RegularFileStatusOrNone(request.fileName);
         LineBuffer lines;
         lines.loadFromFile(request.fileName);
-        load.codePage = DetectSampled(lines.bytes());
+        load.codePage = DetectFileCodePage(lines.bytes());
         load.lines = std::move(lines);
     } catch (const std::exception& error) {
         load.lines.reset();
@@ -127,14 +127,14 @@ ActionOutcome Workspace::finishRefresh(SlotLoad load) {
     const SlotRequest request = load.request;
     if (adopt(load)) {
         replacedFlag(outcome, request.slot) = true;
-        if (request.slot == SourceSlot::First && !request.fileName.empty()) {
+        if (request.slot == Side::First && !request.fileName.empty()) {
             propose(request.fileName, request.number);
         }
     }
     return outcome;
 }
 
-ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path& fileName,
+ActionOutcome Workspace::preProcess(Side slot, const std::filesystem::path& fileName,
                                     const PreprocessOptions& options, const Progress& progress) {
     ActionOutcome outcome;
     // Whatever load of this slot is still on its way is older than the reload below.
@@ -166,7 +166,7 @@ ActionOutcome Workspace::preProcess(SourceSlot slot, const std::filesystem::path
     return outcome;
 }
 
-bool Workspace::isCurrent(SourceSlot slot) const {
+bool Workspace::isCurrent(Side slot) const {
     const Slot& source = slotOf(slot);
     if (!source.failure.empty() || source.loadedName != source.requested || !source.loadedVersion) {
         return false;
@@ -175,8 +175,8 @@ bool Workspace::isCurrent(SourceSlot slot) const {
     return now && now->sameVersionAs(*source.loadedVersion);
 }
 
-std::optional<SourceSlot> Workspace::sourceAt(const std::filesystem::path& file) const {
-    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+std::optional<Side> Workspace::sourceAt(const std::filesystem::path& file) const {
+    for (const Side slot : {Side::First, Side::Second}) {
         const std::filesystem::path& named = slotOf(slot).requested;
         if (!named.empty() && SameFile(file, named)) {
             return slot;
@@ -188,7 +188,7 @@ std::optional<SourceSlot> Workspace::sourceAt(const std::filesystem::path& file)
 ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, const CombineOptions& options,
                                         const Progress& progress) {
     ActionOutcome outcome;
-    for (const SourceSlot slot : {SourceSlot::First, SourceSlot::Second}) {
+    for (const Side slot : {Side::First, Side::Second}) {
         const std::filesystem::path fileName = slotOf(slot).requested;
         // Loads still on their way would only bring what is read here, or something older.
         const SlotRequest reload = nextRequest(slot, fileName);
@@ -203,8 +203,8 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
         replacedFlag(outcome, slot) = true;
     }
 
-    Slot& first = slotOf(SourceSlot::First);
-    Slot& second = slotOf(SourceSlot::Second);
+    Slot& first = slotOf(Side::First);
+    Slot& second = slotOf(Side::Second);
     const bool firstWasEmpty = first.lines->empty();
     const bool secondWasEmpty = second.lines->empty();
     // An empty source receives a copy of the other: one that a report shares must stay as it is.
@@ -224,7 +224,7 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
             outcome.secondSourceReplaced = true;
         }
         outcome.outputReplaced = true;
-        m_outputCodePage = DetectSampled(m_output.bytes()).codePage;
+        m_outputCodePage = DetectFileCodePage(m_output.bytes()).codePage;
         if (sourceAt(target)) {
             const std::filesystem::path backup =
                 ReplaceKeepingBackup(target, [this](OutputSink& sink) { sink.write(m_output.bytes()); });
@@ -241,7 +241,7 @@ ActionOutcome Workspace::combineAndSave(const std::filesystem::path& target, con
 ActionOutcome Workspace::keyReport(const Progress& progress) {
     ActionOutcome outcome;
     outcome.report =
-        PairReport::Build(slotOf(SourceSlot::First).lines, slotOf(SourceSlot::Second).lines, progress);
+        PairReport::Build(slotOf(Side::First).lines, slotOf(Side::Second).lines, progress);
     return outcome;
 }
 

@@ -16,12 +16,10 @@
 #include "common/Progress.h"
 #include "preprocess/ByteConversion.h"
 #include "common/CodePageDetect.h"
+#include "messages/Side.h"
 #include "ui/workspace/PairReport.h"
 
 namespace lexmeld::ui {
-
-/// A source slot: a file-name field and the buffer kept in step with it.
-enum class SourceSlot { First, Second };
 
 /// The messages the window shows for the workspace; the window gives each in its language.
 enum class MessageKind {
@@ -49,7 +47,7 @@ struct UserMessage {
 /// A pass that "PreProcess" left undone because the file's text reads as another code page than the
 /// one its conversion goes from: whether to run it all the same is the user's to say.
 struct ConversionQuestion {
-    SourceSlot slot = SourceSlot::First;
+    Side slot = Side::First;
     std::filesystem::path fileName;
     /// The options of the pass, to run it with when the user says so.
     PreprocessOptions options;
@@ -69,14 +67,14 @@ struct ActionOutcome {
     /// The report the action made, to be shown; none for other actions.
     std::shared_ptr<const PairReport> report;
 
-    bool sourceReplaced(SourceSlot slot) const {
-        return slot == SourceSlot::First ? firstSourceReplaced : secondSourceReplaced;
+    bool sourceReplaced(Side slot) const {
+        return slot == Side::First ? firstSourceReplaced : secondSourceReplaced;
     }
 };
 
 /// A request to bring a slot in step with a file name, numbered in the order requests are made.
 struct SlotRequest {
-    SourceSlot slot = SourceSlot::First;
+    Side slot = Side::First;
     std::filesystem::path fileName;
     std::uint64_t number = 0;
 };
@@ -100,12 +98,12 @@ struct SlotLoad {
 /// three steps so that only its middle one, the reading, need leave the window's thread.
 class Workspace {
 public:
-    const LineBuffer& source(SourceSlot slot) const;
+    const LineBuffer& source(Side slot) const;
     const LineBuffer& output() const { return m_output; }
     /// Why the slot's file did not load the last time it was tried; empty when it loaded.
-    const std::string& loadFailure(SourceSlot slot) const;
+    const std::string& loadFailure(Side slot) const;
     /// The code page a source's lines seem to be in (ASCII when it is empty).
-    const CodePageGuess& sourceCodePage(SourceSlot slot) const;
+    const CodePageGuess& sourceCodePage(Side slot) const;
     /// The code page the output's lines seem to be in; nothing when they do not tell.
     std::optional<CodePage> outputCodePage() const { return m_outputCodePage; }
     /// The path of the source file named last, whose name part is proposed for saving (empty before
@@ -121,7 +119,7 @@ public:
     ///
     /// The first step of a refresh: numbers the request, which makes every earlier one of the slot
     /// stale, and lets the second slot propose the name.
-    SlotRequest requestRefresh(SourceSlot slot, const std::filesystem::path& fileName);
+    SlotRequest requestRefresh(Side slot, const std::filesystem::path& fileName);
     /// The second step: reads the file a request names. Touches no workspace, so it may run on any
     /// thread at any time. An empty name gives an empty buffer without reading anything.
     static SlotLoad ReadSlot(const SlotRequest& request);
@@ -135,12 +133,12 @@ public:
     /// fails after a pass that succeeded reports its own reason. A pass whose guard of the conversion
     /// refuses the file (see PreprocessOptions::guardConversion) is no failure: the outcome asks the
     /// question instead.
-    ActionOutcome preProcess(SourceSlot slot, const std::filesystem::path& fileName,
+    ActionOutcome preProcess(Side slot, const std::filesystem::path& fileName,
                              const PreprocessOptions& options, const Progress& progress = {});
 
     /// The source slot whose file `file` is (the same file under any name: another spelling, a link or
     /// a hard link); nothing when it is neither source's or does not exist.
-    std::optional<SourceSlot> sourceAt(const std::filesystem::path& file) const;
+    std::optional<Side> sourceAt(const std::filesystem::path& file) const;
 
     /// "Combine", once the output file is chosen: first loads again each named slot whose last load
     /// failed or whose file has changed since it loaded, then fills the output buffer from the two
@@ -170,13 +168,13 @@ private:
         std::string failure;
     };
 
-    Slot& slotOf(SourceSlot slot);
-    const Slot& slotOf(SourceSlot slot) const;
-    SlotRequest nextRequest(SourceSlot slot, const std::filesystem::path& fileName);
+    Slot& slotOf(Side slot);
+    const Slot& slotOf(Side slot) const;
+    SlotRequest nextRequest(Side slot, const std::filesystem::path& fileName);
     void propose(const std::filesystem::path& fileName, std::uint64_t number);
     /// Puts a load in place (or records why it failed); true when the buffer was replaced.
     bool adopt(SlotLoad& load);
-    bool isCurrent(SourceSlot slot) const;
+    bool isCurrent(Side slot) const;
 
     std::array<Slot, 2> m_slots;
     LineBuffer m_output;

@@ -157,16 +157,16 @@ TEST(PairReportTest, AReportKeepsShowingTheBuffersItWasMadeOf) {
     WriteBytes(dir / "en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n");
     WriteBytes(dir / "ru.msg", "{1}{}{Odin}\r\n");
     ui::Workspace workspace;
-    RefreshSlot(workspace, ui::SourceSlot::First, dir / "en.msg");
+    RefreshSlot(workspace, Side::First, dir / "en.msg");
     const ui::ActionOutcome made = workspace.keyReport();
     ASSERT_NE(made.report, nullptr);
     const PairReport& report = *made.report;
-    EXPECT_EQ(&report.line(Side::First, 1).front(), &workspace.source(ui::SourceSlot::First).line(0).front())
+    EXPECT_EQ(&report.line(Side::First, 1).front(), &workspace.source(Side::First).line(0).front())
         << "the report holds a copy of the buffer";
 
-    RefreshSlot(workspace, ui::SourceSlot::First, dir / "ru.msg");
+    RefreshSlot(workspace, Side::First, dir / "ru.msg");
     ASSERT_TRUE(workspace.combineAndSave(dir / "out.msg", {}).messages.empty());
-    ASSERT_EQ(LinesOf(workspace.source(ui::SourceSlot::Second)), Lines{"{1}{}{Odin}"});
+    ASSERT_EQ(LinesOf(workspace.source(Side::Second)), Lines{"{1}{}{Odin}"});
 
     EXPECT_EQ(report.line(Side::First, 2), "{2}{}{Two}");
     EXPECT_EQ(report.line(Side::Second, 1), "");

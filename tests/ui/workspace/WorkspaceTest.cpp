@@ -20,18 +20,17 @@ namespace {
 using ui::ActionOutcome;
 using ui::SlotLoad;
 using ui::SlotRequest;
-using ui::SourceSlot;
 using ui::UserMessage;
 using ui::Workspace;
 
-const SourceSlot kSlots[] = {SourceSlot::First, SourceSlot::Second};
+const Side kSlots[] = {Side::First, Side::Second};
 
-SourceSlot Other(SourceSlot slot) {
-    return slot == SourceSlot::First ? SourceSlot::Second : SourceSlot::First;
+Side Other(Side slot) {
+    return slot == Side::First ? Side::Second : Side::First;
 }
 
-const char* NameOf(SourceSlot slot) {
-    return slot == SourceSlot::First ? "first slot" : "second slot";
+const char* NameOf(Side slot) {
+    return slot == Side::First ? "first slot" : "second slot";
 }
 
 class WorkspaceTest : public ::testing::Test {
@@ -53,9 +52,9 @@ protected:
 
 TEST_F(WorkspaceTest, RefreshLoadsOrClearsTheSlotAndOnlyTheSecondProposesANameThatDoesNotLoad) {
     const struct {
-        SourceSlot slot;
+        Side slot;
         const char* proposedAfterMissing;
-    } cases[] = {{SourceSlot::First, "a.msg"}, {SourceSlot::Second, "missing.msg"}};
+    } cases[] = {{Side::First, "a.msg"}, {Side::Second, "missing.msg"}};
     const std::filesystem::path file = write("a.msg", "{1}{}{a}\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(NameOf(c.slot));
@@ -82,7 +81,7 @@ TEST_F(WorkspaceTest, RefreshLoadsOrClearsTheSlotAndOnlyTheSecondProposesANameTh
 }
 
 TEST_F(WorkspaceTest, PreProcessWithoutAFileNameOnlyAsksForOne) {
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const ActionOutcome outcome = workspace.preProcess(slot, {}, {}, recorder());
         EXPECT_EQ(outcome.messages, (std::vector<UserMessage>{{ui::MessageKind::SelectFile, ""}}));
@@ -96,7 +95,7 @@ TEST_F(WorkspaceTest, PreProcessWithoutAFileNameOnlyAsksForOne) {
 TEST_F(WorkspaceTest, PreProcessRewritesTheFileWithTheOptionsAndReloadsTheSlot) {
     PreprocessOptions options;
     options.codePage = CodePageConversion::Dos866ToWin1251;
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         positions.clear();
         // A continuation line after the word.
@@ -118,7 +117,7 @@ TEST_F(WorkspaceTest, AFailedPassIsReportedAndTheSlotReloadedFromTheUnchangedFil
     // Replace on with an empty from-value: the pass fails on the first byte.
     PreprocessOptions options;
     options.replace = true;
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const std::filesystem::path file = write("a.msg", "{1}{}{loaded}\r\n");
         RefreshSlot(workspace, slot, file);
@@ -139,7 +138,7 @@ TEST_F(WorkspaceTest, AGuardedPassOverATextInAnotherCodePageAsksInsteadOfFailing
     options.codePage = CodePageConversion::Dos866ToKoi8R;
     options.guardConversion = true;
     const std::string converted = RussianMessages(CodePage::Koi8R);
-    for (const SourceSlot slot : kSlots) {
+    for (const Side slot : kSlots) {
         SCOPED_TRACE(NameOf(slot));
         const std::filesystem::path file = write("ru.msg", converted);
         const ActionOutcome outcome = workspace.preProcess(slot, file, options);
@@ -177,15 +176,15 @@ TEST_F(WorkspaceTest, APassOnAMissingFileOrAFolderFailsOnceWithItsReasonAndKeeps
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RefreshSlot(workspace, SourceSlot::First, write("a.msg", "{1}{}{a}\r\n"));
-        const ActionOutcome outcome = workspace.preProcess(SourceSlot::First, dir / c.name, {});
+        RefreshSlot(workspace, Side::First, write("a.msg", "{1}{}{a}\r\n"));
+        const ActionOutcome outcome = workspace.preProcess(Side::First, dir / c.name, {});
         ASSERT_EQ(outcome.messages.size(), 1u);
         EXPECT_EQ(outcome.messages[0].text(), "Some problems 8((");
         EXPECT_NE(outcome.messages[0].detail.find(c.reason), std::string::npos) << outcome.messages[0].detail;
         EXPECT_NE(outcome.messages[0].detail.find(c.name), std::string::npos) << outcome.messages[0].detail;
-        EXPECT_FALSE(outcome.sourceReplaced(SourceSlot::First));
-        EXPECT_EQ(LinesOf(workspace.source(SourceSlot::First)), Lines{"{1}{}{a}"});
-        EXPECT_NE(workspace.loadFailure(SourceSlot::First).find(c.name), std::string::npos);
+        EXPECT_FALSE(outcome.sourceReplaced(Side::First));
+        EXPECT_EQ(LinesOf(workspace.source(Side::First)), Lines{"{1}{}{a}"});
+        EXPECT_NE(workspace.loadFailure(Side::First).find(c.name), std::string::npos);
     }
 }
 
@@ -201,12 +200,12 @@ TEST_F(WorkspaceTest, ALoadForAnEarlierRequestChangesNothing) {
     } cases[] = {
         {"a later refresh of the slot",
          [this](Workspace& w, const std::filesystem::path&) {
-             RefreshSlot(w, SourceSlot::First, dir / "b.msg");
+             RefreshSlot(w, Side::First, dir / "b.msg");
          },
          {"{2}{}{b}"}},
         {"a pass on the slot",
          [&](Workspace& w, const std::filesystem::path& file) {
-             w.preProcess(SourceSlot::First, file, toWin1251);
+             w.preProcess(Side::First, file, toWin1251);
          },
          {"{1}{}{" + kHelloWin1251 + "}"}},
         {"a combine",
@@ -218,12 +217,12 @@ TEST_F(WorkspaceTest, ALoadForAnEarlierRequestChangesNothing) {
         SCOPED_TRACE(c.what);
         Workspace fresh;
         const std::filesystem::path file = write("a.msg", "{1}{}{" + kHelloDos866 + "}\r\n");
-        RefreshSlot(fresh, SourceSlot::First, file);
-        const SlotLoad early = Workspace::ReadSlot(fresh.requestRefresh(SourceSlot::First, file));
+        RefreshSlot(fresh, Side::First, file);
+        const SlotLoad early = Workspace::ReadSlot(fresh.requestRefresh(Side::First, file));
         c.meanwhile(fresh, file);
         const ActionOutcome outcome = fresh.finishRefresh(early);
         EXPECT_FALSE(outcome.firstSourceReplaced);
-        EXPECT_EQ(LinesOf(fresh.source(SourceSlot::First)), c.expected);
+        EXPECT_EQ(LinesOf(fresh.source(Side::First)), c.expected);
     }
 }
 
@@ -233,18 +232,18 @@ TEST_F(WorkspaceTest, TheNameProposedLastIsTheOneRequestedLast) {
     {
         SCOPED_TRACE("a slow load of the first slot, then a name in the second");
         Workspace fresh;
-        const SlotRequest first = fresh.requestRefresh(SourceSlot::First, a);
-        const SlotRequest second = fresh.requestRefresh(SourceSlot::Second, b);
+        const SlotRequest first = fresh.requestRefresh(Side::First, a);
+        const SlotRequest second = fresh.requestRefresh(Side::Second, b);
         fresh.finishRefresh(Workspace::ReadSlot(second));
         fresh.finishRefresh(Workspace::ReadSlot(first));
         EXPECT_EQ(fresh.proposedSaveName().string(), "b.msg");
-        EXPECT_EQ(LinesOf(fresh.source(SourceSlot::First)), Lines{"{1}{}{a}"});
+        EXPECT_EQ(LinesOf(fresh.source(Side::First)), Lines{"{1}{}{a}"});
     }
     {
         SCOPED_TRACE("a name in the second slot, then the first slot's file");
         Workspace fresh;
-        const SlotRequest second = fresh.requestRefresh(SourceSlot::Second, b);
-        const SlotRequest first = fresh.requestRefresh(SourceSlot::First, a);
+        const SlotRequest second = fresh.requestRefresh(Side::Second, b);
+        const SlotRequest first = fresh.requestRefresh(Side::First, a);
         fresh.finishRefresh(Workspace::ReadSlot(first));
         fresh.finishRefresh(Workspace::ReadSlot(second));
         EXPECT_EQ(fresh.proposedSaveName().string(), "a.msg");
@@ -255,18 +254,18 @@ TEST_F(WorkspaceTest, TheNameProposedLastIsTheOneRequestedLast) {
 TEST_F(WorkspaceTest, ALoadTellsWhyItFailedOrWhichCodePageItFound) {
     const std::string russian =
         EncodeUtf8(CodePage::Dos866, "{1}{}{Привет, мир! Это проверка кодировки.}\r\n").bytes;
-    RefreshSlot(workspace, SourceSlot::First, write("ru.msg", russian));
-    EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
-    EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
+    RefreshSlot(workspace, Side::First, write("ru.msg", russian));
+    EXPECT_TRUE(workspace.loadFailure(Side::First).empty());
+    EXPECT_EQ(workspace.sourceCodePage(Side::First).codePage, CodePage::Dos866);
 
-    RefreshSlot(workspace, SourceSlot::First, dir / "missing.msg");
-    const std::string& failure = workspace.loadFailure(SourceSlot::First);
+    RefreshSlot(workspace, Side::First, dir / "missing.msg");
+    const std::string& failure = workspace.loadFailure(Side::First);
     EXPECT_NE(failure.find("missing.msg"), std::string::npos) << failure;
-    EXPECT_EQ(workspace.sourceCodePage(SourceSlot::First).codePage, CodePage::Dos866);
+    EXPECT_EQ(workspace.sourceCodePage(Side::First).codePage, CodePage::Dos866);
 
-    RefreshSlot(workspace, SourceSlot::First, {});
-    EXPECT_TRUE(workspace.loadFailure(SourceSlot::First).empty());
-    EXPECT_TRUE(workspace.sourceCodePage(SourceSlot::First).ascii);
+    RefreshSlot(workspace, Side::First, {});
+    EXPECT_TRUE(workspace.loadFailure(Side::First).empty());
+    EXPECT_TRUE(workspace.sourceCodePage(Side::First).ascii);
 }
 
 /// A workspace with an English source and its Russian partner loaded.
@@ -275,9 +274,9 @@ protected:
     void SetUp() override { loadBoth(); }
 
     void loadBoth() {
-        RefreshSlot(workspace, SourceSlot::First,
+        RefreshSlot(workspace, Side::First,
                     write("en.msg", "{100}{}{Hello}\r\n#note\r\n{101}{}{Bye}\r\n"));
-        RefreshSlot(workspace, SourceSlot::Second, write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n"));
+        RefreshSlot(workspace, Side::Second, write("ru.msg", "{101}{}{Poka}\r\n{100}{}{Privet}\r\n"));
     }
 };
 
@@ -298,7 +297,7 @@ TEST_F(WorkspaceCombineTest, SavesTheOutputBuiltWithTheOptions) {
 }
 
 TEST_F(WorkspaceCombineTest, AnEmptySourceReceivesACopyOfTheOther) {
-    for (const SourceSlot empty : kSlots) {
+    for (const Side empty : kSlots) {
         SCOPED_TRACE(NameOf(empty));
         loadBoth();
         RefreshSlot(workspace, empty, {});
@@ -315,8 +314,8 @@ TEST_F(WorkspaceCombineTest, AnEmptySourceReceivesACopyOfTheOther) {
 TEST_F(WorkspaceCombineTest, BothSourcesEmptyIsReportedAndKeepsThePreviousOutput) {
     ASSERT_TRUE(workspace.combineAndSave(dir / "first.msg", {}).messages.empty());
     const Lines previous = LinesOf(workspace.output());
-    RefreshSlot(workspace, SourceSlot::First, {});
-    RefreshSlot(workspace, SourceSlot::Second, {});
+    RefreshSlot(workspace, Side::First, {});
+    RefreshSlot(workspace, Side::Second, {});
     const ActionOutcome outcome = workspace.combineAndSave(dir / "second.msg", {}, recorder());
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].text(), "Something wrong! Check input files!");
@@ -365,14 +364,14 @@ TEST_F(WorkspaceCombineTest, CombinesTheNamedFilesAsTheyAreNow) {
          "",
          {"#{100}{}{Hello}", "{100}{}{Salute}", "#note", "#{101}{}{Bye}", "{101}{}{Ciao}"}},
         {"the second slot names a file that did not load",
-         [this] { RefreshSlot(workspace, SourceSlot::Second, dir / "missing.msg"); },
+         [this] { RefreshSlot(workspace, Side::Second, dir / "missing.msg"); },
          "missing.msg",
          {}},
         {"the first file was removed", [this] { std::filesystem::remove(dir / "en.msg"); }, "en.msg", {}},
         {"the first file failed to load and is there now",
          [this] {
              std::filesystem::rename(dir / "en.msg", dir / "later.msg");
-             RefreshSlot(workspace, SourceSlot::First, dir / "en.msg");
+             RefreshSlot(workspace, Side::First, dir / "en.msg");
              std::filesystem::rename(dir / "later.msg", dir / "en.msg");
          },
          "",
@@ -405,15 +404,15 @@ TEST_F(WorkspaceCombineTest, SavingOverASourceKeepsItAsABackupBesideTheNameChose
     const struct {
         const char* what;
         const char* chosen;
-        SourceSlot source;
+        Side source;
         std::function<void()> prepare;
     } cases[] = {
-        {"the second source", "ru.msg", SourceSlot::Second, [] {}},
-        {"the first source", "en.msg", SourceSlot::First, [] {}},
-        {"another spelling of the second", "./ru.msg", SourceSlot::Second, [] {}},
-        {"a hard link to the second", "hard.msg", SourceSlot::Second,
+        {"the second source", "ru.msg", Side::Second, [] {}},
+        {"the first source", "en.msg", Side::First, [] {}},
+        {"another spelling of the second", "./ru.msg", Side::Second, [] {}},
+        {"a hard link to the second", "hard.msg", Side::Second,
          [this] { std::filesystem::create_hard_link(dir / "ru.msg", dir / "hard.msg"); }},
-        {"a symbolic link to the first", "soft.msg", SourceSlot::First,
+        {"a symbolic link to the first", "soft.msg", Side::First,
          [this] { std::filesystem::create_symlink("en.msg", dir / "soft.msg"); }},
     };
     for (const auto& c : cases) {
@@ -444,9 +443,9 @@ TEST_F(WorkspaceCombineTest, OnlyTheFilesOfTheSourcesAreSources) {
     EXPECT_EQ(workspace.sourceAt(dir / "other.msg"), std::nullopt);
     EXPECT_EQ(workspace.sourceAt(dir / "missing.msg"), std::nullopt);
     EXPECT_EQ(workspace.sourceAt(dir.path()), std::nullopt);
-    RefreshSlot(workspace, SourceSlot::Second, {});
+    RefreshSlot(workspace, Side::Second, {});
     EXPECT_EQ(workspace.sourceAt(dir / "ru.msg"), std::nullopt);
-    EXPECT_EQ(workspace.sourceAt(dir / "en.msg"), SourceSlot::First);
+    EXPECT_EQ(workspace.sourceAt(dir / "en.msg"), Side::First);
 }
 
 // A backup left by an earlier run may be the only copy of an older text: it is never replaced.
@@ -471,7 +470,7 @@ TEST_F(WorkspaceCombineTest, TellsTheOutputsCodePageWhenItsLettersDo) {
                                            "{100}{}{Привет, мир! Это проверка кодировки.}\r\n"
                                            "{101}{}{Съешь же ещё этих мягких французских булок.}\r\n")
                                     .bytes;
-    RefreshSlot(workspace, SourceSlot::Second, write("ru.msg", russian));
+    RefreshSlot(workspace, Side::Second, write("ru.msg", russian));
     ASSERT_TRUE(workspace.combineAndSave(dir / "out.msg", {}).messages.empty());
     EXPECT_EQ(workspace.outputCodePage(), CodePage::Koi8R);
 }

@@ -1,9 +1,8 @@
-#include "combine/KeyReport.h"
+#include "messages/KeyReport.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
-
-#include "messages/KeyMerge.h"
 
 namespace lexmeld {
 namespace {
@@ -24,8 +23,9 @@ std::vector<std::string> InOrderSeen(std::vector<SeenKey> seen) {
     return keys;
 }
 
-DuplicateKey Duplicate(int source, std::string_view key, std::span<const std::uint32_t> lines) {
-    DuplicateKey duplicate{.source = source, .key = std::string(key), .lines = {}, .winner = lines.back() + 1u};
+DuplicateKey Duplicate(Side source, std::string_view key, std::span<const std::uint32_t> lines) {
+    DuplicateKey duplicate{
+        .source = source, .key = std::string(key), .lines = {}, .winner = lines.back() + 1u};
     duplicate.lines.reserve(lines.size());
     for (const std::uint32_t line : lines) {
         duplicate.lines.push_back(line + 1u);
@@ -41,31 +41,40 @@ void AppendByFirstLine(std::vector<DuplicateKey> found, std::vector<DuplicateKey
 
 }  // namespace
 
-KeyReport BuildKeyReport(const LineBuffer& first, const LineBuffer& second) {
+KeyReport BuildKeyReport(const LineSource& first, const LineSource& second) {
     KeyReport report;
     std::vector<SeenKey> untranslated;
     std::vector<SeenKey> obsolete;
     std::vector<DuplicateKey> firstDuplicates;
     std::vector<DuplicateKey> secondDuplicates;
+    KeyLookups& lookups = report.lookups;
+    lookups.both.reserve(std::min(first.count, second.count));
     ForEachKey(first, second, [&](const KeyLines& key) {
         if (key.first.empty()) {
             obsolete.push_back({key.second.front(), std::string(key.key)});
+            lookups.secondOnly.push_back(key.second.back());
         } else if (key.second.empty()) {
             untranslated.push_back({key.first.front(), std::string(key.key)});
+            lookups.firstOnly.push_back(key.first.back());
         } else {
             report.paired += key.first.size();
+            lookups.both.push_back({key.first.back(), key.second.back()});
         }
         if (key.first.size() > 1) {
-            firstDuplicates.push_back(Duplicate(1, key.key, key.first));
+            firstDuplicates.push_back(Duplicate(Side::First, key.key, key.first));
         }
         if (key.second.size() > 1) {
-            secondDuplicates.push_back(Duplicate(2, key.key, key.second));
+            secondDuplicates.push_back(Duplicate(Side::Second, key.key, key.second));
         }
     });
     report.untranslated = InOrderSeen(std::move(untranslated));
     report.obsolete = InOrderSeen(std::move(obsolete));
     AppendByFirstLine(std::move(firstDuplicates), report.duplicates);
     AppendByFirstLine(std::move(secondDuplicates), report.duplicates);
+    std::sort(lookups.firstOnly.begin(), lookups.firstOnly.end());
+    std::sort(lookups.secondOnly.begin(), lookups.secondOnly.end());
+    std::sort(lookups.both.begin(), lookups.both.end(),
+              [](const PairedKey& a, const PairedKey& b) { return a.second < b.second; });
     return report;
 }
 

@@ -1,4 +1,4 @@
-#include "combine/KeyReport.h"
+#include "messages/KeyReport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,16 +53,16 @@ TEST_F(KeyReportTest, ListsEveryKindOfKey) {
     ASSERT_EQ(report.duplicates.size(), 4u);
 
     struct Expected {
-        int source;
+        Side source;
         const char* key;
         std::vector<std::size_t> lines;
         std::size_t winner;
     };
     const Expected expected[] = {
-        {1, "1", {1, 4, 9}, 9},
-        {1, "2", {2, 7}, 7},
-        {2, "2", {1, 3}, 3},
-        {2, "4", {2, 6}, 6},
+        {Side::First, "1", {1, 4, 9}, 9},
+        {Side::First, "2", {2, 7}, 7},
+        {Side::Second, "2", {1, 3}, 3},
+        {Side::Second, "4", {2, 6}, 6},
     };
     for (std::size_t i = 0; i < report.duplicates.size(); ++i) {
         SCOPED_TRACE(expected[i].key);
@@ -76,13 +76,13 @@ TEST_F(KeyReportTest, ListsEveryKindOfKey) {
 TEST_F(KeyReportTest, WinnerIsTheLineTheLookupReturns) {
     for (const DuplicateKey& duplicate : BuildKeyReport(m_first, m_second).duplicates) {
         SCOPED_TRACE(duplicate.key);
-        const LineBuffer& source = duplicate.source == 1 ? m_first : m_second;
+        const LineBuffer& source = duplicate.source == Side::First ? m_first : m_second;
         EXPECT_EQ(source.line(duplicate.winner - 1), FindLineByKey(source, duplicate.key));
     }
 }
 
 // The report worked out the slow way, line by line with the walking lookup FindLineByKey.
-using DuplicateTuple = std::tuple<int, std::string, std::vector<std::size_t>, std::size_t>;
+using DuplicateTuple = std::tuple<Side, std::string, std::vector<std::size_t>, std::size_t>;
 
 bool IsKeyed(std::string_view line) {
     return !line.empty() && line.front() != '#';
@@ -109,7 +109,7 @@ std::vector<std::string> KeysWithoutLineIn(const LineBuffer& from, const LineBuf
     return missing;
 }
 
-std::vector<DuplicateTuple> WalkedDuplicates(int source, const LineBuffer& buffer) {
+std::vector<DuplicateTuple> WalkedDuplicates(Side source, const LineBuffer& buffer) {
     std::vector<DuplicateTuple> duplicates;
     for (const std::string& key : DistinctKeys(buffer)) {
         std::vector<std::size_t> lines;
@@ -125,8 +125,11 @@ std::vector<DuplicateTuple> WalkedDuplicates(int source, const LineBuffer& buffe
     return duplicates;
 }
 
-TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
-    MessageGenerator generator(11);
+/// Calls `check(first, second)` for 300 generated pairs of sources: the first with keys the second
+/// lacks, the second without the first two sample keys.
+template <typename Check>
+void ForGeneratedSources(std::uint32_t seed, Check&& check) {
+    MessageGenerator generator(seed);
     std::vector<std::string> firstKeys = SampleKeys();
     firstKeys.insert(firstKeys.end(), MissingKeys().begin(), MissingKeys().end());
     const std::vector<std::string> secondKeys(SampleKeys().begin() + 2, SampleKeys().end());
@@ -134,6 +137,12 @@ TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
         SCOPED_TRACE("round " + std::to_string(round));
         const LineBuffer first = MakeBuffer(generator.lines(30, firstKeys));
         const LineBuffer second = MakeBuffer(generator.lines(30, secondKeys));
+        check(first, second);
+    }
+}
+
+TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
+    ForGeneratedSources(11, [](const LineBuffer& first, const LineBuffer& second) {
         const KeyReport report = BuildKeyReport(first, second);
 
         EXPECT_EQ(report.untranslated, KeysWithoutLineIn(first, second));
@@ -147,11 +156,55 @@ TEST(KeyReport, AgreesWithTheWalkingLookupOnGeneratedSources) {
         for (const DuplicateKey& duplicate : report.duplicates) {
             duplicates.emplace_back(duplicate.source, duplicate.key, duplicate.lines, duplicate.winner);
         }
-        std::vector<DuplicateTuple> expected = WalkedDuplicates(1, first);
-        const std::vector<DuplicateTuple> ofSecond = WalkedDuplicates(2, second);
+        std::vector<DuplicateTuple> expected = WalkedDuplicates(Side::First, first);
+        const std::vector<DuplicateTuple> ofSecond = WalkedDuplicates(Side::Second, second);
         expected.insert(expected.end(), ofSecond.begin(), ofSecond.end());
         EXPECT_EQ(duplicates, expected);
+    });
+}
+
+/// The 0-based line a walk finds last for `key`; npos when no message line has it.
+std::size_t LastLineWith(const LineBuffer& buffer, const std::string& key) {
+    std::size_t last = std::string::npos;
+    for (std::size_t i = 0; i < buffer.count(); ++i) {
+        if (IsKeyed(buffer.line(i)) && ExtractKey(buffer.line(i)) == key) {
+            last = i;
+        }
     }
+    return last;
+}
+
+TEST(KeyReport, LookupsAreTheLinesTheWalkingLookupTakes) {
+    ForGeneratedSources(12, [](const LineBuffer& first, const LineBuffer& second) {
+        const KeyLookups lookups = BuildKeyReport(first, second).lookups;
+
+        std::vector<std::uint32_t> firstOnly;
+        std::vector<std::tuple<std::uint32_t, std::uint32_t>> both;
+        for (const std::string& key : DistinctKeys(first)) {
+            const auto a = static_cast<std::uint32_t>(LastLineWith(first, key));
+            if (const std::size_t b = LastLineWith(second, key); b == std::string::npos) {
+                firstOnly.push_back(a);
+            } else {
+                both.emplace_back(static_cast<std::uint32_t>(b), a);
+            }
+        }
+        std::vector<std::uint32_t> secondOnly;
+        for (const std::string& key : DistinctKeys(second)) {
+            if (LastLineWith(first, key) == std::string::npos) {
+                secondOnly.push_back(static_cast<std::uint32_t>(LastLineWith(second, key)));
+            }
+        }
+        std::sort(firstOnly.begin(), firstOnly.end());
+        std::sort(secondOnly.begin(), secondOnly.end());
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(lookups.firstOnly, firstOnly);
+        EXPECT_EQ(lookups.secondOnly, secondOnly);
+        std::vector<std::tuple<std::uint32_t, std::uint32_t>> found;
+        for (const PairedKey& key : lookups.both) {
+            found.emplace_back(key.second, key.first);
+        }
+        EXPECT_EQ(found, both);
+    });
 }
 
 TEST(KeyReport, EmptySecondLeavesEveryKeyUntranslated) {
