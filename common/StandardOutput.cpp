@@ -28,7 +28,7 @@ public:
     ~Buffer() override {
         try {
             m_writer.flush();
-        } catch (const Error&) {
+        } catch (const Error&) {  // NOLINT(bugprone-empty-catch)
             // Only finish() can report a failure; here the output is already lost.
         }
     }

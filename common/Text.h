@@ -52,7 +52,7 @@ Text TrPlural(const char* one, const char* many, unsigned long count, std::initi
 
 /// Marks `format` for translation where it is only stored (xgettext keyword TrNoop); TrText(format)
 /// makes it a text later.
-constexpr const char* TrNoop(const char* format) {
+constexpr const char* TrNoop(const char* format) noexcept {
     return format;
 }
 

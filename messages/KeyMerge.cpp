@@ -94,7 +94,7 @@ void ForEachKey(const LineSource& first, const LineSource& second,
     if (first.count >= kLargeSource && second.count >= kLargeSource) {
         try {
             sorted = std::async(std::launch::async, [&second] { return SortedEntries(second); });
-        } catch (const std::system_error&) {
+        } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
             // Without a thread to spare, one after the other.
         }
     }

@@ -40,13 +40,13 @@ public:
             for (std::size_t i = 0; i < started; ++i) {
                 m_workers.emplace_back([this] { work(); });
             }
-        } catch (const std::system_error&) {
+        } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
             // The threads there are do the work; with none, the calling thread does it all.
         }
     }
     ~OrderedPieces() {
         {
-            const std::lock_guard lock(m_mutex);
+            const std::scoped_lock lock(m_mutex);
             m_stop = true;
         }
         m_changed.notify_all();
@@ -69,7 +69,7 @@ public:
                 sink(std::move(item));
             }
             {
-                const std::lock_guard lock(m_mutex);
+                const std::scoped_lock lock(m_mutex);
                 m_delivered = piece + 1;
             }
             m_changed.notify_all();
@@ -112,7 +112,7 @@ private:
             }
             Slot slot = run(piece);
             {
-                const std::lock_guard lock(m_mutex);
+                const std::scoped_lock lock(m_mutex);
                 m_slots[piece] = std::move(slot);
             }
             m_changed.notify_all();

@@ -180,6 +180,8 @@ void StructureRun::checkLogicalLine(std::size_t i, std::string_view line, const 
     const MessageLine parts = ParseMessageLine(line);
     const std::string_view key = parts.carriesKey ? parts.key : std::string_view();
     if (!parts.problem.empty() && m_checks.has(Check::Shape)) {
+        // `problem` views a whole literal, which ends in its NUL.
+        // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
         add(Check::Shape, i, key, TrText(parts.problem.data()), sink);
     }
     if (parts.keyGroup && m_checks.has(Check::Key)) {

@@ -552,6 +552,7 @@ std::vector<JournalRecord> TranslationSession::unsavedEdits() const {
 
 void TranslationSession::checkEncodable() const {
     std::vector<std::uint32_t> entries;
+    entries.reserve(m_edited.size());
     for (const auto& [entry, text] : m_edited) {
         entries.push_back(entry);
     }

@@ -86,7 +86,7 @@ std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& folde
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    const QString chosen = dialog.selectedFiles().constFirst();
+    QString chosen = dialog.selectedFiles().constFirst();
     // A dialog of the desktop's own asks its usual question and never this one.
     if (chosen != dialog.answered()) {
         const QString asked = dialog.questionFor(chosen);

@@ -58,8 +58,8 @@ QString findingMessage(const PairReport& report, const ReportFinding& finding) {
     }
 }
 
-const QString kItemIndent = QStringLiteral("    ");
-const QString kLineIndent = QStringLiteral("        ");
+constexpr QLatin1String kItemIndent("    ");
+constexpr QLatin1String kLineIndent("        ");
 
 }  // namespace
 

@@ -20,9 +20,9 @@ namespace {
 
 // Where the build puts the compiled translations among the program's resources: the windows' own, and
 // the libraries' (lexmeld-cli's catalogues).
-const QString kTranslationFolder = QStringLiteral(":/lexmeld/i18n");
-const QString kLibraryTranslationFolder = QStringLiteral(":/lexmeld/library-i18n");
-const QString kTranslatorName = QStringLiteral("lexmeldTranslator");
+constexpr QLatin1String kTranslationFolder(":/lexmeld/i18n");
+constexpr QLatin1String kLibraryTranslationFolder(":/lexmeld/library-i18n");
+constexpr QLatin1String kTranslatorName("lexmeldTranslator");
 
 /// The libraries' texts in the windows' language: the catalogue, and every translation it gave, kept
 /// for as long as the program runs, as a Text may use one on any thread at any time.
@@ -41,7 +41,7 @@ LibraryTexts& Library() {
 
 const char* TranslateLibraryText(const char* format, const char* plural, unsigned long count) {
     LibraryTexts& texts = Library();
-    const std::lock_guard lock(texts.mutex);
+    const std::scoped_lock lock(texts.mutex);
     if (!texts.catalog) {
         return nullptr;
     }
@@ -63,7 +63,7 @@ const char* TranslateLibraryText(const char* format, const char* plural, unsigne
 void InstallLibraryTexts(const QString& code) {
     LibraryTexts& texts = Library();
     {
-        const std::lock_guard lock(texts.mutex);
+        const std::scoped_lock lock(texts.mutex);
         texts.given.clear();
         texts.catalog.reset();
         if (!code.isEmpty()) {
