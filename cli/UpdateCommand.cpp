@@ -18,7 +18,6 @@
 namespace lexmeld::cli {
 namespace {
 
-
 /// What update was asked to do.
 struct UpdateRequest {
     std::string previous;
@@ -41,15 +40,16 @@ std::string TextAt(const MessageFile& file, std::size_t line) {
 /// and its previous OLD (none when its folder lacks it).
 UpdatedPair Compare(const PairJob& files, const UpdateRequest& request) {
     const std::filesystem::path& translationPath = *files.second;
-    MessageFile original = MessageFile::read(*files.first, request.templateEncoding, request.forceEncoding);
-    MessageFile previous =
-        files.previous ? MessageFile::read(*files.previous, request.templateEncoding, request.forceEncoding)
-                       : MessageFile();
+    MessageFile original = MessageFile::read(*files.first, request.templateEncoding, request.forceEncoding,
+                                             "--template-encoding");
+    MessageFile previous = files.previous ? MessageFile::read(*files.previous, request.templateEncoding,
+                                                              request.forceEncoding, "--template-encoding")
+                                          : MessageFile();
     previous.indexKeys();
     const CodePage newPage = original.codePage().value_or(CodePage::Win1251);
     MessageFile translation =
         std::filesystem::exists(translationPath)
-            ? MessageFile::read(translationPath, request.encoding, request.forceEncoding)
+            ? MessageFile::read(translationPath, request.encoding, request.forceEncoding, "--encoding")
             : MessageFile::missing(translationPath, newPage);
     const AlignedPair aligned(std::move(original), std::move(translation));
     const std::vector<std::uint32_t> changedEntries = ChangedOriginals(previous, aligned);

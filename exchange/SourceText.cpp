@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "messages/MessageKey.h"
-#include "common/Error.h"
-#include "messages/MessageLine.h"
-#include "exchange/NotPreprocessedError.h"
 #include "common/CodePageDetect.h"
 #include "common/CodePageMismatch.h"
+#include "common/Error.h"
+#include "exchange/NotPreprocessedError.h"
 #include "messages/LineBreakRule.h"
+#include "messages/MessageKey.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 namespace {
@@ -48,13 +48,18 @@ std::optional<CodePage> ChooseCodePageOrFail(std::string_view bytes, std::option
             return given;
         }
         if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(bytes), *given)) {
-            throw CodePageMismatch(std::string(name), *readsAs, *given, std::string(option));
+            throw CodePageMismatch(std::string(name), *readsAs, *given,
+                                   option.empty() ? "the chosen code page" : std::string(option));
         }
         return given;
     }
     const CodePageGuess guess = DetectFileCodePage(bytes);
     if (guess.ascii) {
         return std::nullopt;
+    }
+    if (!guess.codePage && option.empty()) {
+        throw Error(TrText("cannot tell which code page %1 is written in; choose dos866, win1251 or koi8r",
+                           {std::string(name)}));
     }
     if (!guess.codePage) {
         throw Error(

@@ -16,7 +16,7 @@ namespace lexmeld {
 /// be in (see DetectFileCodePage); nullopt for a file without a byte above 0x7F, which every code page
 /// reads alike. Throws lexmeld::Error naming the file and `option` when detection is unsure, and
 /// CodePageMismatch when a sample of the text (see SampleOf) clearly reads as another code page than `given`,
-/// unless `trustGiven`.
+/// unless `trustGiven`. Without an `option` the texts ask to choose a code page.
 std::optional<CodePage> ChooseCodePageOrFail(std::string_view bytes, std::optional<CodePage> given,
                                              std::string_view name, std::string_view option,
                                              bool trustGiven = false);

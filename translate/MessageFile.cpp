@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "common/CodePageDetect.h"
-#include "common/CodePageMismatch.h"
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
-#include "messages/MessageLine.h"
 #include "exchange/SourceText.h"
 #include "messages/KeyMerge.h"
 #include "messages/MessageKey.h"
+#include "messages/MessageLine.h"
 
 namespace lexmeld {
 namespace {
@@ -39,18 +37,6 @@ FileRead ReadAll(const std::filesystem::path& path) {
     bytes->resize(used);
     reader.requireUnchanged();
     return {std::move(bytes), reader.status()};
-}
-
-std::optional<CodePage> DetectedCodePage(std::string_view bytes, const std::filesystem::path& path) {
-    const CodePageGuess guess = DetectSampled(bytes);
-    if (guess.ascii) {
-        return std::nullopt;
-    }
-    if (!guess.codePage) {
-        throw Error(TrText("cannot tell which code page %1 is written in; choose dos866, win1251 or koi8r",
-                           {Quoted(path)}));
-    }
-    return guess.codePage;
 }
 
 bool IsAscii(std::string_view bytes) {
@@ -88,15 +74,10 @@ MessageFile MessageFile::missing(std::filesystem::path path, CodePage codePage) 
 }
 
 MessageFile MessageFile::read(std::filesystem::path path, std::optional<CodePage> codePage,
-                              bool trustCodePage) {
+                              bool trustCodePage, std::string_view option) {
     FileRead read = ReadAll(path);
-    const std::string_view bytes(*read.bytes);
-    if (codePage && !trustCodePage) {
-        if (const std::optional<CodePage> readsAs = ReadsAsAnother(SampleOf(bytes), *codePage)) {
-            throw CodePageMismatch(path.filename().string(), *readsAs, *codePage, "the chosen code page");
-        }
-    }
-    const std::optional<CodePage> readIn = codePage ? codePage : DetectedCodePage(bytes, path);
+    const std::optional<CodePage> readIn =
+        ChooseCodePageOrFail(*read.bytes, codePage, path.filename().string(), option, trustCodePage);
     MessageFile file(std::move(path), std::move(read.bytes), readIn);
     file.m_exists = true;
     file.m_status = read.status;

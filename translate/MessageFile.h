@@ -65,9 +65,10 @@ public:
     /// Reads the file at `path` in `codePage`, or in the code page its text tells when not given
     /// (nullopt for a file without a byte above 0x7F). Throws lexmeld::Error when it cannot be read
     /// or its code page cannot be told, and CodePageMismatch when its text clearly reads as another
-    /// code page than `codePage`, unless `trustCodePage`.
+    /// code page than `codePage`, unless `trustCodePage`; both name `option` as the way to choose the
+    /// code page when one is given (see ChooseCodePageOrFail).
     static MessageFile read(std::filesystem::path path, std::optional<CodePage> codePage,
-                            bool trustCodePage = false);
+                            bool trustCodePage = false, std::string_view option = {});
 
     const std::filesystem::path& path() const { return m_path; }
     /// The name messages call it by.

@@ -107,5 +107,32 @@ TEST_F(UpdateCommandTest, MixingAFileAndAFolderIsAUsageError) {
     EXPECT_NE(missing.err.find("none.msg"), std::string::npos) << missing.err;
 }
 
+TEST_F(UpdateCommandTest, AFileWhoseCodePageCannotBeToldNamesTheOptionThatTellsIt) {
+    writePair();
+    // Two letters are too few to tell the code pages apart.
+    write("unsure.msg", "{1}{}{\xE0\xE1}\r\n");
+    const struct {
+        std::vector<std::string> files;
+        std::string option;
+    } cases[] = {
+        {{"--previous", "unsure.msg", "new.msg", "ru.msg"}, "--template-encoding"},
+        {{"--previous", "old.msg", "unsure.msg", "ru.msg"}, "--template-encoding"},
+        {{"--previous", "old.msg", "new.msg", "unsure.msg"}, "--encoding"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        std::vector<std::string> args{"update", c.files[0]};
+        for (std::size_t i = 1; i < c.files.size(); ++i) {
+            args.push_back(path(c.files[i]));
+        }
+        const CliRun run = RunCliWith(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(
+            run.err.find("cannot tell which code page unsure.msg is written in; name it with " + c.option),
+            std::string::npos)
+            << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace lexmeld
