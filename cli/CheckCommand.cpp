@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <exception>
-#include <future>
 #include <optional>
 #include <ostream>
-#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -123,31 +121,28 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
                           : CheckedText{{}, lines, FileCodePage{}};
         };
         pair.report = BuildKeyReport(*firstLines, *secondLines);
-        // The checks among entries take in the pair's entries beside the other checks.
-        std::future<void> entries;
+        // The checks among entries take in the pair's entries as the pair checks read its lines.
+        std::optional<ConsistencyEntries> entries;
         if (kept) {
-            const auto takeEntries = [&] {
-                extra.takeEntries(first->file.codePage.codePage, second->file.codePage.codePage, pair.report,
-                                  second->file.path.string());
-            };
-            try {
-                entries = std::async(std::launch::async, takeEntries);
-            } catch (const std::system_error&) {
-                takeEntries();
-            }
+            entries.emplace(
+                extra.entriesOf(first->file.codePage.codePage, second->file.codePage.codePage, pair.report));
         }
         std::vector<Finding> pairFindings;
-        CheckTextPair(
-            text(first, *firstLines), text(second, *secondLines), pair.report, results.checks,
-            [&](Finding&& finding) {
-                if (IsPairCheck(finding.check)) {
-                    pairFindings.push_back(std::move(finding));
-                } else {
-                    (finding.side == Side::First ? first : second)->findings.push_back(std::move(finding));
-                }
-            });
-        if (entries.valid()) {
-            entries.get();
+        const FindingSink sink = [&](Finding&& finding) {
+            if (IsPairCheck(finding.check)) {
+                pairFindings.push_back(std::move(finding));
+            } else {
+                (finding.side == Side::First ? first : second)->findings.push_back(std::move(finding));
+            }
+        };
+        if (entries) {
+            CheckTextPair(text(first, *firstLines), text(second, *secondLines), pair.report, *entries,
+                          results.checks, sink);
+            extra.takeEntries(*entries, second->file.path.string());
+            entries.reset();
+        } else {
+            CheckTextPair(text(first, *firstLines), text(second, *secondLines), pair.report, results.checks,
+                          sink);
         }
         if (first && second) {
             extra.checkPair({*firstLines, first->file.codePage.codePage},

@@ -113,11 +113,14 @@ std::pair<const LineBuffer*, const LineBuffer*> TranslationChecks::hold(LineBuff
     return {kept.original.get(), kept.translation.get()};
 }
 
-void TranslationChecks::takeEntries(CodePage originalCodePage, CodePage translationCodePage,
-                                    const KeyReport& keys, std::string name) {
+ConsistencyEntries TranslationChecks::entriesOf(CodePage originalCodePage, CodePage translationCodePage,
+                                                const KeyReport& keys) const {
     const KeptPair& kept = m_kept.back();
-    m_consistency.add({*kept.original, originalCodePage}, {*kept.translation, translationCodePage}, keys,
-                      std::move(name));
+    return {{*kept.original, originalCodePage}, {*kept.translation, translationCodePage}, keys};
+}
+
+void TranslationChecks::takeEntries(ConsistencyEntries& entries, std::string name) {
+    m_consistency.add(entries, std::move(name));
 }
 
 void TranslationChecks::place(std::size_t firstFile, std::size_t secondFile) {

@@ -40,11 +40,13 @@ public:
     /// they are kept from now on, for the other checks to read them there.
     std::pair<const LineBuffer*, const LineBuffer*> hold(LineBuffer original, LineBuffer translation);
 
-    /// Takes in the entries of the pair held last, whose key report is `keys` and whose translation
-    /// `name` tells in the messages of other pairs. It reads only the held lines, so that it may run
-    /// beside the other checks of the pair.
-    void takeEntries(CodePage originalCodePage, CodePage translationCodePage, const KeyReport& keys,
-                     std::string name);
+    /// Room for the entries of the pair held last, whose key report is `keys`, for the pair checks to
+    /// hand them in as they read the held lines (see CheckTextPair).
+    ConsistencyEntries entriesOf(CodePage originalCodePage, CodePage translationCodePage,
+                                 const KeyReport& keys) const;
+    /// Takes in the entries of the pair held last, whose translation `name` tells in the messages of
+    /// other pairs.
+    void takeEntries(ConsistencyEntries& entries, std::string name);
 
     /// Places the pair held last at `firstFile` and `secondFile` of the results.
     void place(std::size_t firstFile, std::size_t secondFile);

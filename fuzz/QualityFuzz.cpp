@@ -1,12 +1,14 @@
 // The checks of one file and of a pair on arbitrary bytes: no crash, no hang, every finding on a line
 // that exists, in order; the continuation findings on exactly the lines the preprocessing pass joins;
-// and the run of a pair in pieces on several threads finding what the checks find one after the other.
+// and the run of a pair in pieces on several threads finding what the checks find one after the other,
+// and handing in the entries that give the checks among entries what they find reading the pair.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fuzz/FuzzInput.h"
@@ -14,6 +16,7 @@
 #include "quality/BufferCheck.h"
 #include "quality/Characters.h"
 #include "quality/CheckRun.h"
+#include "quality/ConsistencyCheck.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
 #include "quality/TextChecks.h"
@@ -79,6 +82,27 @@ void ExpectTheRunInPiecesFindsTheSame(std::string_view firstBytes, std::string_v
         {firstBytes, firstLines, codePage}, {secondBytes, secondLines, codePage}, CheckSet::all(),
         [&found](Finding&& finding) { found.push_back(Summary(finding)); }, {}, shape);
     if (found != expected) {
+        std::abort();
+    }
+
+    // The entries the run hands in give the checks among entries what reading the pair gives them.
+    const PairSide original{firstLines, codePage.codePage};
+    const PairSide translation{secondLines, codePage.codePage};
+    ConsistencyCheck reading;
+    reading.add(original, translation, keys, "b");
+    ConsistencyEntries entries(original, translation, keys);
+    CheckTextPair({firstBytes, firstLines, codePage}, {secondBytes, secondLines, codePage}, keys, entries,
+                  CheckSet::all(), [](Finding&& /*finding*/) {}, {}, shape);
+    ConsistencyCheck handedIn;
+    handedIn.add(entries, "b");
+    const auto summaries = [](const ConsistencyCheck& consistency) {
+        std::vector<std::pair<std::size_t, Found>> all;
+        for (const PairFinding& finding : consistency.findings(CheckSet::all())) {
+            all.emplace_back(finding.pair, Summary(finding.finding));
+        }
+        return all;
+    };
+    if (summaries(reading) != summaries(handedIn)) {
         std::abort();
     }
 }

@@ -31,6 +31,10 @@ void AddLinePieces(const StructureRun& run, std::size_t size, std::vector<Piece>
     }
 }
 
+void RunPair(const CheckedText& first, const CheckedText& second, const KeyReport& keys,
+             ConsistencyEntries* entries, const CheckSet& checks, const FindingSink& sink,
+             const Progress& progress, const CheckRunShape& shape);
+
 }  // namespace
 
 KeyReport CheckTextPair(const CheckedText& first, const CheckedText& second, const CheckSet& checks,
@@ -45,6 +49,20 @@ KeyReport CheckTextPair(const CheckedText& first, const CheckedText& second, con
 void CheckTextPair(const CheckedText& first, const CheckedText& second, const KeyReport& keys,
                    const CheckSet& checks, const FindingSink& sink, const Progress& progress,
                    const CheckRunShape& shape) {
+    RunPair(first, second, keys, nullptr, checks, sink, progress, shape);
+}
+
+void CheckTextPair(const CheckedText& first, const CheckedText& second, const KeyReport& keys,
+                   ConsistencyEntries& entries, const CheckSet& checks, const FindingSink& sink,
+                   const Progress& progress, const CheckRunShape& shape) {
+    RunPair(first, second, keys, &entries, checks, sink, progress, shape);
+}
+
+namespace {
+
+void RunPair(const CheckedText& first, const CheckedText& second, const KeyReport& keys,
+             ConsistencyEntries* entries, const CheckSet& checks, const FindingSink& sink,
+             const Progress& progress, const CheckRunShape& shape) {
     if (progress) {
         progress(0);
     }
@@ -91,7 +109,7 @@ void CheckTextPair(const CheckedText& first, const CheckedText& second, const Ke
 
     const PairSide original{first.lines, first.codePage.codePage};
     const PairSide translation{second.lines, second.codePage.codePage};
-    const PairRun pairRun(original, translation, keys, checks);
+    const PairRun pairRun(original, translation, keys, checks, entries);
     std::vector<Piece> pieces;
     for (const StructureRun* run : {&*firstRun, &*secondRun}) {
         AddLinePieces(*run, pieceSize, pieces);
@@ -105,5 +123,7 @@ void CheckTextPair(const CheckedText& first, const CheckedText& second, const Ke
     }
     Pieces(pieces, threads).deliver(sink, progress);
 }
+
+}  // namespace
 
 }  // namespace lexmeld

@@ -8,6 +8,7 @@
 #include "messages/KeyReport.h"
 #include "messages/LineBuffer.h"
 #include "quality/Check.h"
+#include "quality/ConsistencyCheck.h"
 #include "quality/FileCodePage.h"
 #include "quality/Finding.h"
 
@@ -48,5 +49,11 @@ KeyReport CheckTextPair(const CheckedText& first, const CheckedText& second, con
 void CheckTextPair(const CheckedText& first, const CheckedText& second, const KeyReport& keys,
                    const CheckSet& checks, const FindingSink& sink, const Progress& progress = {},
                    const CheckRunShape& shape = {});
+
+/// CheckTextPair with the key report made already that hands `entries` the TEXTs of every key of both
+/// it compares, as it reads them, for the checks among entries (see ConsistencyCheck::add).
+void CheckTextPair(const CheckedText& first, const CheckedText& second, const KeyReport& keys,
+                   ConsistencyEntries& entries, const CheckSet& checks, const FindingSink& sink,
+                   const Progress& progress = {}, const CheckRunShape& shape = {});
 
 }  // namespace lexmeld

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -102,6 +103,68 @@ void ConsistencyCheck::add(const PairSide& original, const PairSide& translation
     const auto kept = std::remove_if(m_entries.begin() + static_cast<std::ptrdiff_t>(start), m_entries.end(),
                                      [](const Entry& entry) { return entry.originalText == nullptr; });
     m_entries.erase(kept, m_entries.end());
+}
+
+ConsistencyEntries::ConsistencyEntries(const PairSide& original, const PairSide& translation,
+                                           const KeyReport& keys)
+    : m_original(original), m_translation(translation), m_keys(keys) {
+    RequirePairSize(original, translation);
+    const std::vector<PairedKey>& both = keys.lookups.both;
+    m_places.resize(both.size());
+    m_entries.resize(both.size(), ConsistencyEntry{});
+    // The keys of both come in the translation's line order; where the original has them in the same
+    // order, as most pairs do, each key's place is its own.
+    if (std::is_sorted(both.begin(), both.end(),
+                       [](const PairedKey& a, const PairedKey& b) { return a.first < b.first; })) {
+        std::iota(m_places.begin(), m_places.end(), std::uint32_t{0});
+        return;
+    }
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> keyOfLine(original.lines.count(), kNone);
+    for (std::size_t k = 0; k < both.size(); ++k) {
+        keyOfLine[both[k].first] = static_cast<std::uint32_t>(k);
+    }
+    std::uint32_t place = 0;
+    for (const std::uint32_t k : keyOfLine) {
+        if (k != kNone) {
+            m_places[k] = place++;
+        }
+    }
+}
+
+void ConsistencyEntries::take(std::size_t shared, std::string_view originalText,
+                                         std::string_view translationText) {
+    const TextTraits original = TraitsOf(m_original.codePage, originalText);
+    const TextTraits translation = TraitsOf(m_translation.codePage, translationText);
+    if (original.blank || translation.blank) {
+        return;
+    }
+    const PairedKey& key = m_keys.lookups.both[shared];
+    m_entries[m_places[shared]] = {original.hash,
+                                   translation.hash,
+                                   originalText.data(),
+                                   translationText.data(),
+                                   static_cast<std::uint32_t>(originalText.size()),
+                                   static_cast<std::uint32_t>(translationText.size()),
+                                   key.first,
+                                   key.second};
+}
+
+void ConsistencyCheck::add(ConsistencyEntries& entries, std::string name) {
+    m_pairs.push_back({&entries.m_original.lines, entries.m_original.codePage, &entries.m_translation.lines,
+                       entries.m_translation.codePage, std::move(name)});
+    m_pairStarts.push_back(static_cast<std::uint32_t>(m_entries.size()));
+    std::vector<Entry>& taken = entries.m_entries;
+    taken.erase(std::remove_if(taken.begin(), taken.end(),
+                               [](const Entry& entry) { return entry.originalText == nullptr; }),
+                taken.end());
+    if (m_entries.empty()) {
+        m_entries = std::move(taken);
+    } else {
+        m_entries.insert(m_entries.end(), taken.begin(), taken.end());
+    }
+    taken = {};
+    entries.m_places = {};
 }
 
 std::uint32_t ConsistencyCheck::pairOf(std::uint32_t entry) const {

@@ -4,6 +4,7 @@
 
 #include "messages/MessageKey.h"
 #include "messages/MessageLine.h"
+#include "quality/ConsistencyCheck.h"
 #include "quality/Characters.h"
 #include "quality/TextChecks.h"
 #include "quality/TextQuote.h"
@@ -19,8 +20,8 @@ void Decode(std::u32string& out, CodePage codePage, std::string_view bytes) {
 }  // namespace
 
 PairRun::PairRun(const PairSide& original, const PairSide& translation, const KeyReport& keys,
-                 const CheckSet& checks)
-    : m_original(original), m_translation(translation), m_keys(keys), m_checks(checks) {}
+                 const CheckSet& checks, ConsistencyEntries* entries)
+    : m_original(original), m_translation(translation), m_keys(keys), m_checks(checks), m_entries(entries) {}
 
 std::size_t PairRun::sharedCount() const {
     return m_keys.lookups.both.size();
@@ -66,6 +67,9 @@ void PairRun::checkShared(std::size_t from, std::size_t to, const FindingSink& s
         if (!original.carriesKey || !translation.carriesKey || !original.problem.empty() ||
             !translation.problem.empty()) {
             continue;
+        }
+        if (m_entries != nullptr) {
+            m_entries->take(i, original.text, translation.text);
         }
         const auto found = [&](Check check, Text message) {
             sink(Finding{check, Side::Second, key.second + 1u, std::string(translation.key),

@@ -10,6 +10,8 @@
 
 namespace lexmeld {
 
+class ConsistencyEntries;
+
 /// An original or a translation: its lines and the code page its text is read in.
 struct PairSide {
     const LineBuffer& lines;
@@ -40,8 +42,9 @@ void CheckPair(const PairSide& original, const PairSide& translation, const Chec
 /// What the run is made from must outlive it.
 class PairRun {
 public:
+    /// `entries`, when given, is handed the TEXTs of every key of both that checkShared compares.
     PairRun(const PairSide& original, const PairSide& translation, const KeyReport& keys,
-            const CheckSet& checks);
+            const CheckSet& checks, ConsistencyEntries* entries = nullptr);
 
     /// How many keys both files have.
     std::size_t sharedCount() const;
@@ -56,6 +59,7 @@ private:
     const PairSide& m_translation;
     const KeyReport& m_keys;
     const CheckSet& m_checks;
+    ConsistencyEntries* m_entries;
 };
 
 }  // namespace lexmeld

@@ -31,15 +31,8 @@ std::optional<LineText> TextOf(std::string_view line, CodePage codePage) {
     if (!parts.problem.empty()) {
         return std::nullopt;
     }
-    if (parts.text.size() >= kMost) {
-        throw Error(TrText("a line of %1 bytes is more than the checks of a pair take",
-                           {std::to_string(parts.text.size())}));
-    }
-    const CharacterTable& characters = CharactersOf(codePage);
-    const bool blank = std::all_of(parts.text.begin(), parts.text.end(), [&characters](char b) {
-        return IsSpace(characters[static_cast<unsigned char>(b)]);
-    });
-    return LineText{parts.text, TextHash(codePage, parts.text), blank};
+    const TextTraits traits = TraitsOf(codePage, parts.text);
+    return LineText{parts.text, traits.hash, traits.blank};
 }
 
 }  // namespace
@@ -67,17 +60,33 @@ std::uint64_t TextHash(CodePage codePage, std::string_view bytes) {
     return hash ^ (hash >> 29);
 }
 
-namespace {
+TextTraits TraitsOf(CodePage codePage, std::string_view text) {
+    if (text.size() >= kMost) {
+        throw Error(TrText("a line of %1 bytes is more than the checks of a pair take",
+                           {std::to_string(text.size())}));
+    }
+    const CharacterTable& characters = CharactersOf(codePage);
+    const bool blank = std::all_of(text.begin(), text.end(), [&characters](char b) {
+        return IsSpace(characters[static_cast<unsigned char>(b)]);
+    });
+    return {TextHash(codePage, text), blank};
+}
 
-/// The keys both files have, in the original's line order; throws for files too large for the checks.
-std::vector<PairedKey> InOriginalOrder(const PairSide& original, const PairSide& translation,
-                                       const KeyReport& keys) {
+void RequirePairSize(const PairSide& original, const PairSide& translation) {
     for (const PairSide* side : {&original, &translation}) {
         if (side->lines.count() >= kMost) {
             throw Error(TrText("a file of %1 lines is more than the checks of a pair take",
                                {std::to_string(side->lines.count())}));
         }
     }
+}
+
+namespace {
+
+/// The keys both files have, in the original's line order; throws for files too large for the checks.
+std::vector<PairedKey> InOriginalOrder(const PairSide& original, const PairSide& translation,
+                                       const KeyReport& keys) {
+    RequirePairSize(original, translation);
     std::vector<SortItem> items;
     items.reserve(keys.lookups.both.size());
     for (const PairedKey& key : keys.lookups.both) {

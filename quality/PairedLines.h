@@ -26,6 +26,17 @@ struct PairedLines {
 /// every code page.
 std::uint64_t TextHash(CodePage codePage, std::string_view bytes);
 
+/// What the checks among entries take of a TEXT: its TextHash and whether it is blank (empty, or all
+/// IsSpace). Throws lexmeld::Error for a TEXT too long for the checks of a pair.
+struct TextTraits {
+    std::uint64_t hash = 0;
+    bool blank = false;
+};
+TextTraits TraitsOf(CodePage codePage, std::string_view text);
+
+/// Throws lexmeld::Error when either file has too many lines for the checks of a pair.
+void RequirePairSize(const PairSide& original, const PairSide& translation);
+
 /// Every key both files have, at the last message line of each (the line a lookup takes), as the pair
 /// checks compare them: a pair in which either line is not {KEY}{FIELD}{TEXT} is left out. In the
 /// original's line order.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "quality/ConsistencyCheck.h"
 #include "quality/PairCheck.h"
 #include "quality/StructureCheck.h"
 
@@ -123,6 +124,63 @@ TEST(CheckRunTest, FindsWhatTheChecksFindOneAfterTheOtherInTheSameOrder) {
     }
     // Enough findings of enough kinds that an order gone wrong shows.
     EXPECT_GT(checked, 800u);
+}
+
+// The entries the run hands in as it reads the pair give the checks among entries what they find reading
+// the pair themselves, whatever the order of either file's keys.
+TEST(CheckRunTest, TheEntriesItHandsInFindWhatTheChecksAmongEntriesFind) {
+    std::mt19937 random(11);
+    const FileCodePage codePage{CodePage::Win1251, FileCodePage::Origin::Named};
+    CheckSet among;
+    among.add(Check::Inconsistent);
+    among.add(Check::Reused);
+    const auto summaries = [](const ConsistencyCheck& consistency, const CheckSet& checks) {
+        std::vector<std::pair<std::size_t, Found>> found;
+        for (const PairFinding& finding : consistency.findings(checks)) {
+            found.emplace_back(finding.pair, Summary(finding.finding));
+        }
+        return found;
+    };
+    std::size_t checked = 0;
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        // Every other round the original lists its keys in order, as the translation of it mostly does.
+        std::string firstBytes;
+        if (round % 2 == 0) {
+            for (int key = 0; key < 60; ++key) {
+                firstBytes += "{" + std::to_string(key) + "}{}{" + std::string(1, "abc"[random() % 3]) + "}\r\n";
+            }
+        } else {
+            firstBytes = GeneratedFile(random, 30);
+        }
+        const std::string secondBytes = GeneratedFile(random, 40);
+        const std::string thirdBytes = GeneratedFile(random, 40);
+        LineBuffer firstLines;
+        firstLines.setText(firstBytes);
+        LineBuffer secondLines;
+        secondLines.setText(secondBytes);
+        LineBuffer thirdLines;
+        thirdLines.setText(thirdBytes);
+        const CheckSet checks = round % 4 < 2 ? CheckSet::all() : among;
+        // Two pairs of one original, so that the entries of the second come after those of the first.
+        ConsistencyCheck expected;
+        ConsistencyCheck found;
+        for (const LineBuffer* translation : {&secondLines, &thirdLines}) {
+            const PairSide original{firstLines, CodePage::Win1251};
+            const PairSide other{*translation, CodePage::Win1251};
+            const KeyReport keys = BuildKeyReport(firstLines, *translation);
+            expected.add(original, other, keys, "ru.msg");
+            ConsistencyEntries entries(original, other, keys);
+            const std::string_view bytes = translation == &secondLines ? secondBytes : thirdBytes;
+            CheckTextPair({firstBytes, firstLines, codePage}, {bytes, *translation, codePage}, keys, entries,
+                          checks, [](Finding&& /*finding*/) {}, {}, {2, 3});
+            found.add(entries, "ru.msg");
+        }
+        const auto expectedFindings = summaries(expected, among);
+        EXPECT_EQ(summaries(found, among), expectedFindings);
+        checked += expectedFindings.size();
+    }
+    EXPECT_GT(checked, 100u);
 }
 
 // A failing sink ends the run with its error once the threads are done; nothing is left running.
