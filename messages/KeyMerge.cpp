@@ -1,6 +1,7 @@
 #include "messages/KeyMerge.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <future>
 #include <limits>
@@ -34,6 +35,48 @@ bool SameKey(const Entry& a, const Entry& b) {
            (a.length <= kPrefix || std::memcmp(a.key + kPrefix, b.key + kPrefix, a.length - kPrefix) == 0);
 }
 
+bool Before(const Entry& a, const Entry& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+}
+
+/// Sorts entries by hash, then by line: into 256 runs by the top byte of their hashes, swapping each
+/// entry straight into its run (256 places written to at a time, which the cache holds), then each run,
+/// small enough for the cache, on its own. Quicker than one comparison sort of all the entries of a
+/// large file, and without a second copy of them.
+void SortByHash(LargeVector<Entry>& entries) {
+    constexpr std::size_t kRuns = 256;
+    constexpr unsigned kShift = 56;
+    const auto runOf = [](const Entry& entry) { return static_cast<std::size_t>(entry.hash >> kShift); };
+    if (entries.size() < kRuns * 4) {
+        std::sort(entries.begin(), entries.end(), Before);
+        return;
+    }
+    std::array<std::size_t, kRuns + 1> starts{};
+    for (const Entry& entry : entries) {
+        ++starts[runOf(entry) + 1];
+    }
+    for (std::size_t run = 1; run <= kRuns; ++run) {
+        starts[run] += starts[run - 1];
+    }
+    std::array<std::size_t, kRuns> next{};
+    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    for (std::size_t run = 0; run < kRuns; ++run) {
+        while (next[run] < starts[run + 1]) {
+            Entry& here = entries[next[run]];
+            const std::size_t belongs = runOf(here);
+            if (belongs == run) {
+                ++next[run];
+            } else {
+                std::swap(here, entries[next[belongs]++]);
+            }
+        }
+    }
+    for (std::size_t run = 0; run < kRuns; ++run) {
+        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(starts[run]),
+                  entries.begin() + static_cast<std::ptrdiff_t>(starts[run + 1]), Before);
+    }
+}
+
 /// The message lines of a buffer by the hash of their key, then by line.
 LargeVector<Entry> SortedEntries(const LineSource& source) {
     if (source.count > std::numeric_limits<std::uint32_t>::max()) {
@@ -54,8 +97,7 @@ LargeVector<Entry> SortedEntries(const LineSource& source) {
                                static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
         }
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& a, const Entry& b) { return a.hash != b.hash ? a.hash < b.hash : a.line < b.line; });
+    SortByHash(entries);
     return entries;
 }
 

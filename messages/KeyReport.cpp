@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace lexmeld {
@@ -39,6 +40,22 @@ void AppendByFirstLine(std::vector<DuplicateKey> found, std::vector<DuplicateKey
     std::move(found.begin(), found.end(), std::back_inserter(out));
 }
 
+/// Puts the keys of both in the order of the second's lines, each line being the lookup's of one key
+/// only: by placing each at its line.
+void InSecondsOrder(std::vector<PairedKey>& both, std::size_t secondLines) {
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> firstAt(secondLines, kNone);
+    for (const PairedKey& key : both) {
+        firstAt[key.second] = key.first;
+    }
+    std::size_t placed = 0;
+    for (std::size_t line = 0; line < secondLines; ++line) {
+        if (firstAt[line] != kNone) {
+            both[placed++] = {firstAt[line], static_cast<std::uint32_t>(line)};
+        }
+    }
+}
+
 }  // namespace
 
 KeyReport BuildKeyReport(const LineSource& first, const LineSource& second) {
@@ -73,8 +90,7 @@ KeyReport BuildKeyReport(const LineSource& first, const LineSource& second) {
     AppendByFirstLine(std::move(secondDuplicates), report.duplicates);
     std::sort(lookups.firstOnly.begin(), lookups.firstOnly.end());
     std::sort(lookups.secondOnly.begin(), lookups.secondOnly.end());
-    std::sort(lookups.both.begin(), lookups.both.end(),
-              [](const PairedKey& a, const PairedKey& b) { return a.second < b.second; });
+    InSecondsOrder(lookups.both, second.count);
     return report;
 }
 

@@ -84,6 +84,15 @@ TEST(KeyMergeTest, AgreesWithAWalkOnGeneratedBuffers) {
     });
 }
 
+// Sources of thousands of keys are sorted in runs by their hashes: each key still comes once, with its
+// lines in order.
+TEST(KeyMergeTest, AgreesWithAWalkOnBuffersLargeEnoughToBeSortedInRuns) {
+    ExpectTheWalkOnGeneratedBuffers(8, 6000, [](std::mt19937& random, std::size_t i) {
+        const std::string key = std::to_string(random() % 4000);
+        return i % 50 == 0 ? "# " + key : "{" + key + "}{}{" + std::to_string(i) + "}";
+    });
+}
+
 // Keys that share their first eight bytes, or differ only in length, are told apart by all of them.
 TEST(KeyMergeTest, LongKeysAreToldApartByTheirWholeText) {
     static const std::string keys[] = {
