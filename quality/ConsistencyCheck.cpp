@@ -176,16 +176,19 @@ std::uint32_t ConsistencyCheck::pairOf(std::uint32_t entry) const {
 /// translations apart, reused the other way round.
 class ConsistencyCheck::Finder {
 public:
-    /// Numbers the texts of each entry, one side after the other, so that the room each takes while it
-    /// is numbered is needed once.
+    /// Numbers the texts of each entry, the two sides side by side.
     explicit Finder(const ConsistencyCheck& index) : m_index(index) {
-        // One side after the other in one table, so that its room is needed once.
-        std::vector<TextSlot> table = emptyTable();
         m_translationIds.resize(m_index.m_entries.size());
-        numberTexts(false, table, m_translationIds);
-        std::fill(table.begin(), table.end(), TextSlot{kFree, 0});
         m_originalIds.resize(m_index.m_entries.size());
-        numberTexts(true, table, m_originalIds);
+        BesideEachOther(
+            [this] {
+                std::vector<TextSlot> table = emptyTable();
+                numberTexts(false, table, m_translationIds);
+            },
+            [this] {
+                std::vector<TextSlot> table = emptyTable();
+                numberTexts(true, table, m_originalIds);
+            });
     }
 
     /// Room for run(): the entries by the number of their text, where each number's start, and where
@@ -318,11 +321,27 @@ private:
         };
         std::uint32_t count = 0;
         const auto n = static_cast<std::uint32_t>(entries.size());
+        // The places of later entries' texts, the entries that had those texts first and their texts are
+        // far apart in memory: each is fetched a few entries ahead of its turn, one after the other.
+        const auto firstWith = [&](std::uint32_t entry) {
+            const TextSlot slot = table[home(hashOf(entry))];
+            return slot.entry != kFree && slot.tag == static_cast<std::uint32_t>(hashOf(entry)) ? slot.entry
+                                                                                                 : kFree;
+        };
         for (std::uint32_t i = 0; i < n; ++i) {
-            // The places and texts of later entries are far apart in memory: fetch them ahead.
+            if (i + 2 * kAhead < n) {
+                __builtin_prefetch(&table[home(hashOf(i + 2 * kAhead))]);
+                __builtin_prefetch(textAt(i + 2 * kAhead).data());
+            }
             if (i + kAhead < n) {
-                __builtin_prefetch(&table[home(hashOf(i + kAhead))]);
-                __builtin_prefetch(textAt(i + kAhead).data());
+                if (const std::uint32_t earlier = firstWith(i + kAhead); earlier != kFree) {
+                    __builtin_prefetch(&entries[earlier]);
+                }
+            }
+            if (i + kAhead / 2 < n) {
+                if (const std::uint32_t earlier = firstWith(i + kAhead / 2); earlier != kFree) {
+                    __builtin_prefetch(textAt(earlier).data());
+                }
             }
             const std::uint64_t hash = hashOf(i);
             const auto tag = static_cast<std::uint32_t>(hash);
@@ -370,6 +389,13 @@ private:
         std::sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
             return std::tuple(a != usual, counts[b], firsts[a]) < std::tuple(b != usual, counts[a], firsts[b]);
         });
+        std::size_t allKeys = 0;
+        for (const std::vector<std::uint32_t>& variant : variants) {
+            allKeys += variant.size();
+        }
+        // The texts shown are the first few of `ranked` in the messages of every variant: each is made
+        // once for the pair it is shown in.
+        std::map<std::pair<std::size_t, std::uint32_t>, OtherText> shown;
         for (std::size_t v = 0; v < variants.size(); ++v) {
             if (v == usual) {
                 continue;
@@ -380,7 +406,10 @@ private:
                 const std::uint32_t pairIndex = m_index.pairOf(entry);
                 auto found = messages.find(pairIndex);
                 if (found == messages.end()) {
-                    found = messages.emplace(pairIndex, message(check, variants, ranked, v, pairIndex)).first;
+                    found = messages
+                                .emplace(pairIndex,
+                                         message(check, variants, ranked, v, pairIndex, allKeys, shown))
+                                .first;
                 }
                 const Pair& pair = m_index.m_pairs[pairIndex];
                 out.push_back({pairIndex,
@@ -391,26 +420,33 @@ private:
         }
     }
 
+    /// The message of the keys of variants[own] in pair `ownPair`, `allKeys` being the keys of all the
+    /// variants and `shown` the texts shown so far, by variant and pair.
     Text message(Check check, const std::vector<std::vector<std::uint32_t>>& variants,
-                 const std::vector<std::size_t>& ranked, std::size_t own, std::uint32_t ownPair) const {
+                 const std::vector<std::size_t>& ranked, std::size_t own, std::uint32_t ownPair,
+                 std::size_t allKeys, std::map<std::pair<std::size_t, std::uint32_t>, OtherText>& shown) const {
         const bool original = check == Check::Reused;
         std::vector<OtherText> others;
         for (const std::size_t v : ranked) {
-            if (v == own || others.size() == kOtherTextsShown) {
+            if (others.size() == kOtherTextsShown) {
+                break;
+            }
+            if (v == own) {
                 continue;
             }
-            const auto [text, codePage] = textOf(variants[v].front(), original);
-            OtherText other{DecodeText(codePage, text), {}, variants[v].size()};
-            for (std::size_t i = 0; i < variants[v].size() && i < kKeysShown; ++i) {
-                other.keys.push_back(keyLabel(variants[v][i], ownPair));
+            const auto [place, added] = shown.try_emplace({v, ownPair});
+            if (added) {
+                const auto [text, codePage] = textOf(variants[v].front(), original);
+                OtherText& other = place->second;
+                other = {DecodeText(codePage, text), {}, variants[v].size()};
+                for (std::size_t i = 0; i < variants[v].size() && i < kKeysShown; ++i) {
+                    other.keys.push_back(keyLabel(variants[v][i], ownPair));
+                }
             }
-            others.push_back(std::move(other));
+            others.push_back(place->second);
         }
-        std::size_t otherKeys = 0;
-        for (std::size_t v = 0; v < variants.size(); ++v) {
-            otherKeys += v == own ? 0 : variants[v].size();
-        }
-        return OtherTextsMessage(check, others, variants.size() - 1 - others.size(), otherKeys);
+        return OtherTextsMessage(check, others, variants.size() - 1 - others.size(),
+                                 allKeys - variants[own].size());
     }
 
     static constexpr std::size_t kAhead = 8;
