@@ -1,8 +1,8 @@
 #include "quality/ConsistencyCheck.h"
 
 #include <algorithm>
+#include <functional>
 #include <exception>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -210,13 +210,10 @@ public:
         return room;
     }
 
-    /// The findings of `check`, added to `out`, with the room room(check) made.
-    void run(Check check, Room& room, std::vector<PairFinding>& out) const {
-        const bool byOriginal = check == Check::Inconsistent;
-        const std::vector<std::uint32_t>& groupIds = byOriginal ? m_originalIds : m_translationIds;
-        const std::vector<std::uint32_t>& variantIds = byOriginal ? m_translationIds : m_originalIds;
+    /// Places the entries by the number of their text for `check`, into the room room(check) made.
+    void place(Check check, Room& room) const {
+        const std::vector<std::uint32_t>& groupIds = check == Check::Inconsistent ? m_originalIds : m_translationIds;
         // The entries by the number of their text, each number's in their own order.
-        const std::size_t texts = room.next.size();
         std::vector<std::uint32_t>& starts = room.starts;
         for (const std::uint32_t id : groupIds) {
             ++starts[id + 1];
@@ -230,9 +227,34 @@ public:
         for (std::uint32_t entry = 0; entry < groupIds.size(); ++entry) {
             byText[next[groupIds[entry]]++] = entry;
         }
+        room.next = {};
+    }
+
+    /// The texts of `room` (after place()) in pieces of about `entries` entries each: where each ends.
+    static std::vector<std::size_t> pieceEnds(const Room& room, std::size_t entries) {
+        std::vector<std::size_t> ends;
+        const std::size_t texts = room.starts.empty() ? 0 : room.starts.size() - 1;
+        for (std::size_t text = 0; text < texts;) {
+            const std::uint32_t first = room.starts[text];
+            while (text < texts && room.starts[text] - first < entries) {
+                ++text;
+            }
+            ends.push_back(text);
+        }
+        return ends;
+    }
+
+    /// The findings of `check` among the texts from `from` to `to`, handed to `sink`, with the entries
+    /// placed by place().
+    void run(Check check, const Room& room, std::size_t from, std::size_t to,
+             const std::function<void(PairFinding&&)>& sink) const {
+        const bool byOriginal = check == Check::Inconsistent;
+        const std::vector<std::uint32_t>& variantIds = byOriginal ? m_translationIds : m_originalIds;
+        const std::vector<std::uint32_t>& starts = room.starts;
+        const std::vector<std::uint32_t>& byText = room.byText;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> members;
         std::vector<std::vector<std::uint32_t>> variants;
-        for (std::size_t text = 0; text < texts; ++text) {
+        for (std::size_t text = from; text < to; ++text) {
             if (starts[text + 1] - starts[text] < 2) {
                 continue;
             }
@@ -251,7 +273,7 @@ public:
                 }
                 variants.back().push_back(members[i].second);
             }
-            report(check, variants, out);
+            report(check, variants, sink);
         }
     }
 
@@ -374,7 +396,7 @@ private:
     }
 
     void report(Check check, const std::vector<std::vector<std::uint32_t>>& variants,
-                std::vector<PairFinding>& out) const {
+                const std::function<void(PairFinding&&)>& sink) const {
         std::vector<std::size_t> counts;
         std::vector<std::size_t> firsts;
         for (const std::vector<std::uint32_t>& variant : variants) {
@@ -412,7 +434,7 @@ private:
                                 .first;
                 }
                 const Pair& pair = m_index.m_pairs[pairIndex];
-                out.push_back({pairIndex,
+                sink({pairIndex,
                                {check, Side::Second, e.translationLine + std::size_t{1},
                                 std::string(ExtractKeyView(pair.translation->line(e.translationLine))),
                                 found->second, e.originalLine + std::size_t{1}}});
@@ -461,25 +483,38 @@ std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) cons
     if (m_entries.empty() || (!checks.has(Check::Inconsistent) && !checks.has(Check::Reused))) {
         return found;
     }
-    // The two checks side by side, each into a list of its own, the findings of inconsistent first.
     const Finder finder(*this);
-    std::vector<PairFinding> reused;
-    Finder::Room inconsistentRoom = checks.has(Check::Inconsistent) ? finder.room(Check::Inconsistent) : Finder::Room();
-    Finder::Room reusedRoom = checks.has(Check::Reused) ? finder.room(Check::Reused) : Finder::Room();
-    BesideEachOther(
-        [&] {
-            if (checks.has(Check::Inconsistent)) {
-                finder.run(Check::Inconsistent, inconsistentRoom, found);
-            }
-        },
-        [&] {
-            if (checks.has(Check::Reused)) {
-                finder.run(Check::Reused, reusedRoom, reused);
-            }
-        });
-    found.reserve(found.size() + reused.size());
-    std::move(reused.begin(), reused.end(), std::back_inserter(found));
-    reused = {};
+    std::vector<Check> wanted;
+    for (const Check check : {Check::Inconsistent, Check::Reused}) {
+        if (checks.has(check)) {
+            wanted.push_back(check);
+        }
+    }
+    std::vector<Finder::Room> rooms;
+    for (const Check check : wanted) {
+        rooms.push_back(finder.room(check));
+    }
+    BesideEachOther([&] { finder.place(wanted.front(), rooms.front()); },
+                    [&] {
+                        if (wanted.size() > 1) {
+                            finder.place(wanted.back(), rooms.back());
+                        }
+                    });
+    // The groups of texts of both checks in pieces on several threads; the order they are found in does
+    // not matter, as they are put in the order of their lines.
+    constexpr std::size_t kPiece = std::size_t{1} << 14;
+    using Pieces = OrderedPieces<PairFinding>;
+    std::vector<Pieces::Piece> pieces;
+    for (std::size_t c = 0; c < wanted.size(); ++c) {
+        std::size_t from = 0;
+        for (const std::size_t to : Finder::pieceEnds(rooms[c], kPiece)) {
+            pieces.emplace_back([&finder, &rooms, &wanted, c, from, to](const Pieces::Sink& sink) {
+                finder.run(wanted[c], rooms[c], from, to, sink);
+            });
+            from = to;
+        }
+    }
+    Pieces(pieces, WorkerThreads()).deliver([&found](PairFinding&& finding) { found.push_back(std::move(finding)); });
     std::stable_sort(found.begin(), found.end(), [](const PairFinding& a, const PairFinding& b) {
         return std::tie(a.pair, a.finding.line, a.finding.check) < std::tie(b.pair, b.finding.line, b.finding.check);
     });

@@ -43,6 +43,9 @@ public:
     /// key whose lines are both {KEY}{FIELD}{TEXT}; a key never taken has no entry. Keys apart may be
     /// taken on several threads at once. Throws lexmeld::Error for a TEXT too long for the checks.
     void take(std::size_t shared, std::string_view originalText, std::string_view translationText);
+    /// Has the processor fetch the place of the `shared`th key ahead of take(): a hint, which changes
+    /// nothing, for keys taken in another order than the original's lines.
+    void prefetch(std::size_t shared) const { __builtin_prefetch(&m_entries[m_places[shared]], 1); }
 
 private:
     friend class ConsistencyCheck;

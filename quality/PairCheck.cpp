@@ -59,6 +59,9 @@ void PairRun::checkShared(std::size_t from, std::size_t to, const FindingSink& s
     for (std::size_t i = from; i < to; ++i) {
         if (i + kAhead < to) {
             first.prefetch(m_keys.lookups.both[i + kAhead].first);
+            if (m_entries != nullptr) {
+                m_entries->prefetch(i + kAhead);
+            }
         }
         const PairedKey& key = m_keys.lookups.both[i];
         // The groups as the checks read them: a TEXT with braces inside is compared as it stands.

@@ -147,18 +147,29 @@ TEST(ConsistencyCheckTest, PairsOfFoldersAreCheckedTogetherWhateverTheirCodePage
     EXPECT_EQ(found, expected);
 }
 
-// The checks of one entry as the editor asks for them give what the checks of the whole pair give.
-TEST(ConsistencyCheckTest, TheIndexOfAnEditorFindsWhatThePairCheckFinds) {
-    // Texts drawn from a few of each, so that most of them repeat; keys of up to nine bytes, some twice.
+/// The findings of the pair check against those of the editor's index on a generated pair of
+/// `lineCount` lines and keys below `keys`, which has at least `findings` keys with findings.
+void ExpectTheIndexFindsWhatThePairCheckFinds(int lineCount, unsigned keys, std::size_t findings) {
+    // Texts drawn from a few of each, so that most of them repeat, or from numbered ones translated alike
+    // most of the time; keys of up to nine bytes, some twice.
     std::mt19937 random(5);
     const std::vector<std::string> originals = {"Open", "Close", "Shut", "Yes", "Yes.", "Stimpak"};
     const std::vector<std::string> translations = {"Открыть", "Закрыть", "Да", "Стимулятор", "Стимпак", "Да."};
+    const bool few = lineCount < 1000;
     std::string original;
     std::string translation;
-    for (int line = 0; line < 400; ++line) {
-        const std::string key = std::to_string(random() % 300) + (line % 7 == 0 ? "_longkey" : "");
-        original += "{" + key + "}{}{" + originals[random() % originals.size()] + "}\r\n";
-        translation += "{" + key + "}{}{" + translations[random() % translations.size()] + "}\r\n";
+    for (int line = 0; line < lineCount; ++line) {
+        const std::string key = std::to_string(random() % keys) + (line % 7 == 0 ? "_longkey" : "");
+        if (few) {
+            original += "{" + key + "}{}{" + originals[random() % originals.size()] + "}\r\n";
+            translation += "{" + key + "}{}{" + translations[random() % translations.size()] + "}\r\n";
+        } else {
+            const unsigned text = random() % 3000;
+            const unsigned other = random() % 5 == 0 ? text + 1 : text;
+            original += "{" + key + "}{}{" + originals[text % originals.size()] + " " + std::to_string(text) + "}\r\n";
+            translation += "{" + key + "}{}{" + translations[other % translations.size()] + " " +
+                           std::to_string(other / 2) + "}\r\n";
+        }
     }
     const Pair pair(original, translation, CodePage::Dos866);
 
@@ -169,7 +180,7 @@ TEST(ConsistencyCheckTest, TheIndexOfAnEditorFindsWhatThePairCheckFinds) {
         byPair[DecodeToUtf8(CodePage::Dos866, finding.finding.key)].push_back(
             std::string(CheckName(finding.finding.check)) + ": " + finding.finding.message.english());
     }
-    ASSERT_GT(byPair.size(), 20u);
+    ASSERT_GT(byPair.size(), findings);
 
     // The editor's index, filled as a session would fill it: the last line of each key of both files.
     auto lastTexts = [](const LineBuffer& lines) {
@@ -198,6 +209,22 @@ TEST(ConsistencyCheckTest, TheIndexOfAnEditorFindsWhatThePairCheckFinds) {
         }
     }
     EXPECT_EQ(byEntry, byPair);
+}
+
+// The checks of one entry as the editor asks for them give what the checks of the whole pair give: on a
+// pair of a few texts, and on one of enough keys that the groups of texts are found in several pieces.
+TEST(ConsistencyCheckTest, TheIndexOfAnEditorFindsWhatThePairCheckFinds) {
+    struct Case {
+        const char* name;
+        int lines;
+        unsigned keys;
+        std::size_t findings;  // at least
+    };
+    const Case cases[] = {{"a few texts", 400, 300, 20}, {"groups in several pieces", 30000, 30000, 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectTheIndexFindsWhatThePairCheckFinds(c.lines, c.keys, c.findings);
+    }
 }
 
 TEST(ConsistencyIndexTest, AnEntryIsCheckedWithTheTextBeingTyped) {
