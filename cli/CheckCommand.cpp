@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <exception>
+#include <future>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -55,9 +58,10 @@ struct LoadedFile {
     std::string_view bytes() const { return bytesIn(lines); }
 };
 
-/// Reads a file, tells how its text reads, and keeps its lines. Throws lexmeld::Error.
+/// Reads a file, tells how its text reads, and keeps its lines; what the user is told about it is added to
+/// `notes`. Throws lexmeld::Error.
 LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named, bool trustNamed,
-                const char* option, Console& console) {
+                const char* option, std::vector<std::string>& notes) {
     LoadedFile loaded;
     loaded.file.path = path;
     // Room for the CR LF a line buffer may add behind the last line, so that it keeps these bytes.
@@ -65,16 +69,22 @@ LoadedFile Load(const std::filesystem::path& path, std::optional<CodePage> named
     loaded.size = loaded.kept.size();
     loaded.file.codePage = ChooseCodePageAssumingWin1251(loaded.kept, named, trustNamed);
     if (WorthANote(loaded.file.codePage, loaded.kept)) {
-        console.note(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
-                          {path.string(), option}));
+        notes.push_back(Fill(Tr("%1: its code page is not clear; it is read as win1251 (%2 names another)"),
+                             {path.string(), option}));
     }
     if (const std::optional<CodePage> overruled = loaded.file.codePage.overruled) {
-        console.note(Fill(Tr("%1 reads as %2, not %3 as %4 says; it is checked as %2 (%5 checks it as %3)"),
-                          {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
-                           "--force-encoding"}));
+        notes.push_back(Fill(Tr("%1 reads as %2, not %3 as %4 says; it is checked as %2 (%5 checks it as %3)"),
+                             {path.string(), Caption(loaded.file.codePage.codePage), Caption(*overruled), option,
+                              "--force-encoding"}));
     }
     loaded.lines.takeText(loaded.kept);
     return loaded;
+}
+
+void Note(Console& console, const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) {
+        console.note(note);
+    }
 }
 
 void AddFindings(CheckResults& results, std::size_t file, std::vector<Finding>& findings) {
@@ -100,12 +110,35 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
         CheckedPair pair{job.first, job.second, {}};
         std::optional<LoadedFile> first;
         std::optional<LoadedFile> second;
+        // The two files are read side by side; what either tells the user comes in their order.
+        std::vector<std::string> firstNotes;
+        std::vector<std::string> secondNotes;
+        const auto loadSecond = [&] {
+            return Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", secondNotes);
+        };
+        std::future<LoadedFile> secondRead;
+        if (pair.first && pair.second) {
+            try {
+                secondRead = std::async(std::launch::async, loadSecond);
+            } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
+                // Without a thread to spare, one after the other.
+            }
+        }
         if (pair.first) {
-            first = Load(*pair.first, request.templateEncoding, request.forceEncoding, "--template-encoding",
-                         console);
+            try {
+                first = Load(*pair.first, request.templateEncoding, request.forceEncoding, "--template-encoding",
+                             firstNotes);
+            } catch (...) {
+                if (secondRead.valid()) {
+                    secondRead.wait();
+                }
+                throw;
+            }
+            Note(console, firstNotes);
         }
         if (pair.second) {
-            second = Load(*pair.second, request.encoding, request.forceEncoding, "--encoding", console);
+            second = secondRead.valid() ? secondRead.get() : loadSecond();
+            Note(console, secondNotes);
         }
         // A file a folder lacks is checked as an empty one. The lines of a pair that the checks among
         // entries keep are read where those keep them.
@@ -179,7 +212,9 @@ void CheckPairs(const CheckRequest& request, TranslationChecks& extra, Console& 
 void CheckFiles(const CheckRequest& request, Console& console, CheckResults& results) {
     const std::vector<std::filesystem::path> files = CollectFiles({request.first}, console);
     RunBatch(console, BatchOf(files), [&](std::size_t i, const Progress& /*progress*/) {
-        LoadedFile loaded = Load(files[i], request.encoding, request.forceEncoding, "--encoding", console);
+        std::vector<std::string> notes;
+        LoadedFile loaded = Load(files[i], request.encoding, request.forceEncoding, "--encoding", notes);
+        Note(console, notes);
         loaded.findings = CheckStructure(loaded.bytes(), loaded.file.codePage, results.checks, Side::First);
         results.files.push_back(loaded.file);
         AddFindings(results, results.files.size() - 1, loaded.findings);
