@@ -193,14 +193,15 @@ void TranslateWindow::buildMenus() {
 
 namespace {
 
-// Where the window keeps the length limit between sessions.
+// The window keeps the length limit between sessions in $XDG_CONFIG_HOME/lexmeld/lexmeld.conf.
+
 const QString kLengthLimitKey = QStringLiteral("translate/lengthLimit");
 const QString kLengthUnitKey = QStringLiteral("translate/lengthUnit");
 
 }  // namespace
 
 std::optional<LengthLimit> TranslateWindow::keptLengthLimit() {
-    const QSettings settings;
+    const QSettings settings(QStringLiteral("lexmeld"), QStringLiteral("lexmeld"));
     const int limit = settings.value(kLengthLimitKey, 0).toInt();
     if (limit <= 0) {
         return std::nullopt;
@@ -213,7 +214,7 @@ void TranslateWindow::setLengthLimit(std::optional<LengthLimit> limit) {
     if (limit && limit->limit == 0) {
         limit.reset();
     }
-    QSettings settings;
+    QSettings settings(QStringLiteral("lexmeld"), QStringLiteral("lexmeld"));
     settings.setValue(kLengthLimitKey, limit ? static_cast<qulonglong>(limit->limit) : 0);
     settings.setValue(kLengthUnitKey, limit && limit->unit == LengthUnit::Bytes ? QStringLiteral("bytes")
                                                                                 : QStringLiteral("characters"));

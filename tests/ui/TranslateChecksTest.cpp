@@ -25,7 +25,7 @@ class TranslateChecksTest : public TranslateFixture {
 protected:
     void SetUp() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir / "config").string()));
-        QSettings().clear();
+        QSettings(QStringLiteral("lexmeld"), QStringLiteral("lexmeld")).clear();
         TranslateFixture::SetUp();
     }
 
