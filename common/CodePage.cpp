@@ -178,6 +178,11 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string DecodeToUtf8(CodePage codePage, std::string_view bytes) {
     const Utf8Table& table = Utf8TableOf(codePage);
     std::string out;

@@ -157,6 +157,9 @@ constexpr LetterBytes LettersOf(CodePage codePage) {
     return letters;
 }
 
+/// Whether every byte is ASCII, so that the bytes read the same in every code page.
+bool IsAscii(std::string_view bytes);
+
 /// The byte that stands for `c` in a code page, or nullopt when the code page cannot hold it.
 std::optional<std::uint8_t> Encode(CodePage codePage, char32_t c);
 

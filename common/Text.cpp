@@ -35,6 +35,15 @@ Text Joined(const std::vector<Text>& texts, std::string_view separator) {
     return joined;
 }
 
+Text LineList(const std::vector<std::size_t>& indexes) {
+    std::string list;
+    for (std::size_t i = 0; i + 1 < indexes.size(); ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(indexes[i] + 1);
+    }
+    const std::string last = std::to_string(indexes.back() + 1);
+    return indexes.size() == 1 ? Text(last) : TrText("%1 and %2", {list, last});
+}
+
 Text ShortList(std::size_t count, std::size_t shown, std::string_view separator,
                const std::function<Text(std::size_t)>& item, LeftOut leftOut) {
     Text list;

@@ -59,6 +59,9 @@ constexpr const char* TrNoop(const char* format) noexcept {
 /// `texts` with `separator` between them.
 Text Joined(const std::vector<Text>& texts, std::string_view separator);
 
+/// "3, 7 and 10": the 1-based line numbers of 0-based line indexes, of which there is at least one.
+Text LineList(const std::vector<std::size_t>& indexes);
+
 /// How a shortened list tells that it leaves items out.
 enum class LeftOut : unsigned char {
     Counted,  ///< "a, b and 3 more"

@@ -23,21 +23,6 @@ LineBuffer LinesOf(std::string_view bytes, const std::string& name) {
     return lines;
 }
 
-bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-}
-
-/// "3, 7 and 10": 1-based line numbers of 0-based indexes.
-Text LineList(const std::vector<std::size_t>& indexes) {
-    std::string list;
-    for (std::size_t i = 0; i + 1 < indexes.size(); ++i) {
-        list += (i == 0 ? "" : ", ") + std::to_string(indexes[i] + 1);
-    }
-    const std::string last = std::to_string(indexes.back() + 1);
-    return indexes.size() == 1 ? Text(last) : TrText("%1 and %2", {list, last});
-}
-
 }  // namespace
 
 std::optional<CodePage> ChooseCodePageOrFail(std::string_view bytes, std::optional<CodePage> given,

@@ -5,7 +5,9 @@
 #include <limits>
 #include <string>
 
+#include "common/CodePage.h"
 #include "common/Error.h"
+#include "common/Text.h"
 #include "messages/MessageLine.h"
 
 namespace lexmeld {
@@ -13,21 +15,6 @@ namespace {
 
 // Translation lines whose keys are looked up in the original together.
 constexpr std::size_t kBlock = 64;
-
-/// "3, 7 and 10": 1-based line numbers of 0-based indexes.
-Text LineList(const std::vector<std::size_t>& indexes) {
-    std::string list;
-    for (std::size_t i = 0; i + 1 < indexes.size(); ++i) {
-        list += (i == 0 ? "" : ", ") + std::to_string(indexes[i] + 1);
-    }
-    const std::string last = std::to_string(indexes.back() + 1);
-    return indexes.size() == 1 ? Text(last) : TrText("%1 and %2", {list, last});
-}
-
-bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 void RequireLines(const MessageFile& file) {
     if (file.lines().count() >= std::numeric_limits<std::uint32_t>::max()) {

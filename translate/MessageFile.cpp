@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/CodePage.h"
 #include "common/Error.h"
 #include "common/FileError.h"
 #include "common/FileReader.h"
@@ -37,11 +38,6 @@ FileRead ReadAll(const std::filesystem::path& path) {
     bytes->resize(used);
     reader.requireUnchanged();
     return {std::move(bytes), reader.status()};
-}
-
-bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 const std::vector<std::uint32_t> kNoLines;
