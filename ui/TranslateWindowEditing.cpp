@@ -108,7 +108,7 @@ void TranslateWindow::checkCurrent() {
     {
         // The groups the entry leaves and joins get their marks as it is typed.
         const SessionEntries::Held held(*m_entries);
-        std::vector<ShownFinding> among = m_consistency->live(*m_entries, *m_current, m_liveText, *m_facts);
+        std::vector<ShownFinding> among = m_consistency->live(*m_entries, m_current, m_liveText, *m_facts);
         m_liveFindings.insert(m_liveFindings.end(), std::make_move_iterator(among.begin()),
                               std::make_move_iterator(among.end()));
     }

@@ -195,8 +195,8 @@ namespace {
 
 // The window keeps the length limit between sessions in $XDG_CONFIG_HOME/lexmeld/lexmeld.conf.
 
-const QString kLengthLimitKey = QStringLiteral("translate/lengthLimit");
-const QString kLengthUnitKey = QStringLiteral("translate/lengthUnit");
+constexpr QLatin1StringView kLengthLimitKey("translate/lengthLimit");
+constexpr QLatin1StringView kLengthUnitKey("translate/lengthUnit");
 
 }  // namespace
 
