@@ -1,6 +1,7 @@
 #include "cli/TranslationChecks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cli/Messages.h"
 #include "cli/UsageError.h"
@@ -124,13 +125,22 @@ void TranslationChecks::place(std::size_t firstFile, std::size_t secondFile) {
     m_kept.back().secondFile = secondFile;
 }
 
-void TranslationChecks::finish(CheckResults& results) const {
+void TranslationChecks::finish(CheckResults& results) {
     if (!m_amongEntries) {
         return;
     }
-    for (PairFinding& found : m_consistency.findings(results.checks)) {
-        const KeptPair& pair = m_kept[found.pair];
-        results.findings.push_back({std::move(found.finding), pair.secondFile, pair.firstFile});
+    std::vector<PairFinding> found = m_consistency.findings(results.checks);
+    m_consistency = ConsistencyCheck();
+    std::vector<std::pair<std::size_t, std::size_t>> files;
+    files.reserve(m_kept.size());
+    for (const KeptPair& pair : m_kept) {
+        files.emplace_back(pair.secondFile, pair.firstFile);
+    }
+    m_kept.clear();
+    results.findings.reserve(results.findings.size() + found.size());
+    for (PairFinding& finding : found) {
+        const auto [secondFile, firstFile] = files[finding.pair];
+        results.findings.push_back({std::move(finding.finding), secondFile, firstFile});
     }
 }
 

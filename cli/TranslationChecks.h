@@ -49,8 +49,9 @@ public:
     /// Places the pair held last at `firstFile` and `secondFile` of the results.
     void place(std::size_t firstFile, std::size_t secondFile);
 
-    /// Adds the findings of the checks among entries of every pair kept.
-    void finish(CheckResults& results) const;
+    /// Adds the findings of the checks among entries of every pair kept, and lets go of the pairs and
+    /// the entries taken in, which nothing reads any more, before the findings take their room.
+    void finish(CheckResults& results);
 
 private:
     struct KeptPair {

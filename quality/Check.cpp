@@ -64,10 +64,6 @@ CheckSet CheckSet::style() {
     return set;
 }
 
-bool CheckSet::has(Check check) const {
-    return m_bits.test(static_cast<std::size_t>(check)) || (check == Check::Brackets && countsBrackets());
-}
-
 void CheckSet::add(Check check) {
     m_bits.set(static_cast<std::size_t>(check));
     if (check == Check::Brackets) {

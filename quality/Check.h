@@ -79,9 +79,11 @@ public:
     static CheckSet style();
 
     /// True when the check runs, for brackets either part.
-    bool has(Check check) const;
+    bool has(Check check) const {
+        return m_bits[static_cast<std::size_t>(check)] || (check == Check::Brackets && countsBrackets());
+    }
     /// True when brackets counts every bracket, as pofilter does.
-    bool countsBrackets() const { return m_bits.test(kBracketCounts); }
+    bool countsBrackets() const { return m_bits[kBracketCounts]; }
     /// Adds the check, both parts of brackets.
     void add(Check check);
     /// Leaves the check out, both parts of brackets.

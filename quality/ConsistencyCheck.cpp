@@ -1,18 +1,20 @@
 #include "quality/ConsistencyCheck.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <exception>
 #include <iterator>
+#include <limits>
 #include <map>
-#include <span>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "messages/MessageKey.h"
 #include "quality/CharacterTable.h"
 #include "quality/Characters.h"
 #include "quality/ConsistencyText.h"
-#include "quality/RadixSort.h"
+#include "quality/OrderedPieces.h"
 
 namespace lexmeld {
 namespace {
@@ -31,6 +33,44 @@ bool SameText(std::string_view a, CodePage codePageA, std::string_view b, CodePa
     return true;
 }
 
+
+/// Runs `a` on a thread of its own beside `b` on the calling one when the process may use more than one
+/// core, else one after the other; the first failure of either is thrown once both are done.
+template <typename A, typename B>
+void BesideEachOther(A&& a, B&& b) {
+    std::optional<std::thread> helper;
+    std::exception_ptr failure;
+    if (WorkerThreads() > 0) {
+        try {
+            helper.emplace([&a, &failure] {
+                try {
+                    a();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
+            // Without a thread to spare, one after the other.
+        }
+    }
+    if (!helper) {
+        a();
+    }
+    try {
+        b();
+    } catch (...) {
+        if (helper) {
+            helper->join();
+        }
+        throw;
+    }
+    if (helper) {
+        helper->join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 }  // namespace
 
@@ -76,27 +116,51 @@ public:
     /// Numbers the texts of each entry, one side after the other, so that the room each takes while it
     /// is numbered is needed once.
     explicit Finder(const ConsistencyCheck& index) : m_index(index) {
-        m_translationIds = textNumbers(false);
-        m_originalIds = textNumbers(true);
+        // One side after the other in one table, so that its room is needed once.
+        std::vector<TextSlot> table = emptyTable();
+        m_translationIds.resize(m_index.m_entries.size());
+        numberTexts(false, table, m_translationIds);
+        std::fill(table.begin(), table.end(), TextSlot{kFree, 0});
+        m_originalIds.resize(m_index.m_entries.size());
+        numberTexts(true, table, m_originalIds);
     }
 
-    /// The findings of `check`, added to `out`.
-    void run(Check check, std::vector<PairFinding>& out) {
-        m_check = check;
+    /// Room for run(): the entries by the number of their text, where each number's start, and where
+    /// the next entry of each goes while they are placed.
+    struct Room {
+        std::vector<std::uint32_t> starts;
+        std::vector<std::uint32_t> byText;
+        std::vector<std::uint32_t> next;
+    };
+
+    /// Room for run(check).
+    Room room(Check check) const {
+        const std::vector<std::uint32_t>& groupIds = check == Check::Inconsistent ? m_originalIds : m_translationIds;
+        const std::size_t texts = groupIds.empty() ? 0 : *std::max_element(groupIds.begin(), groupIds.end()) + 1;
+        Room room;
+        room.starts.resize(texts + 1);
+        room.byText.resize(groupIds.size());
+        room.next.resize(texts);
+        return room;
+    }
+
+    /// The findings of `check`, added to `out`, with the room room(check) made.
+    void run(Check check, Room& room, std::vector<PairFinding>& out) const {
         const bool byOriginal = check == Check::Inconsistent;
         const std::vector<std::uint32_t>& groupIds = byOriginal ? m_originalIds : m_translationIds;
         const std::vector<std::uint32_t>& variantIds = byOriginal ? m_translationIds : m_originalIds;
         // The entries by the number of their text, each number's in their own order.
-        const std::size_t texts = groupIds.empty() ? 0 : *std::max_element(groupIds.begin(), groupIds.end()) + 1;
-        std::vector<std::uint32_t> starts(texts + 1, 0);
+        const std::size_t texts = room.next.size();
+        std::vector<std::uint32_t>& starts = room.starts;
         for (const std::uint32_t id : groupIds) {
             ++starts[id + 1];
         }
         for (std::size_t i = 1; i < starts.size(); ++i) {
             starts[i] += starts[i - 1];
         }
-        std::vector<std::uint32_t> byText(groupIds.size());
-        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        std::vector<std::uint32_t>& byText = room.byText;
+        std::vector<std::uint32_t>& next = room.next;
+        std::copy(starts.begin(), starts.end() - 1, next.begin());
         for (std::uint32_t entry = 0; entry < groupIds.size(); ++entry) {
             byText[next[groupIds[entry]]++] = entry;
         }
@@ -121,7 +185,7 @@ public:
                 }
                 variants.back().push_back(members[i].second);
             }
-            report(variants, out);
+            report(check, variants, out);
         }
     }
 
@@ -137,93 +201,82 @@ private:
                                     pair.translationCodePage);
     }
 
-    /// A text of one side of an entry, for numbering the texts.
-    struct TextItem {
-        std::uint64_t key;  ///< the text's hash
+    /// A place of the table that numbers the texts: the entry that has a text first and the low half of
+    /// the text's hash; kFree where no text is yet.
+    struct TextSlot {
         std::uint32_t entry;
-        std::uint32_t length;
+        std::uint32_t tag;
     };
+    static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
 
-    /// The number of the text of each entry's original or translation: entries with one text have one
-    /// number, from 0 up.
-    std::vector<std::uint32_t> textNumbers(bool original) const {
+    /// The places of the table that numbers the texts of the entries, all free: at most two thirds
+    /// are filled.
+    std::vector<TextSlot> emptyTable() const {
+        const std::size_t entries = m_index.m_entries.size();
+        return std::vector<TextSlot>(std::max<std::size_t>(entries + entries / 2, 16), TextSlot{kFree, 0});
+    }
+
+    /// Sets `numbers` to the number of the text of each entry's original or translation, `table` being
+    /// an emptyTable(): entries with one text have one number, from 0 up, in the order their first
+    /// entries come.
+    void numberTexts(bool original, std::vector<TextSlot>& table, std::vector<std::uint32_t>& numbers) const {
         const std::vector<Entry>& entries = m_index.m_entries;
-        std::vector<TextItem> items;
-        items.reserve(entries.size());
-        for (std::uint32_t i = 0; i < entries.size(); ++i) {
-            const Entry& e = entries[i];
-            items.push_back(original ? TextItem{e.originalHash, i, e.originalLength}
-                                     : TextItem{e.translationHash, i, e.translationLength});
-        }
-        // By hash, the entries of one hash in their order: by the upper half of the hashes, then the
-        // few runs alike there by the whole.
-        std::vector<TextItem> spare;
-        RadixSort(items, spare, 32);
-        for (std::size_t from = 0; from < items.size();) {
-            std::size_t to = from + 1;
-            bool mixed = false;
-            while (to < items.size() && (items[to].key >> 32) == (items[from].key >> 32)) {
-                mixed = mixed || items[to].key != items[from].key;
-                ++to;
-            }
-            if (mixed) {
-                std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(from),
-                                 items.begin() + static_cast<std::ptrdiff_t>(to),
-                                 [](const TextItem& a, const TextItem& b) { return a.key < b.key; });
-            }
-            from = to;
-        }
         // Files of one code page compare their bytes; otherwise each text's code page is looked up.
         const Pair& firstPair = m_index.m_pairs.front();
         const bool onePage = std::all_of(m_index.m_pairs.begin(), m_index.m_pairs.end(), [&](const Pair& pair) {
             return original ? pair.originalCodePage == firstPair.originalCodePage
                             : pair.translationCodePage == firstPair.translationCodePage;
         });
-        auto textAt = [&](const TextItem& item) {
-            const Entry& e = entries[item.entry];
-            return original ? e.originalText : e.translationText;
+        auto hashOf = [&](std::uint32_t entry) {
+            return original ? entries[entry].originalHash : entries[entry].translationHash;
         };
-        auto same = [&](const TextItem& a, const TextItem& b) {
-            if (a.length != b.length) {
+        auto textAt = [&](std::uint32_t entry) {
+            const Entry& e = entries[entry];
+            return original ? std::string_view(e.originalText, e.originalLength)
+                            : std::string_view(e.translationText, e.translationLength);
+        };
+        auto same = [&](std::uint32_t a, std::uint32_t b) {
+            const std::string_view textA = textAt(a);
+            const std::string_view textB = textAt(b);
+            if (textA.size() != textB.size()) {
                 return false;
             }
             if (onePage) {
-                return std::memcmp(textAt(a), textAt(b), a.length) == 0;
+                return textA == textB;
             }
-            return SameText({textAt(a), a.length}, textOf(a.entry, original).second, {textAt(b), b.length},
-                            textOf(b.entry, original).second);
+            return SameText(textA, textOf(a, original).second, textB, textOf(b, original).second);
         };
-        std::vector<std::uint32_t> numbers(entries.size());
+        // An open table of the texts; a text's first place is the high half of its hash scaled to the
+        // table, so that the low half, kept as the tag, still tells texts apart that meet in one run of
+        // places. Texts of one hash are compared all the same.
+        const std::size_t places = table.size();
+        auto home = [places](std::uint64_t hash) {
+            return static_cast<std::size_t>(((hash >> 32) * places) >> 32);
+        };
         std::uint32_t count = 0;
-        std::vector<std::size_t> firsts;  // of the texts of one hash, the item of each
-        for (std::size_t from = 0; from < items.size();) {
-            std::size_t to = from + 1;
-            while (to < items.size() && items[to].key == items[from].key) {
-                ++to;
+        const auto n = static_cast<std::uint32_t>(entries.size());
+        for (std::uint32_t i = 0; i < n; ++i) {
+            // The places and texts of later entries are far apart in memory: fetch them ahead.
+            if (i + kAhead < n) {
+                __builtin_prefetch(&table[home(hashOf(i + kAhead))]);
+                __builtin_prefetch(textAt(i + kAhead).data());
             }
-            // One hash is almost always one text; the texts are compared all the same.
-            firsts.clear();
-            for (std::size_t i = from; i < to; ++i) {
-                // The entries and texts of a long run are far apart in memory: fetch them ahead.
-                if (i + 2 * kAhead < to) {
-                    __builtin_prefetch(&entries[items[i + 2 * kAhead].entry]);
+            const std::uint64_t hash = hashOf(i);
+            const auto tag = static_cast<std::uint32_t>(hash);
+            std::size_t at = home(hash);
+            for (;; at = at + 1 == places ? 0 : at + 1) {
+                const TextSlot slot = table[at];
+                if (slot.entry == kFree) {
+                    table[at] = TextSlot{i, tag};
+                    numbers[i] = count++;
+                    break;
                 }
-                if (i + kAhead < to) {
-                    __builtin_prefetch(textAt(items[i + kAhead]));
+                if (slot.tag == tag && hashOf(slot.entry) == hash && same(i, slot.entry)) {
+                    numbers[i] = numbers[slot.entry];
+                    break;
                 }
-                std::size_t text = 0;
-                while (text < firsts.size() && !same(items[i], items[firsts[text]])) {
-                    ++text;
-                }
-                if (text == firsts.size()) {
-                    firsts.push_back(i);
-                }
-                numbers[items[i].entry] = count + static_cast<std::uint32_t>(text);
             }
-            count += static_cast<std::uint32_t>(firsts.size());
-            from = to;
         }
-        return numbers;
     }
 
     std::string keyLabel(std::uint32_t entry, std::uint32_t ownPair) const {
@@ -238,8 +291,8 @@ private:
         return label;
     }
 
-    void report(const std::vector<std::vector<std::uint32_t>>& variants, std::vector<PairFinding>& out) const {
-        const bool original = m_check == Check::Reused;
+    void report(Check check, const std::vector<std::vector<std::uint32_t>>& variants,
+                std::vector<PairFinding>& out) const {
         std::vector<std::size_t> counts;
         std::vector<std::size_t> firsts;
         for (const std::vector<std::uint32_t>& variant : variants) {
@@ -264,19 +317,20 @@ private:
                 const std::uint32_t pairIndex = m_index.pairOf(entry);
                 auto found = messages.find(pairIndex);
                 if (found == messages.end()) {
-                    found = messages.emplace(pairIndex, message(variants, ranked, v, pairIndex, original)).first;
+                    found = messages.emplace(pairIndex, message(check, variants, ranked, v, pairIndex)).first;
                 }
                 const Pair& pair = m_index.m_pairs[pairIndex];
                 out.push_back({pairIndex,
-                               {m_check, Side::Second, e.translationLine + std::size_t{1},
+                               {check, Side::Second, e.translationLine + std::size_t{1},
                                 std::string(ExtractKeyView(pair.translation->line(e.translationLine))),
                                 found->second, e.originalLine + std::size_t{1}}});
             }
         }
     }
 
-    Text message(const std::vector<std::vector<std::uint32_t>>& variants, const std::vector<std::size_t>& ranked,
-                 std::size_t own, std::uint32_t ownPair, bool original) const {
+    Text message(Check check, const std::vector<std::vector<std::uint32_t>>& variants,
+                 const std::vector<std::size_t>& ranked, std::size_t own, std::uint32_t ownPair) const {
+        const bool original = check == Check::Reused;
         std::vector<OtherText> others;
         for (const std::size_t v : ranked) {
             if (v == own || others.size() == kOtherTextsShown) {
@@ -293,13 +347,12 @@ private:
         for (std::size_t v = 0; v < variants.size(); ++v) {
             otherKeys += v == own ? 0 : variants[v].size();
         }
-        return OtherTextsMessage(m_check, others, variants.size() - 1 - others.size(), otherKeys);
+        return OtherTextsMessage(check, others, variants.size() - 1 - others.size(), otherKeys);
     }
 
     static constexpr std::size_t kAhead = 8;
 
     const ConsistencyCheck& m_index;
-    Check m_check = Check::Inconsistent;
     std::vector<std::uint32_t> m_originalIds;
     std::vector<std::uint32_t> m_translationIds;
 };
@@ -309,14 +362,25 @@ std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) cons
     if (m_entries.empty() || (!checks.has(Check::Inconsistent) && !checks.has(Check::Reused))) {
         return found;
     }
-    // One check after the other, so that the room each takes while it runs is needed once.
-    Finder finder(*this);
-    if (checks.has(Check::Inconsistent)) {
-        finder.run(Check::Inconsistent, found);
-    }
-    if (checks.has(Check::Reused)) {
-        finder.run(Check::Reused, found);
-    }
+    // The two checks side by side, each into a list of its own, the findings of inconsistent first.
+    const Finder finder(*this);
+    std::vector<PairFinding> reused;
+    Finder::Room inconsistentRoom = checks.has(Check::Inconsistent) ? finder.room(Check::Inconsistent) : Finder::Room();
+    Finder::Room reusedRoom = checks.has(Check::Reused) ? finder.room(Check::Reused) : Finder::Room();
+    BesideEachOther(
+        [&] {
+            if (checks.has(Check::Inconsistent)) {
+                finder.run(Check::Inconsistent, inconsistentRoom, found);
+            }
+        },
+        [&] {
+            if (checks.has(Check::Reused)) {
+                finder.run(Check::Reused, reusedRoom, reused);
+            }
+        });
+    found.reserve(found.size() + reused.size());
+    std::move(reused.begin(), reused.end(), std::back_inserter(found));
+    reused = {};
     std::stable_sort(found.begin(), found.end(), [](const PairFinding& a, const PairFinding& b) {
         return std::tie(a.pair, a.finding.line, a.finding.check) < std::tie(b.pair, b.finding.line, b.finding.check);
     });

@@ -148,7 +148,37 @@ void StructureRun::checkBytes(std::size_t i, std::string_view line, const Findin
     }
 }
 
+namespace {
+
+/// False when no byte of `line` is below 0x20 or 0x7F, tested eight bytes at a time; true when one may be.
+bool MayHoldControl(std::string_view line) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= line.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, line.data() + at, sizeof word);
+        const std::uint64_t del = word ^ (kOnes * 0x7F);
+        // A byte below 0x20, or a byte equal to 0x7F, leaves its high bit set here.
+        if ((((word - kOnes * 0x20) & ~word) | ((del - kOnes) & ~del)) & kHigh) {
+            return true;
+        }
+    }
+    for (; at < line.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte < 0x20 || byte == 0x7F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void StructureRun::checkControl(std::size_t i, std::string_view line, const FindingSink& sink) const {
+    if (!MayHoldControl(line)) {
+        return;
+    }
     std::size_t count = 0;
     std::size_t first = 0;
     for (std::size_t column = 0; column < line.size(); ++column) {

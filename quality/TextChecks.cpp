@@ -496,14 +496,80 @@ constexpr std::array<std::pair<Check, CheckFunction>, 14> kChecks = {{
     {Check::Xmltags, [](std::u32string_view a, std::u32string_view b) { return XmlTagsMismatch(a, b); }},
 }};
 
+/// Which of the few characters some checks start from a text holds, so that a check with nothing to
+/// start from in either text is known to find nothing without its own pass over them.
+struct Marks {
+    static constexpr unsigned kPercent = 1;
+    static constexpr unsigned kBracket = 2;
+    static constexpr unsigned kBackslash = 4;
+    static constexpr unsigned kDigit = 8;
+    static constexpr unsigned kTagOpen = 16;
+    static constexpr unsigned kDoubleSpace = 32;
+
+    explicit Marks(std::u32string_view text) {
+        char32_t previous = 0;
+        for (const char32_t c : text) {
+            if (c < 0x80) {
+                bits |= kAscii[c];
+                bits |= c == U' ' && previous == U' ' ? kDoubleSpace : 0;
+            } else {
+                bits |= IsDigit(c) ? kDigit : 0;
+            }
+            previous = c;
+        }
+    }
+
+    unsigned bits = 0;
+
+private:
+    static constexpr std::array<unsigned char, 0x80> kAscii = [] {
+        std::array<unsigned char, 0x80> marks{};
+        marks['%'] = kPercent;
+        for (const char c : {'(', ')', '[', ']', '{', '}'}) {
+            marks[static_cast<unsigned char>(c)] = kBracket;
+        }
+        marks['\\'] = kBackslash;
+        for (char c = '0'; c <= '9'; ++c) {
+            marks[static_cast<unsigned char>(c)] = kDigit;
+        }
+        marks['<'] = kTagOpen;
+        return marks;
+    }();
+};
+
+/// True when `check` cannot find anything in texts with these marks: a printf check without a "%",
+/// brackets without a bracket, escapes without a backslash, numbers without a digit in the original,
+/// xmltags without a "<" and doublespacing without two blanks in a row, in either text.
+bool NothingToFind(Check check, const Marks& original, const Marks& translation) {
+    const unsigned either = original.bits | translation.bits;
+    switch (check) {
+        case Check::Printf:
+            return (either & Marks::kPercent) == 0;
+        case Check::Brackets:
+            return (either & Marks::kBracket) == 0;
+        case Check::Escapes:
+            return (either & Marks::kBackslash) == 0;
+        case Check::Numbers:
+            return (original.bits & Marks::kDigit) == 0;
+        case Check::Xmltags:
+            return (either & Marks::kTagOpen) == 0;
+        case Check::Doublespacing:
+            return (either & Marks::kDoubleSpace) == 0;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::vector<TextFinding> CheckTexts(std::u32string_view original, std::u32string_view translation,
                                     const CheckSet& checks) {
     std::vector<TextFinding> findings;
     const CheckSet skipped = Skipped(original, translation);
+    const Marks originalMarks(original);
+    const Marks translationMarks(translation);
     for (const auto& [check, function] : kChecks) {
-        if (!checks.has(check) || skipped.has(check)) {
+        if (!checks.has(check) || skipped.has(check) || NothingToFind(check, originalMarks, translationMarks)) {
             continue;
         }
         Problem problem = check == Check::Brackets && !checks.countsBrackets()

@@ -150,6 +150,34 @@ TEST(CliProgramTest, UsageFailuresAndNotesAreTranslatedButNamesStay) {
     EXPECT_EQ(ReadBytes(dir / "a.msg"), kHelloLineDos866);
 }
 
+// A failure names the file and then the reason, in that order in Russian too; the reason is the
+// system's own text, in the system's language.
+TEST(CliProgramTest, AFailedWriteNamesItsFileBeforeTheReasonInRussian) {
+    TempDir dir;
+    WriteBytes(dir / "a.msg", kHelloLineDos866);
+    const std::string source = (dir / "a.msg").string();
+    const std::string unreached = (dir / "none" / "out.msg").string();
+    const struct {
+        std::string output;
+        std::string failure;
+    } cases[] = {
+        {"/dev/full", "не удаётся записать \"/dev/full\": "},
+        {unreached, "не удаётся создать временный файл рядом с \"" + unreached + "\": "},
+    };
+    for (const std::vector<std::string>& settings : RussianSettings()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(Shown(settings) + c.output);
+            const CliRun run = RunProgram(dir, {"preprocess", source, "-o", c.output}, settings);
+            EXPECT_EQ(run.status, 1);
+            const std::string head = "lexmeld-cli: " + source + ": " + c.failure;
+            EXPECT_EQ(run.err.substr(0, head.size()), head) << run.err;
+            EXPECT_GT(run.err.size(), head.size() + 1) << "the reason is missing: " << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir / "a.msg"), kHelloLineDos866);
+}
+
 TEST(CliProgramTest, WhatPo2MsgLeftAsItWasAndAnUnpreprocessedSourceAreToldInRussian) {
     TempDir dir;
     WriteBytes(dir / "en.msg", "{1}{}{One}\r\n{2}{}{Two}\r\n");

@@ -121,6 +121,11 @@ TEST_F(NamedCodePageTest, CheckReportsTheTextAndReadsItInItsOwnCodePage) {
                            " reads as WIN1251, not DOS866 as --encoding says; it is checked as WIN1251 "
                            "(--force-encoding checks it as DOS866)\n");
     EXPECT_EQ(RunCliWith({"check", path("ru.msg"), "--encoding", "dos866", "--strict"}).status, 1);
+    // The finding is codepage's, and goes with it.
+    const CliRun excluded =
+        RunCliWith({"check", path("ru.msg"), "--encoding", "dos866", "--exclude-checks", "codepage"});
+    EXPECT_EQ(excluded.status, 0) << excluded.err;
+    EXPECT_EQ(excluded.out, "checked 1 file: no findings\n");
 
     const CliRun pair =
         RunCliWith({"check", path("en.msg"), path("ru.msg"), "--encoding", "koi8r", "--quiet"});
@@ -136,6 +141,10 @@ TEST_F(NamedCodePageTest, CheckWithForceEncodingReadsTheTextAsNamed) {
     EXPECT_EQ(run.err, "");
     // Each line on its own reads as another code page than the one the file is said to be in.
     EXPECT_EQ(SplitLines(run.out).back(), "checked 1 file: 6 findings: codepage 6");
+    const CliRun excluded = RunCliWith(
+        {"check", path("ru.msg"), "--encoding", "dos866", "--force-encoding", "--exclude-checks", "codepage"});
+    EXPECT_EQ(excluded.status, 0) << excluded.err;
+    EXPECT_EQ(excluded.out, "checked 1 file: no findings\n");
 }
 
 }  // namespace

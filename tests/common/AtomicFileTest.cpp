@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "common/Error.h"
 #include "common/FaultInjection.h"
@@ -276,6 +278,38 @@ TEST(AtomicFileTest, FailingFlushLeavesTheTargetAsItWasInEveryMode) {
             }
         }
         EXPECT_EQ(Contents(dir.path()), before);
+    }
+}
+
+TEST(AtomicFileTest, WritesOfEverySizeReachTheFileInTheOrderMade) {
+    // Pieces below, at and above the size of the file's buffer, so that some are buffered and some go
+    // out at once; a copied file between them too.
+    constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+    const std::vector<std::vector<std::size_t>> cases = {
+        {5, kBuffer, 3}, {kBuffer - 1, 1, 1}, {7, kBuffer + 9, kBuffer}, {kBuffer, 2, kBuffer - 2}};
+    for (const bool named : {false, true}) {
+        for (const std::vector<std::size_t>& sizes : cases) {
+            SCOPED_TRACE(std::string(named ? "named" : "unnamed") + " temporary file, first piece " +
+                         std::to_string(sizes.front()));
+            TempDir dir;
+            WriteBytes(dir / "copied.msg", "{copied}{}{}\r\n");
+            std::optional<detail::NamedTemporaryFilesOnly> namedOnly;
+            if (named) {
+                namedOnly.emplace();
+            }
+            AtomicFile file(dir / "a.msg");
+            std::string expected;
+            for (std::size_t i = 0; i < sizes.size(); ++i) {
+                const std::string piece(sizes[i], static_cast<char>('a' + i));
+                file.write(piece);
+                expected += piece;
+            }
+            FileReader copied(dir / "copied.msg");
+            file.copyFrom(copied);
+            file.write("tail");
+            file.commit();
+            EXPECT_TRUE(ReadBytes(dir / "a.msg") == expected + "{copied}{}{}\r\ntail");
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -120,6 +121,34 @@ TEST(FileReaderTest, ReadsEveryByteThroughALink) {
         streamed.append(block, count);
     }
     EXPECT_TRUE(streamed == bytes);
+}
+
+TEST(FileReaderTest, AFileTheSystemCannotReadFailsWithTheReasonInEveryWayOfReading) {
+    // Linux refuses to read the process's own memory at address 0, which no mapping covers: a real
+    // read error of a file that opens.
+    const std::filesystem::path unreadable = "/proc/self/mem";
+    const std::string expected = "cannot read \"" + unreadable.string() + "\": " + std::strerror(EIO);
+    const struct {
+        const char* way;
+        std::function<void()> read;
+    } cases[] = {
+        {"read", [&] {
+             FileReader reader(unreadable);
+             char block[16];
+             static_cast<void>(reader.read(block, sizeof block));
+         }},
+        {"readAt", [&] {
+             FileReader reader(unreadable);
+             char block[16];
+             static_cast<void>(reader.readAt(0, block, sizeof block));
+         }},
+        {"readRest", [&] { FileReader(unreadable).readRest([](std::string_view) {}); }},
+        {"ReadWholeFile", [&] { static_cast<void>(ReadWholeFile<std::string>(unreadable)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        EXPECT_EQ(OpenError(c.read, {}), expected);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -185,16 +187,18 @@ TEST(PoToMessagesTest, OriginalLinesTheOutputCodePageLacksFailToo) {
 }
 
 TEST(PoToMessagesTest, TranslationThatWouldBreakTheLineFails) {
-    const std::string original = "{1}{}{One}\r\n{2}{}{Two}\r\n{3}{}{Three}\r\n";
+    const std::string original = "{1}{}{One}\r\n{2}{}{Two}\r\n{3}{}{Three}\r\n{4}{}{Four}\r\n";
     const std::string po = PoText(
         "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\\nдва\"\n\n"
         "msgctxt \"2\"\nmsgid \"Two\"\nmsgstr \"Два}\"\n\n"
-        "msgctxt \"3\"\nmsgid \"Three\"\nmsgstr \"{Три\"\n",
+        "msgctxt \"3\"\nmsgid \"Three\"\nmsgstr \"{Три\"\n\n"
+        "msgctxt \"4\"\nmsgid \"Four\"\nmsgstr \"Четыре\\rпять\"\n",
         "win1251");
     EXPECT_EQ(ErrorOf([&] { MakeMessages(original, po); }),
               "ru.po:8: key \"1\": the translation holds a line break; ru.po:12: key \"2\": the translation "
               "holds a "
-              "brace; ru.po:16: key \"3\": the translation holds a brace");
+              "brace; ru.po:16: key \"3\": the translation holds a brace; ru.po:20: key \"4\": the "
+              "translation holds a line break");
 }
 
 struct CodePageCase {
@@ -248,6 +252,16 @@ TEST(PoToMessagesTest, EntriesOriginalNoLongerHasAreNotedAsObsolete) {
                                        "written: \"7\" (line 12), an entry without a key (line 15)"});
 }
 
+TEST(PoToMessagesTest, AnObsoleteEntryTranslatesNoKeyEvenOneTheOriginalHas) {
+    const std::string po = PoText(
+        "msgctxt \"1\"\nmsgid \"One\"\nmsgstr \"Один\"\n\n"
+        "#~ msgctxt \"2\"\n#~ msgid \"Two\"\n#~ msgstr \"Два\"\n",
+        "win1251");
+    const ExchangeOutput output = MakeMessages("{1}{}{One}\r\n{2}{}{Two}\r\n", po);
+    EXPECT_EQ(output.bytes, InCodePage(CodePage::Win1251, "{1}{}{Один}\r\n{2}{}{Two}\r\n"));
+    EXPECT_TRUE(output.notes.empty()) << testing::EnglishNotes(output.notes).front();
+}
+
 TEST(PoToMessagesTest, ObsoleteNoteNamesTenEntriesAndCountsTheRest) {
     for (const std::size_t count : {std::size_t{10}, std::size_t{11}}) {
         SCOPED_TRACE(count);
@@ -299,9 +313,14 @@ TEST(PoToMessagesTest, TemplatePreprocessingWouldChangeIsRefused) {
 }
 
 TEST(PoToMessagesTest, PoFileInAnotherCharsetIsRefused) {
-    const std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1251\\n\"\n";
-    EXPECT_EQ(ErrorOf([&] { MakeMessages("{1}{}{One}\r\n", po); }),
-              "ru.po is written in cp1251, not UTF-8; convert it first with: msgconv --to-code=UTF-8");
+    for (const std::string charset : {"CP1251", "KOI8-R", "ISO-8859-5", "UTF-16"}) {
+        SCOPED_TRACE(charset);
+        const std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + charset + "\\n\"\n";
+        std::string lower = charset;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(ErrorOf([&] { MakeMessages("{1}{}{One}\r\n", po); }),
+                  "ru.po is written in " + lower + ", not UTF-8; convert it first with: msgconv --to-code=UTF-8");
+    }
 }
 
 }  // namespace

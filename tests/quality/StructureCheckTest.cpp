@@ -80,6 +80,26 @@ TEST(StructureCheckTest, FindsEachFaultOnItsLine) {
     }
 }
 
+TEST(StructureCheckTest, BytesAfterTheLastBraceAreCountedAsBlanksOrQuotedAsText) {
+    const struct {
+        const char* bytes;
+        const char* message;
+    } cases[] = {
+        {"{1}{}{a} \r\n", "1 blank after the last \"}\""},
+        {"{1}{}{a}\t\r\n", "1 blank after the last \"}\""},
+        {"{1}{}{a} \t \r\n", "3 blanks after the last \"}\""},
+        {"{1}{}{a}.\r\n", "text after the last \"}\": \".\""},
+        {"{1}{}{a}\t;\r\n", "text after the last \"}\": \"\\x09;\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::vector<Finding> findings = CheckStructure(c.bytes, kWin1251, CheckSet::all(), Side::First);
+        ASSERT_EQ(findings.size(), 1u);
+        EXPECT_EQ(findings[0].check, Check::Trailing);
+        EXPECT_EQ(findings[0].message.english(), c.message);
+    }
+}
+
 // A caller that keeps findings its own way gets every one the list holds, and the same.
 TEST(StructureCheckTest, ASinkReceivesTheFindingsTheListHolds) {
     const std::string bytes =

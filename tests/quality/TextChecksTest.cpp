@@ -55,6 +55,8 @@ TEST(TextChecksTest, EachPairFailsWhatPofilterFailsIt) {
         {U"%1$s of %2$d", U"%d из %s", {"printf", "numbers"}},
         {U"%s", U"%s %d", {"printf"}},
         {U"%(name)s", U"%(nom)s", {"printf"}},
+        {U"%(count)d files", U"%(count)s файлов", {"printf"}},
+        {U"%(count)d files", U"%(count)d файлов", {}},
         {U"100%", U"100 %", {}},
         {U"Hit %d%%", U"Попадание %d %%", {}},
         {U"%ld", U"%lu", {}},
@@ -110,6 +112,8 @@ TEST(TextChecksTest, EachPairFailsWhatPofilterFailsIt) {
         {U"<a alt=\"Map\">", U"<a alt=\"Карта\">", {"xmltags"}},
         {U"<img src=\"a\" alt=\"Map\">", U"<img src=\"a\" alt=\"Карта\">", {}},
         {U"<p title='Tip'>", U"<p title='Совет'>", {}},
+        {U"<p lang=\"en\">Hello</p>", U"<p lang=\"ru\">Привет</p>", {}},
+        {U"<p dir=\"ltr\">Hello</p>", U"<p dir=\"rtl\">Привет</p>", {}},
         {U"<Error>", U"<Ошибка>", {}},
         // an empty or blank translation is untranslated only
         {U"Done.", U"", {}},

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace lexmeld::testing {
@@ -53,8 +52,14 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
+    // In large pieces: a character at a time takes most of a sanitizer build's time on big files.
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    std::string piece(std::size_t{1} << 20, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    return bytes;
 }
 
 bool IgnoresPermissions() {

@@ -170,20 +170,25 @@ TEST(JournalTest, ASaveInOneSessionLeavesTheEditsOfAnotherSessionOfTheTranslatio
 }
 
 TEST(JournalTest, ARecordCutOffByACrashIsLeftOutAndTheNextAppendIsReadable) {
-    SessionFiles files;
-    const std::filesystem::path path = files.journals / "cut.journal";
-    Journal journal(path);
-    journal.append({{"1", "Uno"}, {"2", "Due\nwith a break"}});
-    WriteBytes(path, ReadBytes(path) + "1 5\n1Tr");
-    EXPECT_EQ(Journal(path).read().size(), 2U);
+    // The record of key 1 and text "Trois", cut after each of its bytes but the last.
+    const std::string record = "1 5\n1Trois\n";
+    for (std::size_t cut = 1; cut < record.size(); ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+        SessionFiles files;
+        const std::filesystem::path path = files.journals / "cut.journal";
+        Journal journal(path);
+        journal.append({{"1", "Uno"}, {"2", "Due\nwith a break"}});
+        WriteBytes(path, ReadBytes(path) + record.substr(0, cut));
+        EXPECT_EQ(Journal(path).read().size(), 2U);
 
-    Journal next(path);
-    next.append({{"3", "Tre"}});
-    const std::vector<JournalRecord> records = Journal(path).read();
-    ASSERT_EQ(records.size(), 3U);
-    EXPECT_EQ(records[1].text, "Due\nwith a break");
-    EXPECT_EQ(records[2].key, "3");
-    EXPECT_EQ(records[2].text, "Tre");
+        Journal next(path);
+        next.append({{"3", "Tre"}});
+        const std::vector<JournalRecord> records = Journal(path).read();
+        ASSERT_EQ(records.size(), 3U);
+        EXPECT_EQ(records[1].text, "Due\nwith a break");
+        EXPECT_EQ(records[2].key, "3");
+        EXPECT_EQ(records[2].text, "Tre");
+    }
 }
 
 TEST(JournalTest, AJournalIsNamedByAHashOfThePathInsideItsFolder) {

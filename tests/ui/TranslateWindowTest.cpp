@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -62,6 +63,52 @@ TEST_F(TranslateWindowTest, TheKeyboardAloneTranslatesThePairAndTheSaveChangesOn
                                                      CodePage::Dos866));
     EXPECT_FALSE(window.entries()->modified());
     EXPECT_FALSE(window.isWindowModified());
+}
+
+// The keys the manual lists, pressed where the translator types: each reaches its own action, and the
+// keys that move go where they say (2 and 4 are the entries that need work).
+TEST_F(TranslateWindowTest, EachKeyOfTheManualTriggersItsAction) {
+    open(kOriginal, kTranslation);
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* lands;
+    } moves[] = {
+        {Qt::Key_Down, ctrlShift, "2"}, {Qt::Key_Down, ctrlShift, "4"}, {Qt::Key_Up, ctrlShift, "2"},
+        {Qt::Key_Down, ctrl, "3"},      {Qt::Key_Down, ctrl, "4"},      {Qt::Key_Up, ctrl, "3"},
+        {Qt::Key_Up, ctrlShift, "2"},
+    };
+    ASSERT_EQ(currentKey(), "1");
+    for (const auto& move : moves) {
+        press(move.key, move.modifiers);
+        EXPECT_EQ(currentKey(), move.lands);
+    }
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* action;
+    } cases[] = {
+        {Qt::Key_Down, ctrl, "nextEntry"},
+        {Qt::Key_Up, ctrl, "previousEntry"},
+        {Qt::Key_Down, ctrlShift, "nextNeedingWork"},
+        {Qt::Key_Up, ctrlShift, "previousNeedingWork"},
+        {Qt::Key_B, ctrl, "copyOriginal"},
+        {Qt::Key_U, ctrl, "toggleReview"},
+        {Qt::Key_E, ctrl, "focusTranslation"},
+        {Qt::Key_L, ctrl, "focusList"},
+        {Qt::Key_H, ctrl, "replace"},
+        {Qt::Key_F, ctrl, "find"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        editor()->setFocus(Qt::ShortcutFocusReason);
+        QSignalSpy triggered(window.action(c.action), &QAction::triggered);
+        QTest::keyClick(editor(), c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(triggered.count(), 1);
+    }
 }
 
 /// A pair with an entry in every state: translated (1), untranslated (2, 5), to be reviewed (3, marked
