@@ -20,11 +20,10 @@
 namespace lexmeld::testing {
 namespace {
 
-/// The Translate window with the user's settings kept in the test's folder.
+/// The Translate window, its settings (kept in the test's folder) cleared.
 class TranslateChecksTest : public TranslateFixture {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir / "config").string()));
         QSettings(QStringLiteral("lexmeld"), QStringLiteral("lexmeld")).clear();
         TranslateFixture::SetUp();
     }
@@ -225,6 +224,25 @@ TEST_F(TranslateChecksTest, InconsistentAndReusedFollowAnEntryAsItIsEditedAndUnd
     }
     settle();
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A translation changed on disk is read again with the original beside it; an original whose text changed
+// while the number of its entries stayed puts its entries into the groups of their new texts.
+TEST_F(TranslateChecksTest, AnOriginalReadAgainWithAsManyEntriesIsGroupedByItsNewTexts) {
+    open("{1}{}{Open}\r\n{2}{}{Open}\r\n{3}{}{Close}\r\n{4}{}{Quit}\r\n",
+         "{1}{}{Открыть}\r\n{2}{}{Открыть}\r\n{3}{}{Закрыть}\r\n{4}{}{Выход}\r\n", CodePage::Win1251);
+    EXPECT_EQ(marked(Check::Inconsistent), std::set<std::string>{});
+    goTo("4");
+    type(QStringLiteral("!"));
+    WriteBytes(originalPath, "{1}{}{Open}\r\n{2}{}{Open}\r\n{3}{}{Open}\r\n{4}{}{Quit}\r\n");
+    WriteBytes(translationPath, InCodePage("{4}{}{Выход}\r\n{1}{}{Открыть}\r\n{2}{}{Открыть}\r\n{3}{}{Закрыть}\r\n",
+                                           CodePage::Win1251));
+
+    dialogs.questionAnswers.push_back(true);
+    press(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(dialogs.questions.size(), 1U);
+    EXPECT_EQ(marked(Check::Inconsistent), std::set<std::string>{"3"});
 }
 
 // A limit in characters counts what is typed; one in bytes counts what a save writes in the
