@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lexmeld {
@@ -11,6 +12,32 @@ namespace {
 
 bool IsDigit(char ch) {
     return ch >= '0' && ch <= '9';
+}
+
+/// The kind of argument a conversion takes, as gettext tells them apart: signed and unsigned
+/// integers, floating point, characters, strings, pointers; the length modifiers go before it.
+char ArgumentKind(char conversion) {
+    switch (conversion) {
+        case 'd':
+        case 'i':
+            return 'd';
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'X':
+            return 'u';
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            return 'f';
+        default:
+            return conversion;
+    }
 }
 
 /// Reads a text's directives one by one and keeps what the verdict needs.
@@ -47,14 +74,14 @@ private:
         return number;
     }
 
-    /// An argument taken by the directive, numbered or not; false when numbered and unnumbered mix
-    /// or the number is 0.
-    bool take(std::optional<std::size_t> number) {
+    /// An argument of kind `kind` taken by the directive, numbered or not; false when numbered and
+    /// unnumbered mix or the number is 0.
+    bool take(std::optional<std::size_t> number, std::string kind) {
         if (number == 0u || (number ? m_unnumbered > 0 : !m_numbers.empty())) {
             return false;
         }
         if (number) {
-            m_numbers.push_back(*number);
+            m_numbers.emplace_back(*number, std::move(kind));
         } else {
             ++m_unnumbered;
         }
@@ -68,7 +95,7 @@ private:
             return false;
         }
         ++m_at;
-        ok = take(argumentNumber());
+        ok = take(argumentNumber(), "d");
         return true;
     }
 
@@ -106,9 +133,11 @@ private:
         if (!ok) {
             return false;
         }
+        const std::size_t lengthStart = m_at;
         while (std::string_view("hlLqjzZt").find(peek()) != std::string_view::npos) {
             ++m_at;
         }
+        std::string kind(m_text.substr(lengthStart, m_at - lengthStart));
         const char conversion = peek();
         ++m_at;
         if (conversion == '%') {
@@ -123,15 +152,17 @@ private:
             std::string_view("cCsSdiuoxXeEfFgGaApn").find(conversion) == std::string_view::npos) {
             return false;
         }
-        return take(number);
+        kind += ArgumentKind(conversion);
+        return take(number, std::move(kind));
     }
 
-    /// Numbered arguments use every number from 1 to the highest.
+    /// Numbered arguments use every number from 1 to the highest, each number for one kind of
+    /// argument only.
     bool numberedInOrder() {
         std::sort(m_numbers.begin(), m_numbers.end());
         m_numbers.erase(std::unique(m_numbers.begin(), m_numbers.end()), m_numbers.end());
         for (std::size_t i = 0; i < m_numbers.size(); ++i) {
-            if (m_numbers[i] != i + 1) {
+            if (m_numbers[i].first != (i == 0 ? 1 : m_numbers[i - 1].first + 1)) {
                 return false;
             }
         }
@@ -142,7 +173,7 @@ private:
     std::size_t m_at = 0;
     std::size_t m_arguments = 0;
     std::size_t m_unnumbered = 0;
-    std::vector<std::size_t> m_numbers;
+    std::vector<std::pair<std::size_t, std::string>> m_numbers;  // with the kind each takes
 };
 
 }  // namespace

@@ -200,6 +200,37 @@ accepted too.</source>
     </message>
 </context>
 <context>
+    <name>lexmeld::ui::LengthLimitDialog</name>
+    <message>
+        <source>Length limit — Lexmeld</source>
+        <translation>Предел длины — Lexmeld</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>characters</source>
+        <translation>символы</translation>
+    </message>
+    <message>
+        <source>bytes of the code page</source>
+        <translation>байты кодовой страницы</translation>
+    </message>
+    <message>
+        <source>Translations longer than this are findings of maxlength. A save writes a typographic character the code page lacks as its substitute, which can take more than one byte (&quot;...&quot; for &quot;…&quot;).</source>
+        <translation>Переводы длиннее этого — находки проверки maxlength. Типографский символ, которого нет в кодовой странице, при сохранении записывается заменой, и она может занять больше одного байта («...» вместо «…»).</translation>
+    </message>
+    <message>
+        <source>&amp;Longest translation:</source>
+        <translation>&amp;Самый длинный перевод:</translation>
+    </message>
+    <message>
+        <source>&amp;Counted in:</source>
+        <translation>&amp;Считать:</translation>
+    </message>
+</context>
+<context>
     <name>lexmeld::ui::OptionTips</name>
     <message>
         <source>byte %1 (%2) becomes %3 (%4)</source>
@@ -826,6 +857,14 @@ Translate…: %1</source>
     <message>
         <source>&amp;No spell checking</source>
         <translation>&amp;Без проверки орфографии</translation>
+    </message>
+    <message>
+        <source>Comparing the entries… %1%</source>
+        <translation>Сравнение записей… %1%</translation>
+    </message>
+    <message>
+        <source>&amp;Length limit…</source>
+        <translation>&amp;Предел длины…</translation>
     </message>
 </context>
 <context>

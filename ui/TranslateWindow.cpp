@@ -30,6 +30,7 @@
 #include "ui/RunController.h"
 #include "ui/TranslateWindowText.h"
 #include "ui/TranslationEditor.h"
+#include "ui/workspace/ConsistencyFinder.h"
 #include "ui/workspace/DictionaryChecker.h"
 #include "ui/workspace/EntryFacts.h"
 #include "ui/workspace/SessionEntries.h"
@@ -107,6 +108,7 @@ TranslateWindow::TranslateWindow(Dialogs& dialogs, QWidget* parent)
 
     buildActions();
     buildMenus();
+    m_checkSettings.maxLength = keptLengthLimit();
 
     m_runs = std::make_unique<RunController>(*this, QList<QWidget*>{m_pages, menuBar()});
     connect(m_runs.get(), &RunController::started, this, [this] { setBusyLook(true); });
@@ -124,8 +126,17 @@ TranslateWindow::TranslateWindow(Dialogs& dialogs, QWidget* parent)
 
     connect(m_factsScan, &EntryScan::progressed, this, [this](std::size_t done, std::size_t count) {
         const std::size_t percent = count == 0 ? 100 : done * 100 / count;
-        m_progressLabel->setText(m_scanningStates ? tr("Counting the entries… %1%").arg(percent)
-                                                  : tr("Checking the entries… %1%").arg(percent));
+        switch (m_scanPhase) {
+            case ScanPhase::States:
+                m_progressLabel->setText(tr("Counting the entries… %1%").arg(percent));
+                break;
+            case ScanPhase::Facts:
+                m_progressLabel->setText(tr("Checking the entries… %1%").arg(percent));
+                break;
+            case ScanPhase::Groups:
+                m_progressLabel->setText(tr("Comparing the entries… %1%").arg(percent));
+                break;
+        }
     });
     connect(m_factsScan, &EntryScan::finished, this, &TranslateWindow::factsLearnt);
     connect(m_searchScan, &EntryScan::progressed, this, [this](std::size_t done, std::size_t count) {

@@ -35,6 +35,7 @@ class Dialogs;
 class EntryFacts;
 class EntryListView;
 class EntryPane;
+class ConsistencyFinder;
 class EntryScan;
 class FilenameEdit;
 class ReplaceBar;
@@ -93,6 +94,10 @@ public:
     /// The findings of an entry as the list marks them (the current one's as typed).
     FindingMask findingsOf(std::size_t entry) const;
 
+    /// The length limit of maxlength; none checks no length. Kept for the next window.
+    void setLengthLimit(std::optional<LengthLimit> limit);
+    const CheckSettings& checkSettings() const { return m_checkSettings; }
+
     /// The action of the given object name ("save", "acceptAndNext", ...), for tests and menus.
     QAction* action(const char* name) const;
 
@@ -141,6 +146,12 @@ private:
     void stopScans();
     void learnStates();
     void learnFacts();
+    void learnGroups();
+    void groupsLearnt();
+    /// Asks for the length limit in a small dialog.
+    void chooseLengthLimit();
+    /// The length limit kept from an earlier window.
+    static std::optional<LengthLimit> keptLengthLimit();
     /// The entry's state: as the facts know it, else asked of the session and kept.
     EntryState stateOf(std::size_t entry) const;
     void factsLearnt();
@@ -198,10 +209,15 @@ private:
     std::unique_ptr<SessionEntries> m_entries;
     std::unique_ptr<EntryFacts> m_facts;
     std::unique_ptr<SuggestionFinder> m_suggestions;
+    std::unique_ptr<ConsistencyFinder> m_consistency;
+    CheckSettings m_checkSettings;
     bool m_statesKnown = false;
-    // Whether the facts scan learns the states (first) or the checks and the words.
-    bool m_scanningStates = false;
+    // What the facts scan learns: the states (first), the checks and the words, then the groups of
+    // inconsistent and reused.
+    enum class ScanPhase { States, Facts, Groups };
+    ScanPhase m_scanPhase = ScanPhase::States;
     bool m_factsKnown = false;
+    bool m_groupsKnown = false;
     bool m_factsWithSuggestions = false;
     bool m_suggestionsReady = false;
     // What a run made, taken over once it is over.

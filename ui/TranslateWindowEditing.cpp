@@ -18,6 +18,7 @@
 #include "ui/TranslateWindow.h"
 #include "ui/TranslateWindowText.h"
 #include "ui/TranslationEditor.h"
+#include "ui/workspace/ConsistencyFinder.h"
 #include "ui/workspace/EntryFacts.h"
 #include "ui/workspace/SessionEntries.h"
 #include "ui/workspace/SuggestionFinder.h"
@@ -31,6 +32,9 @@ namespace {
 
 // Up to this many entries changed at once are checked again at once; more are left to a pass.
 constexpr std::size_t kCheckedAtOnce = 2000;
+// Up to this many changed entries have their groups of inconsistent and reused found again at once
+// (each takes a look through the hashes of every entry); more are left to a pass.
+constexpr std::size_t kRegroupedAtOnce = 16;
 
 }  // namespace
 
@@ -42,6 +46,10 @@ void TranslateWindow::loadCurrent() {
         m_loading = true;
         m_pane->showEntry(std::nullopt);
         m_loading = false;
+        if (m_entries) {
+            const SessionEntries::Held held(*m_entries);
+            m_consistency->live(*m_entries, std::nullopt, {}, *m_facts);
+        }
         m_liveText.clear();
         m_liveFindings.clear();
         m_liveMask = 0;
@@ -96,8 +104,20 @@ EntryState TranslateWindow::liveState() const {
 }
 
 void TranslateWindow::checkCurrent() {
-    m_liveFindings = CheckEntry(*m_entries, *m_current, m_liveText);
+    m_liveFindings = CheckEntry(*m_entries, *m_current, m_liveText, m_checkSettings);
+    {
+        // The groups the entry leaves and joins get their marks as it is typed.
+        const SessionEntries::Held held(*m_entries);
+        std::vector<ShownFinding> among = m_consistency->live(*m_entries, m_current, m_liveText, *m_facts);
+        m_liveFindings.insert(m_liveFindings.end(), std::make_move_iterator(among.begin()),
+                              std::make_move_iterator(among.end()));
+    }
+    SortFindings(m_liveFindings);
     m_liveMask = MaskOf(m_liveFindings);
+    if (!m_groupsKnown) {
+        // Until the groups are known, the mark the pass gives stays.
+        m_liveMask = static_cast<FindingMask>(m_liveMask | (m_facts->mask(*m_current) & ConsistencyMask()));
+    }
     showFindings();
 }
 
@@ -253,7 +273,19 @@ void TranslateWindow::afterChange(const std::vector<std::size_t>& changed) {
     ++m_changes;
     if (changed.size() <= kCheckedAtOnce) {
         for (const std::size_t entry : changed) {
-            m_facts->setMask(entry, MaskOf(CheckEntry(*m_entries, entry, m_entries->translation(entry))));
+            const auto among = static_cast<FindingMask>(m_facts->mask(entry) & ConsistencyMask());
+            m_facts->setMask(entry, static_cast<FindingMask>(
+                                        MaskOf(CheckEntry(*m_entries, entry, m_entries->translation(entry),
+                                                          m_checkSettings)) |
+                                        among));
+        }
+        const bool regroup = changed.size() <= kRegroupedAtOnce;
+        {
+            const SessionEntries::Held held(*m_entries);
+            m_consistency->changed(*m_entries, changed, regroup, *m_facts);
+        }
+        if (!regroup && m_factsKnown) {
+            learnGroups();
         }
     } else {
         learnFacts();

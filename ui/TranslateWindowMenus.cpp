@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -28,6 +29,7 @@
 #include "ui/EntryPane.h"
 #include "ui/EntryScan.h"
 #include "ui/FilenameEdit.h"
+#include "ui/LengthLimitDialog.h"
 #include "ui/ReplaceBar.h"
 #include "ui/RowView.h"
 #include "ui/RunController.h"
@@ -130,6 +132,7 @@ void TranslateWindow::buildActions() {
         QAction* shown = addAction(filter.name, filter.text, Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number++), nullptr);
         connect(shown, &QAction::triggered, this, [this, kind = filter.kind] { setFilter({.kind = kind, .check = std::nullopt}); });
     }
+    addAction("lengthLimit", tr("&Length limit…"), {}, &TranslateWindow::chooseLengthLimit);
     for (std::size_t i = 0; i < SuggestionFinder::kMost; ++i) {
         const std::string name = "suggestion" + std::to_string(i + 1);
         QAction* take = addAction(name.c_str(), tr("Suggestion %1").arg(i + 1), EntryPane::suggestionKey(i), nullptr);
@@ -163,6 +166,7 @@ void TranslateWindow::buildMenus() {
     view->addActions({action("filterAll"), action("filterUntranslated"), action("filterNeedsReview"),
                       action("filterFindings"), action("filterObsolete")});
     view->addSeparator();
+    view->addAction(action("lengthLimit"));
     // The translation's language is the translator's to tell: no dictionary is used until one is chosen.
     QMenu* spelling = view->addMenu(tr("&Spelling"));
     spelling->setObjectName(QStringLiteral("spellingMenu"));
@@ -184,6 +188,57 @@ void TranslateWindow::buildMenus() {
             }
         });
         spelling->addAction(choice);
+    }
+}
+
+namespace {
+
+// The window keeps the length limit between sessions in $XDG_CONFIG_HOME/lexmeld/lexmeld.conf.
+
+constexpr QLatin1StringView kLengthLimitKey("translate/lengthLimit");
+constexpr QLatin1StringView kLengthUnitKey("translate/lengthUnit");
+
+}  // namespace
+
+std::optional<LengthLimit> TranslateWindow::keptLengthLimit() {
+    const QSettings settings(QStringLiteral("lexmeld"), QStringLiteral("lexmeld"));
+    const int limit = settings.value(kLengthLimitKey, 0).toInt();
+    if (limit <= 0) {
+        return std::nullopt;
+    }
+    const bool bytes = settings.value(kLengthUnitKey).toString() == QStringLiteral("bytes");
+    return LengthLimit{static_cast<std::size_t>(limit), bytes ? LengthUnit::Bytes : LengthUnit::Characters};
+}
+
+void TranslateWindow::setLengthLimit(std::optional<LengthLimit> limit) {
+    if (limit && limit->limit == 0) {
+        limit.reset();
+    }
+    QSettings settings(QStringLiteral("lexmeld"), QStringLiteral("lexmeld"));
+    settings.setValue(kLengthLimitKey, limit ? static_cast<qulonglong>(limit->limit) : 0);
+    settings.setValue(kLengthUnitKey, limit && limit->unit == LengthUnit::Bytes ? QStringLiteral("bytes")
+                                                                                : QStringLiteral("characters"));
+    const bool same = limit.has_value() == m_checkSettings.maxLength.has_value() &&
+                      (!limit || (limit->limit == m_checkSettings.maxLength->limit &&
+                                  limit->unit == m_checkSettings.maxLength->unit));
+    m_checkSettings.maxLength = limit;
+    if (same || !m_entries || running()) {
+        return;
+    }
+    // The entry at hand at once, every other one in the background.
+    if (m_current) {
+        checkCurrent();
+        if (const std::optional<std::size_t> row = currentRow()) {
+            m_list->updateRow(*row);
+        }
+    }
+    learnFacts();
+}
+
+void TranslateWindow::chooseLengthLimit() {
+    LengthLimitDialog dialog(m_checkSettings.maxLength, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        setLengthLimit(dialog.limit());
     }
 }
 

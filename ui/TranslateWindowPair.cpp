@@ -33,6 +33,7 @@
 #include "ui/RunController.h"
 #include "ui/TranslateWindowText.h"
 #include "ui/TranslationEditor.h"
+#include "ui/workspace/ConsistencyFinder.h"
 #include "ui/workspace/EntryFacts.h"
 #include "ui/workspace/SessionEntries.h"
 #include "ui/workspace/SuggestionFinder.h"
@@ -90,6 +91,8 @@ void TranslateWindow::runFinished(const ActionOutcome& outcome) {
             learnStates();
         } else if (!m_factsKnown) {
             learnFacts();
+        } else if (!m_groupsKnown) {
+            learnGroups();
         }
         updateActions();
         updateStatus();
@@ -103,8 +106,11 @@ void TranslateWindow::runFinished(const ActionOutcome& outcome) {
 void TranslateWindow::stopScans() {
     const bool factsUnfinished = m_factsScan->running();
     m_factsScan->stop();
-    if (factsUnfinished) {
+    if (factsUnfinished && m_scanPhase == ScanPhase::Facts) {
         m_factsKnown = false;
+    }
+    if (factsUnfinished && m_scanPhase == ScanPhase::Groups) {
+        m_groupsKnown = false;
     }
     m_searchScan->stop();
     m_replaceScan->stop();
@@ -181,8 +187,10 @@ void TranslateWindow::pairOpened() {
     m_facts = std::make_unique<EntryFacts>(count);
     m_statesKnown = false;
     m_suggestions = std::make_unique<SuggestionFinder>(count);
+    m_consistency = std::make_unique<ConsistencyFinder>(count, *m_suggestions);
     m_suggestionsReady = false;
     m_factsKnown = false;
+    m_groupsKnown = false;
     m_current.reset();
     m_liveText.clear();
     m_pane->editor()->setCodePage(m_entries->codePage());
@@ -312,7 +320,9 @@ void TranslateWindow::afterReading(std::size_t countBefore, const std::optional<
     ++m_changes;
     if (m_entries->count() != countBefore) {
         m_facts = std::make_unique<EntryFacts>(m_entries->count());
+        m_consistency.reset();
         m_suggestions = std::make_unique<SuggestionFinder>(m_entries->count());
+        m_consistency = std::make_unique<ConsistencyFinder>(m_entries->count(), *m_suggestions);
         m_suggestionsReady = false;
         // The keys of the original come first in either case; the current one is found by its key.
         m_current = currentKey ? m_entries->find(*currentKey) : std::nullopt;
@@ -328,6 +338,7 @@ void TranslateWindow::afterReading(std::size_t countBefore, const std::optional<
         }
     }
     m_factsKnown = false;
+    m_groupsKnown = false;
     // Read anew, every entry holds what the file does, but for the edits a reload put back.
     m_edited.assign(m_entries->count(), false);
     m_editedCount = 0;
@@ -356,6 +367,8 @@ void TranslateWindow::reloadPair() {
                                  QString::fromStdString(outcome.messages[0].detail));
                      return;
                  }
+                 // The original is read again too: the hashes of its texts are made anew.
+                 m_suggestionsReady = false;
                  afterReading(countBefore, currentKey);
                  m_noteLabel->setText(tr("Read again with your edits kept: save to write them"));
              });
@@ -399,6 +412,7 @@ bool TranslateWindow::closePair() {
     m_pane->showEntry(std::nullopt);
     m_entries.reset();
     m_facts.reset();
+    m_consistency.reset();
     m_suggestions.reset();
     m_pages->setCurrentIndex(0);
     setWindowTitle(tr("Translate — Lexmeld[*]"));
@@ -453,7 +467,7 @@ void TranslateWindow::learnStates() {
     m_progressLabel->setText(tr("Counting the entries…"));
     SessionEntries* entries = m_entries.get();
     EntryFacts* facts = m_facts.get();
-    m_scanningStates = true;
+    m_scanPhase = ScanPhase::States;
     m_factsScan->start(*entries, entries->count(), [entries, facts](std::size_t begin, std::size_t end) {
         LearnStates(*entries, begin, end, *facts);
     });
@@ -464,14 +478,19 @@ void TranslateWindow::learnFacts() {
         return;
     }
     const bool withSuggestions = !m_suggestionsReady;
+    m_factsScan->stop();
     m_factsKnown = false;
+    m_groupsKnown = false;
     SessionEntries* entries = m_entries.get();
     EntryFacts* facts = m_facts.get();
     SuggestionFinder* suggestions = withSuggestions ? m_suggestions.get() : nullptr;
-    m_scanningStates = false;
+    ConsistencyFinder* consistency = m_consistency.get();
+    consistency->restart();
+    m_scanPhase = ScanPhase::Facts;
     m_factsScan->start(*entries, entries->count(),
-                       [entries, facts, suggestions](std::size_t begin, std::size_t end) {
-                           LearnFacts(*entries, begin, end, *facts);
+                       [entries, facts, suggestions, consistency, settings = m_checkSettings](std::size_t begin,
+                                                                                              std::size_t end) {
+                           LearnFacts(*entries, begin, end, *facts, settings, *consistency);
                            if (suggestions != nullptr) {
                                suggestions->index(*entries, begin, end);
                            }
@@ -479,12 +498,53 @@ void TranslateWindow::learnFacts() {
     m_factsWithSuggestions = withSuggestions;
 }
 
+// The groups of inconsistent and reused, once every entry's translation is hashed.
+void TranslateWindow::learnGroups() {
+    if (!m_entries) {
+        return;
+    }
+    m_factsScan->stop();
+    m_groupsKnown = false;
+    SessionEntries* entries = m_entries.get();
+    EntryFacts* facts = m_facts.get();
+    ConsistencyFinder* consistency = m_consistency.get();
+    std::size_t steps = 0;
+    {
+        const SessionEntries::Held held(*entries);
+        steps = consistency->startPass();
+    }
+    m_scanPhase = ScanPhase::Groups;
+    m_factsScan->start(*entries, steps, [entries, facts, consistency](std::size_t begin, std::size_t end) {
+        consistency->passSlice(*entries, begin, end, *facts);
+    });
+}
+
+void TranslateWindow::groupsLearnt() {
+    m_groupsKnown = true;
+    m_progressLabel->clear();
+    if (m_current) {
+        // The pass read the entry being edited as typed; its findings now have their groups.
+        checkCurrent();
+        m_facts->setMask(*m_current, m_liveMask);
+    }
+    recount();
+    if (m_filter.kind == EntryFilter::Kind::WithFindings) {
+        refilter(true);
+    }
+    m_list->viewport()->update();
+    updateStatus();
+}
+
 void TranslateWindow::factsLearnt() {
-    if (m_scanningStates) {
+    if (m_scanPhase == ScanPhase::States) {
         m_statesKnown = true;
         recount();
         updateStatus();
         learnFacts();
+        return;
+    }
+    if (m_scanPhase == ScanPhase::Groups) {
+        groupsLearnt();
         return;
     }
     m_factsKnown = true;
@@ -503,6 +563,7 @@ void TranslateWindow::factsLearnt() {
     }
     m_list->viewport()->update();
     updateStatus();
+    learnGroups();
 }
 
 }  // namespace lexmeld::ui

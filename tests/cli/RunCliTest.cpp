@@ -120,6 +120,18 @@ TEST_F(RunCliTest, UsageErrorsExitWithTwoAndTouchNothing) {
          {"msg2po", file, "-o", path("a.pot"), "--encoding", "utf8"},
          "unknown code page \"utf8\"; the code pages are dos866, win1251 and koi8r",
          "msg2po --help"},
+        {"msg2po unknown code page of the template",
+         {"msg2po", "-t", file, other, "-o", path("a.po"), "--template-encoding", "latin1"},
+         "unknown code page \"latin1\"",
+         "msg2po --help"},
+        {"po2msg unknown code page of the template",
+         {"po2msg", "-t", file, other, "-o", path("x.msg"), "--template-encoding", "utf8"},
+         "unknown code page \"utf8\"",
+         "po2msg --help"},
+        {"check unknown code page of the original",
+         {"check", file, other, "--template-encoding", "cp1252"},
+         "unknown code page \"cp1252\"",
+         "check --help"},
         {"msg2po language with a line break",
          {"msg2po", file, "-o", path("a.pot"), "--language", "ru\nX-Other: 1"},
          "a language is a code such as ru",
@@ -168,6 +180,10 @@ TEST_F(RunCliTest, EveryCommandHasHelpWithAnExample) {
                   std::string::npos)
             << run.out;
         EXPECT_EQ(testing::OptionLayoutProblems(run.out), std::vector<std::string>{}) << run.out;
+        // Scripts and the manual pages take the exit statuses from here.
+        EXPECT_NE(run.out.find("Exit status: 0 when every file succeeded, 1 when any failed"),
+                  std::string::npos)
+            << run.out;
     }
     // An option another excludes says so in its description, in words.
     const std::string preprocess = RunCliWith({"preprocess", "--help"}).out;

@@ -51,6 +51,8 @@ TEST_F(UpdateCommandTest, TextReportListsTheFourGroupsWithTheWordDiff) {
 
 TEST_F(UpdateCommandTest, JsonReportParsesBackAndStrictFailsOnAChange) {
     writePair();
+    // A comment above the translation's lines, so that each line number tells which file it is of.
+    write("ru.msg", "# ru\r\n" + kTranslation);
     const CliRun run = RunCliWith({"update", "--previous", path("old.msg"), path("new.msg"), path("ru.msg"),
                                    "--format", "json", "--strict"});
     EXPECT_EQ(run.status, 1) << run.err;
@@ -58,11 +60,15 @@ TEST_F(UpdateCommandTest, JsonReportParsesBackAndStrictFailsOnAChange) {
     ASSERT_EQ(report.at("pairs").size(), 1U);
     const nlohmann::json& pair = report.at("pairs").at(0);
     EXPECT_EQ(JsonBytes(pair.at("previous")), path("old.msg"));
-    EXPECT_EQ(pair.at("new").size(), 2U);
+    ASSERT_EQ(pair.at("new").size(), 2U);
+    EXPECT_EQ(pair.at("new").at(1).at("line").get<std::uint64_t>(), 4U);
     ASSERT_EQ(pair.at("removed").size(), 1U);
     EXPECT_EQ(JsonBytes(pair.at("removed").at(0).at("key")), "3");
+    EXPECT_EQ(pair.at("removed").at(0).at("line").get<std::uint64_t>(), 3U);
     ASSERT_EQ(pair.at("changed").size(), 1U);
     const nlohmann::json& changed = pair.at("changed").at(0);
+    EXPECT_EQ(changed.at("originalLine").get<std::uint64_t>(), 1U);
+    EXPECT_EQ(changed.at("translationLine").get<std::uint64_t>(), 2U);
     EXPECT_EQ(changed.at("previous").get<std::string>(), "Открыть файл");
     EXPECT_EQ(changed.at("original").get<std::string>(), "Открыть папку");
     EXPECT_EQ(changed.at("translation").get<std::string>(), "Open the file");

@@ -58,6 +58,8 @@ std::vector<Chain> Chains() {
         {"WIN1251 to KOI8-R, the blank replaced", CodePage::Win1251, win1251},
         {"KOI8-R to DOS866, LF replaced", CodePage::Koi8R, koi8r},
         {"KOI8-R unchanged", CodePage::Koi8R, {}},
+        // The last byte below 128 the only one changed: the paths that pass ASCII over must see it.
+        {"WIN1251 with DEL replaced", CodePage::Win1251, ReplaceOptions("127", "63")},
     };
 }
 
@@ -76,7 +78,7 @@ std::string Filler(CodePage page, std::size_t from, std::size_t count) {
 }
 
 /// Russian text in `page` cut into pieces of 0 to 80 bytes, with one of kBreaks after each, and now and
-/// then a byte of any value.
+/// then a byte of any value or DEL (byte 127, the last one of ASCII).
 std::string Generated(CodePage page, unsigned seed, std::size_t size) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> length(0, 80);
@@ -91,6 +93,8 @@ std::string Generated(CodePage page, unsigned seed, std::size_t size) {
             bytes += kBreaks[k];
         } else if (k < std::size(kBreaks) + 2) {
             bytes += static_cast<char>(anyByte(random));
+        } else if (k == std::size(kBreaks) + 2) {
+            bytes += '\x7F';
         } else {
             // Plain CR LF most often, as in a real file.
             bytes += "\r\n";

@@ -115,6 +115,9 @@ TEST(TextChecksTest, EachPairFailsWhatPofilterFailsIt) {
         {U"<p lang=\"en\">Hello</p>", U"<p lang=\"ru\">Привет</p>", {}},
         {U"<p dir=\"ltr\">Hello</p>", U"<p dir=\"rtl\">Привет</p>", {}},
         {U"<Error>", U"<Ошибка>", {}},
+        // a tag that closes itself, with a blank before its "/" or not, and one that does not
+        {U"Line<br />next", U"Строка<br/>дальше", {}},
+        {U"Line<br />next", U"Строка<br>дальше", {"xmltags"}},
         // an empty or blank translation is untranslated only
         {U"Done.", U"", {}},
         {U"Done.", U"   ", {}},

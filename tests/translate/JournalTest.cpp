@@ -170,9 +170,10 @@ TEST(JournalTest, ASaveInOneSessionLeavesTheEditsOfAnotherSessionOfTheTranslatio
 }
 
 TEST(JournalTest, ARecordCutOffByACrashIsLeftOutAndTheNextAppendIsReadable) {
-    // The record of key 1 and text "Trois", cut after each of its bytes but the last.
+    // The record of key 1 and text "Trois", cut after each of its bytes but the last; cut after none,
+    // the journal is whole, and a journal opened again on it appends behind its records.
     const std::string record = "1 5\n1Trois\n";
-    for (std::size_t cut = 1; cut < record.size(); ++cut) {
+    for (std::size_t cut = 0; cut < record.size(); ++cut) {
         SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
         SessionFiles files;
         const std::filesystem::path path = files.journals / "cut.journal";

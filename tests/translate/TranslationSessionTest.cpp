@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,6 +224,18 @@ TEST_F(TranslationSessionTest, SuggestionsComeFromTheSameOriginalTextElsewhereEx
     EXPECT_EQ(suggestions[2].text, "Вратата е залостена!");
     EXPECT_FALSE(suggestions[2].exact);
     EXPECT_TRUE(session.suggestions(EntryOf(session, "6")).empty());
+
+    // The entry's own translation is never offered to it, from an exact match or a near one.
+    for (const char* own : {"Вратата е заключена.", "Вратата е затворена"}) {
+        SCOPED_TRACE(own);
+        session.edit(EntryOf(session, "5"), own);
+        std::vector<std::string> offered;
+        for (const Suggestion& suggestion : session.suggestions(EntryOf(session, "5"))) {
+            offered.push_back(suggestion.text);
+        }
+        EXPECT_EQ(offered.size(), 2U);
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), own), 0);
+    }
 }
 
 TEST_F(TranslationSessionTest, ASaveRefusesAFileChangedOnDiskAndAReloadKeepsTheEdits) {

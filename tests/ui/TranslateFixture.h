@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSettings>
 #include <QTest>
 #include <filesystem>
 #include <string>
@@ -25,12 +26,15 @@ inline std::string InCodePage(std::string_view utf8, CodePage codePage) {
     return EncodeUtf8(codePage, utf8).bytes;
 }
 
-/// Journals and the user's own words go into the test's own folder, not the user's.
+/// Journals, the user's own words and the window's settings go into the test's own folder, not the
+/// user's: a length limit the user keeps must not add findings to a test, nor a test change it.
 class JournalsInFolder {
 public:
     explicit JournalsInFolder(const std::filesystem::path& folder) {
         qputenv("XDG_STATE_HOME", QByteArray::fromStdString(folder.string()));
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder / "data").string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((folder / "config").string()));
     }
 };
 

@@ -117,16 +117,16 @@ TEST_F(TranslationEditorTest, ReturnAcceptsAndBracesAndLineBreaksNeverReachTheTe
     EXPECT_EQ(refused.size(), 2);
 
     QMimeData pasted;
-    pasted.setText(QStringLiteral("c\r\nd\ne"));
+    pasted.setText(QStringLiteral("c\r\nd\ne\rf"));
     editor.insertFromMimeData(&pasted);
-    EXPECT_EQ(editor.text(), QStringLiteral("abc d e"));
+    EXPECT_EQ(editor.text(), QStringLiteral("abc d e f"));
     pasted.setText(QStringLiteral("{x}"));
     editor.insertFromMimeData(&pasted);
-    EXPECT_EQ(editor.text(), QStringLiteral("abc d e"));
+    EXPECT_EQ(editor.text(), QStringLiteral("abc d e f"));
 
     editor.setBracesAllowed(true);
     editor.insertFromMimeData(&pasted);
-    EXPECT_EQ(editor.text(), QStringLiteral("abc d e{x}"));
+    EXPECT_EQ(editor.text(), QStringLiteral("abc d e f{x}"));
 }
 
 }  // namespace

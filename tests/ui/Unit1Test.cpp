@@ -21,6 +21,7 @@
 #include "tests/ui/Form1Fixture.h"
 #include "tests/ui/TranslateFixture.h"
 #include "ui/OutputView.h"
+#include "ui/LengthLimitDialog.h"
 #include "ui/TranslateWindow.h"
 
 namespace lexmeld::testing {
@@ -252,6 +253,11 @@ TEST_P(Unit1CaptionTest, NoCaptionIsClipped) {
     translate->showReplaceBar();
     QCoreApplication::processEvents();
     ExpectNoCaptionClipped(translate, true);
+    ui::LengthLimitDialog lengthLimit(LengthLimit{80, LengthUnit::Bytes}, translate);
+    lengthLimit.show();
+    QCoreApplication::processEvents();
+    ExpectNoCaptionClipped(&lengthLimit, true);
+    lengthLimit.close();
     dialogs.saveChoices.push_back(ui::Dialogs::SaveChoice::Discard);
     translate->close();
 }

@@ -106,9 +106,10 @@ public:
                              EnvironmentIn({"LC_ALL=C.UTF-8", "QT_QPA_PLATFORM=offscreen",
                                             "QT_PLUGIN_PATH=" LEXMELD_TEST_PLUGINS,
                                             "QT_QPA_GENERIC_PLUGINS=lexmeldscript:" + script.string(),
-                                            "XDG_STATE_HOME=" + state.string()},
+                                            "XDG_STATE_HOME=" + state.string(),
+                                            "XDG_CONFIG_HOME=" + (state / "config").string()},
                                            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_PLUGIN_PATH",
-                                            "QT_QPA_GENERIC_PLUGINS", "XDG_STATE_HOME"}),
+                                            "QT_QPA_GENERIC_PLUGINS", "XDG_STATE_HOME", "XDG_CONFIG_HOME"}),
                              m_output);
     }
     ~ScriptedProgram() {

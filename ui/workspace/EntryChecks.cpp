@@ -1,9 +1,11 @@
 #include "ui/workspace/EntryChecks.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
 #include "common/CodePage.h"
+#include "exchange/TextEncoder.h"
 #include "quality/TextChecks.h"
 #include "ui/workspace/SessionEntries.h"
 
@@ -56,6 +58,11 @@ const std::vector<EntryCheck>& EntryChecks() {
                 list.push_back(static_cast<EntryCheck>(check));
             }
         }
+        // Among the other entries (reused as well, though check runs it only when asked for), and the
+        // length once the translator sets a limit.
+        for (const Check check : {Check::Inconsistent, Check::Reused, Check::Maxlength}) {
+            list.push_back(static_cast<EntryCheck>(check));
+        }
         list.push_back(kUnencodableCheck);
         list.push_back(kDuplicateKeyCheck);
         list.push_back(kContinuedLineCheck);
@@ -79,8 +86,8 @@ FindingMask MaskOf(EntryCheck check) {
     return bits[check];
 }
 
-std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t index,
-                                     std::string_view translation) {
+std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t index, std::string_view translation,
+                                     const CheckSettings& settings) {
     std::vector<ShownFinding> findings;
     const auto keep = [&](ShownFinding finding) {
         if (!entries.ignores(index, EntryCheckName(finding.check))) {
@@ -95,6 +102,14 @@ std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t 
         for (const TextFinding& found : CheckTexts(original, translated, TextChecks())) {
             keep({static_cast<EntryCheck>(found.check), found.message.translated()});
         }
+        if (settings.maxLength && settings.maxLength->limit > 0) {
+            const std::size_t bytes = settings.maxLength->unit == LengthUnit::Bytes
+                                          ? BytesInCodePage(translation, entries.codePage())
+                                          : translated.size();
+            if (const std::optional<Text> tooLong = TooLong(translated.size(), bytes, *settings.maxLength)) {
+                keep({static_cast<EntryCheck>(Check::Maxlength), tooLong->translated()});
+            }
+        }
     }
     for (const SessionFinding& found : entries.unencodable(translation)) {
         keep({kUnencodableCheck, found.text, found.character, found.position - 1});
@@ -107,6 +122,28 @@ std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t 
         }
     }
     return findings;
+}
+
+std::size_t BytesInCodePage(std::string_view utf8, CodePage codePage) {
+    TextEncoder encoder(codePage, true);
+    std::string written;
+    encoder.append(utf8, written);
+    return written.size();
+}
+
+void SortFindings(std::vector<ShownFinding>& findings) {
+    const std::vector<EntryCheck>& checks = EntryChecks();
+    const auto place = [&checks](EntryCheck check) {
+        return std::find(checks.begin(), checks.end(), check) - checks.begin();
+    };
+    std::stable_sort(findings.begin(), findings.end(), [&place](const ShownFinding& a, const ShownFinding& b) {
+        return place(a.check) < place(b.check);
+    });
+}
+
+FindingMask ConsistencyMask() {
+    return static_cast<FindingMask>(MaskOf(static_cast<EntryCheck>(Check::Inconsistent)) |
+                                    MaskOf(static_cast<EntryCheck>(Check::Reused)));
 }
 
 FindingMask MaskOf(const std::vector<ShownFinding>& findings) {

@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/CodePage.h"
 #include "quality/Check.h"
+#include "quality/MaxLength.h"
 
 namespace lexmeld::ui {
 
@@ -42,11 +45,26 @@ struct ShownFinding {
     std::size_t position = 0;
 };
 
+/// What the translator chose for the checks of every entry.
+struct CheckSettings {
+    /// For maxlength; none when no limit is set.
+    std::optional<LengthLimit> maxLength;
+};
+
 /// The findings of entry `index` were `translation` its translation (the text as typed): the errors
-/// checks of texts (as lexmeld-cli check runs them) on a translated entry, characters the code page
-/// lacks, and the session's duplicate keys and continued lines; without those ignored for the entry.
-std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t index,
-                                     std::string_view translation);
+/// checks of texts (as lexmeld-cli check runs them) and maxlength on a translated entry, characters the
+/// code page lacks, and the session's duplicate keys and continued lines; without those ignored for the
+/// entry. inconsistent and reused are ConsistencyFinder's, as they need the other entries.
+std::vector<ShownFinding> CheckEntry(const SessionEntries& entries, std::size_t index, std::string_view translation,
+                                     const CheckSettings& settings = {});
 FindingMask MaskOf(const std::vector<ShownFinding>& findings);
+/// The findings in the order EntryChecks() lists their checks, those of one check as they were.
+void SortFindings(std::vector<ShownFinding>& findings);
+/// The bits of the checks among the entries (inconsistent, reused), which ConsistencyFinder keeps.
+FindingMask ConsistencyMask();
+
+/// How many bytes `utf8` takes in `codePage` as a save writes it with the typographic characters the
+/// code page lacks replaced by their substitutes ("..." for "…"); one for a character without one.
+std::size_t BytesInCodePage(std::string_view utf8, CodePage codePage);
 
 }  // namespace lexmeld::ui

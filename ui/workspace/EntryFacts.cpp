@@ -5,6 +5,7 @@
 
 #include "common/CodePage.h"
 #include "quality/Characters.h"
+#include "ui/workspace/ConsistencyFinder.h"
 #include "ui/workspace/SessionEntries.h"
 
 namespace lexmeld::ui {
@@ -35,10 +36,15 @@ void LearnStates(const SessionEntries& entries, std::size_t begin, std::size_t e
     }
 }
 
-void LearnFacts(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts) {
+void LearnFacts(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts,
+                const CheckSettings& settings, ConsistencyFinder& consistency) {
     for (std::size_t i = begin; i < end; ++i) {
-        facts.setMask(i, MaskOf(CheckEntry(entries, i, entries.translation(i))));
-        facts.setWords(i, CountWords(entries.original(i)));
+        const std::string translation = entries.translation(i);
+        const std::string original = entries.original(i);
+        const FindingMask among = facts.mask(i) & ConsistencyMask();
+        facts.setMask(i, MaskOf(CheckEntry(entries, i, translation, settings)) | among);
+        facts.setWords(i, CountWords(original));
+        consistency.note(entries, i, original, translation);
     }
 }
 

@@ -12,6 +12,7 @@
 
 namespace lexmeld::ui {
 
+class ConsistencyFinder;
 class SessionEntries;
 
 /// What the window knows of each entry, so that it can filter, count and look through every entry at
@@ -63,8 +64,10 @@ std::size_t CountWords(std::string_view text);
 /// holding the session's lock.
 void LearnStates(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts);
 
-/// Checks entries [begin, end) of `entries` and counts the words of their originals into `facts`.
-/// Another thread calls it holding the session's lock.
-void LearnFacts(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts);
+/// Checks entries [begin, end) of `entries` and counts the words of their originals into `facts`, and
+/// hands their texts to `consistency` (the bits of its checks are its to set). Another thread calls it
+/// holding the session's lock.
+void LearnFacts(const SessionEntries& entries, std::size_t begin, std::size_t end, EntryFacts& facts,
+                const CheckSettings& settings, ConsistencyFinder& consistency);
 
 }  // namespace lexmeld::ui

@@ -66,6 +66,8 @@ SessionEntries::ScanSlice::~ScanSlice() {
     t_scanning = false;
 }
 
+SessionEntries::Held::Held(const SessionEntries& entries) : m_lock(entries.hold()) {}
+
 std::unique_lock<std::recursive_mutex> SessionEntries::hold() const {
     if (!t_scanning) {
         m_lastForeground.store(Now(), std::memory_order_relaxed);
@@ -169,6 +171,11 @@ bool SessionEntries::raw(std::size_t index) const {
 bool SessionEntries::hasOriginal(std::size_t index) const {
     const auto lock = hold();
     return entry(index).originalLine() != kNoLine;
+}
+
+std::size_t SessionEntries::originalLine(std::size_t index) const {
+    const auto lock = hold();
+    return entry(index).originalLine();
 }
 
 std::optional<std::string> SessionEntries::locked(std::size_t index) const {

@@ -58,6 +58,18 @@ public:
         std::unique_lock<std::recursive_mutex> m_lock;
     };
 
+    /// The lock the window's thread holds for a burst of calls that must see the session as one (the
+    /// scans' slices wait for it), counted as the window's.
+    class Held {
+    public:
+        explicit Held(const SessionEntries& entries);
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+    private:
+        std::unique_lock<std::recursive_mutex> m_lock;
+    };
+
     const std::filesystem::path& originalPath() const { return m_originalPath; }
     const std::filesystem::path& translationPath() const { return m_translationPath; }
     CodePage codePage() const;
@@ -87,6 +99,8 @@ public:
     bool raw(std::size_t index) const;
     /// True when the original has the key.
     bool hasOriginal(std::size_t index) const;
+    /// The 0-based line of the original that counts for the entry; kNoLine when it lacks the key.
+    std::size_t originalLine(std::size_t index) const;
     /// Why the entry cannot be edited; nullopt when it can.
     std::optional<std::string> locked(std::size_t index) const;
     /// What the session itself found (duplicate keys, continued lines, characters the code page

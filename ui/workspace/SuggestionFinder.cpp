@@ -9,15 +9,11 @@
 
 namespace lexmeld::ui {
 
-namespace {
-
 // 0 stands for an entry without an original text, which has no suggestions and gives none.
-std::uint16_t HashOf(std::string_view text) {
+std::uint16_t ShortTextHash(std::string_view text) {
     const auto hash = static_cast<std::uint16_t>(std::hash<std::string_view>{}(text) >> 48);
     return hash == 0 ? 1 : hash;
 }
-
-}  // namespace
 
 SuggestionFinder::SuggestionFinder(std::size_t count) : m_exact(count), m_near(count) {}
 
@@ -28,8 +24,8 @@ void SuggestionFinder::index(const SessionEntries& entries, std::size_t begin, s
             m_exact[i] = m_near[i] = 0;
             continue;
         }
-        m_exact[i] = HashOf(original);
-        m_near[i] = HashOf(NearForm(original));
+        m_exact[i] = ShortTextHash(original);
+        m_near[i] = ShortTextHash(NearForm(original));
     }
 }
 
