@@ -502,7 +502,7 @@ std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) cons
                     });
     // The groups of texts of both checks in pieces on several threads; the order they are found in does
     // not matter, as they are put in the order of their lines.
-    constexpr std::size_t kPiece = std::size_t{1} << 14;
+    constexpr std::size_t kPiece = std::size_t{1} << 10;
     using Pieces = OrderedPieces<PairFinding>;
     std::vector<Pieces::Piece> pieces;
     for (std::size_t c = 0; c < wanted.size(); ++c) {

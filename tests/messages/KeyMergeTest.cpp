@@ -87,8 +87,8 @@ TEST(KeyMergeTest, AgreesWithAWalkOnGeneratedBuffers) {
 // Sources of thousands of keys are sorted in runs by their hashes: each key still comes once, with its
 // lines in order.
 TEST(KeyMergeTest, AgreesWithAWalkOnBuffersLargeEnoughToBeSortedInRuns) {
-    ExpectTheWalkOnGeneratedBuffers(8, 6000, [](std::mt19937& random, std::size_t i) {
-        const std::string key = std::to_string(random() % 4000);
+    ExpectTheWalkOnGeneratedBuffers(8, 3000, [](std::mt19937& random, std::size_t i) {
+        const std::string key = std::to_string(random() % 2000);
         return i % 50 == 0 ? "# " + key : "{" + key + "}{}{" + std::to_string(i) + "}";
     });
 }

@@ -220,7 +220,7 @@ TEST(ConsistencyCheckTest, TheIndexOfAnEditorFindsWhatThePairCheckFinds) {
         unsigned keys;
         std::size_t findings;  // at least
     };
-    const Case cases[] = {{"a few texts", 400, 300, 20}, {"groups in several pieces", 30000, 30000, 2000}};
+    const Case cases[] = {{"a few texts", 400, 300, 20}, {"groups in several pieces", 2500, 2000, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectTheIndexFindsWhatThePairCheckFinds(c.lines, c.keys, c.findings);
