@@ -1,7 +1,6 @@
 #include "messages/KeyMerge.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <future>
 #include <limits>
@@ -51,15 +50,14 @@ void SortByHash(LargeVector<Entry>& entries) {
         std::sort(entries.begin(), entries.end(), Before);
         return;
     }
-    std::array<std::size_t, kRuns + 1> starts{};
+    std::vector<std::size_t> starts(kRuns + 1, 0);
     for (const Entry& entry : entries) {
         ++starts[runOf(entry) + 1];
     }
     for (std::size_t run = 1; run <= kRuns; ++run) {
         starts[run] += starts[run - 1];
     }
-    std::array<std::size_t, kRuns> next{};
-    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     for (std::size_t run = 0; run < kRuns; ++run) {
         while (next[run] < starts[run + 1]) {
             Entry& here = entries[next[run]];

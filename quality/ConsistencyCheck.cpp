@@ -491,6 +491,7 @@ std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) cons
         }
     }
     std::vector<Finder::Room> rooms;
+    rooms.reserve(wanted.size());
     for (const Check check : wanted) {
         rooms.push_back(finder.room(check));
     }
