@@ -46,6 +46,7 @@ TEST(TextTest, EnglishAndTranslatedForms) {
     const Case cases[] = {
         {"arguments in another order", TrText("%1 of %2", {"3", "7"}), "3 of 7", "7: 3"},
         {"English plural of one", TrPlural("%1 file", "%1 files", 1, {"1"}), "1 file", "1 файл"},
+        {"plural of none", TrPlural("%1 file", "%1 files", 0, {"0"}), "0 files", "0 файлов"},
         {"plural of a few", TrPlural("%1 file", "%1 files", 3, {"3"}), "3 files", "3 файла"},
         {"plural of eleven", TrPlural("%1 file", "%1 files", 11, {"11"}), "11 files", "11 файлов"},
         {"plural of twenty-one", TrPlural("%1 file", "%1 files", 21, {"21"}), "21 files", "21 файл"},

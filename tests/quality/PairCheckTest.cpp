@@ -84,8 +84,9 @@ TEST(PairCheckTest, ASinkReceivesTheFindingsTheListHolds) {
 }
 
 TEST(PairCheckTest, EachSideIsReadInItsOwnCodePage) {
-    const std::string original = EncodeUtf8(CodePage::Dos866, "{1}{}{Сохранить}\r\n").bytes;
-    const std::string translation = EncodeUtf8(CodePage::Koi8R, "{1}{}{сохранить}\r\n").bytes;
+    // The same FIELD in the two code pages is the same FIELD.
+    const std::string original = EncodeUtf8(CodePage::Dos866, "{1}{Меню}{Сохранить}\r\n").bytes;
+    const std::string translation = EncodeUtf8(CodePage::Koi8R, "{1}{Меню}{сохранить}\r\n").bytes;
     EXPECT_EQ(Check(original, CodePage::Dos866, translation, CodePage::Koi8R),
               (std::vector<Found>{{"unchanged", Side::Second, 1, "1", 1}, {"startcaps", Side::Second, 1, "1", 1}}));
     // Read in one wrong code page the two texts have nothing in common.

@@ -90,6 +90,11 @@ TEST(StructureCheckTest, BytesAfterTheLastBraceAreCountedAsBlanksOrQuotedAsText)
         {"{1}{}{a} \t \r\n", "3 blanks after the last \"}\""},
         {"{1}{}{a}.\r\n", "text after the last \"}\": \".\""},
         {"{1}{}{a}\t;\r\n", "text after the last \"}\": \"\\x09;\""},
+        // Sixty characters are quoted whole; a longer text is cut there.
+        {"{1}{}{a}123456789012345678901234567890123456789012345678901234567890\r\n",
+         "text after the last \"}\": \"123456789012345678901234567890123456789012345678901234567890\""},
+        {"{1}{}{a}123456789012345678901234567890123456789012345678901234567890X\r\n",
+         "text after the last \"}\": \"123456789012345678901234567890123456789012345678901234567890...\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);

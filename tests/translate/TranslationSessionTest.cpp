@@ -103,6 +103,17 @@ TEST_F(TranslationSessionTest, AContinuedLineLocksItsEntryUntilTheFileIsPreproce
     EXPECT_EQ(session.entry(EntryOf(session, "2")).translation(), "Klyuchat");
 }
 
+TEST_F(TranslationSessionTest, FillingTheUntranslatedEntriesPassesOverALockedOne) {
+    // Key 5 has the original of key 1 and no translation, but its line continues on the next one.
+    WriteBytes(m_files.translation, "{1}{}{Vratata}\r\n{5}{}{}\r\n e zaklyuchena\r\n");
+    TranslationSession session = m_files.open(CodePage::Dos866);
+    const std::size_t locked = EntryOf(session, "5");
+    ASSERT_EQ(session.entry(locked).state(), EntryState::Untranslated);
+    EXPECT_EQ(session.fillUntranslated(true), 0U);
+    EXPECT_EQ(session.entry(locked).translation(), "");
+    EXPECT_FALSE(session.modified());
+}
+
 TEST_F(TranslationSessionTest, ACharacterTheCodePageLacksIsAFindingAndStopsTheSaveUnlessSubstituted) {
     const std::string before = ReadBytes(m_files.translation);
     TranslationSession session = m_files.open();
@@ -174,6 +185,12 @@ TEST_F(TranslationSessionTest, EveryEditAndBatchOperationIsOneStepToUndoAndRedo)
     EXPECT_FALSE(session.canRedo());
     session.undo();
     EXPECT_EQ(texts(), replaced);
+    // The steps undone before that edit are gone: undo goes on with those before them.
+    session.undo();
+    EXPECT_EQ(texts(), edited);
+    session.undo();
+    EXPECT_EQ(texts(), opened);
+    EXPECT_FALSE(session.canUndo());
 }
 
 // A window's replace plans its texts itself and hands them over whole: one step, or nothing at all.

@@ -15,6 +15,7 @@
 
 #include "common/CodePage.h"
 
+#include "tests/support/RussianText.h"
 #include "tests/ui/Form1Fixture.h"
 #include "ui/KeyReportWindow.h"
 #include "ui/OutputView.h"
@@ -125,6 +126,28 @@ TEST_F(OutputViewTest, KeyReportGroupsTheFindingsWithTheLinesOfBothSources) {
         EXPECT_TRUE(text.contains(QString::fromUtf16(expected))) << QString::fromUtf16(expected).toStdString()
                                                                  << "\nin:\n"
                                                                  << text.toStdString();
+    }
+}
+
+TEST_F(OutputViewTest, KeyReportReadsEachSourceInItsOwnCodePage) {
+    write("first.msg",
+          RussianMessages(CodePage::Dos866) + EncodeUtf8(CodePage::Dos866, "{206}{}{Река}\r\n").bytes);
+    write("second.msg",
+          RussianMessages(CodePage::Win1251) + EncodeUtf8(CodePage::Win1251, "{205}{}{Край}\r\n").bytes);
+    setField("FilenameEdit1", pathOf("first.msg"));
+    setField("FilenameEdit2", pathOf("second.msg"));
+
+    trigger("keyReport");
+    const QString text = form.findChild<ui::KeyReportWindow*>(QStringLiteral("KeyReport"))->text();
+    for (const char16_t* expected : {
+             u"    {206} (first source, line 7): no line of the translation has this key\n"
+             u"        {206}{}{Река}\n",
+             u"    {205} (second source, line 7): no line of the original has this key\n"
+             u"        {205}{}{Край}\n",
+         }) {
+        EXPECT_TRUE(text.contains(QString::fromUtf16(expected)))
+            << QString::fromUtf16(expected).toStdString() << "\nin:\n"
+            << text.toStdString();
     }
 }
 

@@ -286,6 +286,23 @@ TEST_F(TranslateTextsTest, ReplaceShowsTheEntriesItWillChangeAndIsUndoneInOneSte
     EXPECT_EQ(ReadBytes(translationPath), before);
 }
 
+TEST_F(TranslateWindowTest, ReplaceAllPassesOverAnEntryLockedByAContinuedLine) {
+    open("{1}{}{Новая игра}\r\n{2}{}{Конец игры}\r\n",
+         "{1}{}{Нова игра}\r\n{2}{}{Край на игра}\r\n и още\r\n");
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), find<QLineEdit>("replaceFind"));
+    type(QStringLiteral(u"игра"));
+    find<QLineEdit>("replaceWith")->setText(QStringLiteral(u"партия"));
+    const ui::RowView* preview = find<ui::RowView>("replacePreview");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QPushButton>("replaceAll")->isEnabled(); }, 5000));
+    ASSERT_EQ(preview->rowCount(), 1U);
+    EXPECT_EQ(preview->rowText(0), QStringLiteral(u"{1}  Нова игра  →  Нова партия"));
+    find<QPushButton>("replaceAll")->click();
+    settle();
+    EXPECT_EQ(window.entries()->translation(0), "Нова партия");
+    EXPECT_EQ(window.entries()->translation(1), "Край на игра");
+}
+
 TEST_F(TranslateWindowTest, ACharacterTheCodePageLacksIsUnderlinedAndTheSaveRefusedUntilSubstituted) {
     open(kOriginal, kTranslation);
     const std::string before = ReadBytes(translationPath);

@@ -330,10 +330,12 @@ TEST_F(CommandLineHostileTest, PathsInReportsSayWhatTheNamesAre) {
     write("odd/line\nbreak.msg", kHelloLineDos866);
     write("odd/tab\there.msg", kHelloLineDos866);
     write("odd/back\\slash.msg", kHelloLineDos866);
+    write("odd/carriage\rreturn.msg", kHelloLineDos866);
     const CliRun detect = RunCliWith({"detect", path("odd")});
     EXPECT_EQ(detect.status, 0);
     EXPECT_EQ(SplitLines(detect.out), (std::vector<std::string>{
                                           path("odd") + "/back\\\\slash.msg\tDOS866\t1.00",
+                                          path("odd") + "/carriage\\rreturn.msg\tDOS866\t1.00",
                                           path("odd") + "/line\\nbreak.msg\tDOS866\t1.00",
                                           path("odd") + "/tab\\there.msg\tDOS866\t1.00",
                                       }));
