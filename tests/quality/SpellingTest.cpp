@@ -246,7 +246,8 @@ TEST(EntryCheckTest, ASpellingFindingNamesTenWordsAndCountsTheRest) {
         for (std::size_t i = 0; i < c.words; ++i) {
             translation += words[i] + " " + words[i] + " ";
         }
-        const std::vector<TextFinding> found = CheckEntry({"1", "Text", translation, std::nullopt}, spelling, options);
+        const std::vector<TextFinding> found =
+            CheckEntry({"1", "Text", translation, std::nullopt}, spelling, options);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].message.english(), c.message);
     }
