@@ -91,7 +91,7 @@ TEST_F(Msg2PoCommandTest, FileDetectionIsUnsureAboutFailsAloneAndNamesTheOption)
 }
 
 TEST_F(Msg2PoCommandTest, SourceThatIsNotPreprocessedFailsAndWritesNothing) {
-    write("en.msg", "{1}{}{One}\r\n{2}{}{Two lines\r\n in one}\r\n");
+    write("en.msg", "{1}{}{One}\r\n{2}{}{Two lines\r\n in one}\r\n{3}{}{Three\r\n lines\r\n too}\r\n");
     write("ru.msg", Win1251("{1}{}{Один}\r\n"));
 
     const CliRun run = RunCliWith({"msg2po", "-t", path("en.msg"), path("ru.msg"), "-o", path("ru.po")});

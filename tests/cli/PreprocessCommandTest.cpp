@@ -43,6 +43,23 @@ TEST_F(PreprocessCommandTest, OutputGetsTheInPlaceResultAndTheInputStays) {
     EXPECT_EQ(m_dir.names(), (std::vector<std::string>{"in.msg", "out.msg"}));
 }
 
+// A file is read-only for the pass only when nobody may write it; any write permission lets it run.
+TEST_F(PreprocessCommandTest, InPlaceAFileIsRefusedOnlyWhenNobodyMayWriteIt) {
+    const struct {
+        ::mode_t mode;
+        int status;
+    } cases[] = {{0644, 0}, {0464, 0}, {0446, 0}, {0444, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode));
+        write("a.msg", kSource);
+        ::chmod(path("a.msg").c_str(), c.mode);
+        const CliRun run = RunCliWith({"preprocess", "--convert", "dos866-win1251", path("a.msg")});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(read("a.msg"), c.status == 0 ? kConverted : kSource);
+        ::chmod(path("a.msg").c_str(), 0644);
+    }
+}
+
 TEST_F(PreprocessCommandTest, OutputOfAFailingInputIsNeverWritten) {
     write("in.msg", kEndsInLoneCr);
     write("out.msg", "older result");

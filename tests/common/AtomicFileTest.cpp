@@ -1,6 +1,8 @@
 #include "common/AtomicFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,20 @@ TEST(AtomicFileTest, TheCommittedStatusIsTheTargetsVersionUntilAnotherProgramRep
     // Replaced with bytes of the same size right after: not the version written.
     WriteFileAtomically(target, "them\r\n");
     EXPECT_FALSE(file.committedStatus().sameVersionAs(RegularFileStatus(target)));
+
+    // Written over in place within the same second: the nanoseconds of the change tell it apart.
+    AtomicFile again(target);
+    again.write("ours\r\n");
+    again.commit();
+    const FileStatus written = RegularFileStatus(target);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "them\r\n", 6, 0), 6);
+    const ::timespec times[2] = {{0, UTIME_OMIT},
+                                 {written.modifiedSeconds, (written.modifiedNanoseconds + 1) % 1000000000}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    EXPECT_FALSE(again.committedStatus().sameVersionAs(RegularFileStatus(target)));
 }
 
 TEST(AtomicFileTest, KeepsTheOwnerOfAFileItReplacesWhenAllowed) {

@@ -120,6 +120,13 @@ TEST(PoFileTest, BrokenFileFailsNamingFileAndLine) {
     const std::string error = testing::ErrorOf([&] { ReadPo(po, "ru.po"); });
     EXPECT_EQ(error.rfind("not a valid PO file: ru.po:5: ", 0), 0u) << error;
     EXPECT_EQ(error.find("/proc/"), std::string::npos) << error;
+
+    // Of many problems, the first five are told and the others counted.
+    const std::string many = po + "\nmsgctxt \"2\"\nmsgid \"c\" garbage\nmsgstr \"d\"\n";
+    const std::string manyError = testing::ErrorOf([&] { ReadPo(many, "ru.po"); });
+    EXPECT_EQ(manyError.substr(manyError.find("; ru.po:9: ")),
+              "; ru.po:9: keyword \"garbage\" unknown; ru.po:9: missing 'msgstr' section; and 1 more")
+        << manyError;
 }
 
 }  // namespace

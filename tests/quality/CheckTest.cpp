@@ -69,11 +69,13 @@ TEST(CheckTest, LeavingOutAGroupKeepsTheOtherWhole) {
 
 TEST(CheckTest, UnknownNameFailsNamingItAndTheGroups) {
     try {
-        ParseCheckList("printf,grammar");
+        ParseCheckList("printf,grammar,sytle");
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
         const std::string what = error.what();
+        // The first unknown name is the one told.
         EXPECT_NE(what.find("unknown check \"grammar\""), std::string::npos) << what;
+        EXPECT_EQ(what.find("sytle"), std::string::npos) << what;
         EXPECT_NE(what.find("the groups errors, style and all"), std::string::npos) << what;
     }
 }

@@ -214,6 +214,45 @@ TEST(EntryCheckTest, AnEntryAsTypedGetsTheFindingsOfTheNewChecks) {
     EXPECT_EQ(misspelled[1].offset, 14u);
 }
 
+// Each unknown word is named once; past ten, the others are counted.
+TEST(EntryCheckTest, ASpellingFindingNamesTenWordsAndCountsTheRest) {
+    const std::u32string letters = U"абвгдежзийк";
+    std::vector<std::string> words;  // "ъъа", "ъъб", ...: no Russian word starts so
+    for (const char32_t letter : letters) {
+        words.push_back(ToUtf8(std::u32string(U"ъъ") + letter));
+    }
+    const auto listed = [&words](std::size_t count) {
+        std::string list;
+        for (std::size_t i = 0; i < count; ++i) {
+            list += (i == 0 ? "\"" : ", \"") + words[i] + "\"";
+        }
+        return list;
+    };
+    const struct {
+        std::size_t words;
+        std::string message;
+    } cases[] = {
+        {1, listed(1) + " is not in the ru_RU dictionary"},
+        {10, listed(10) + " are not in the ru_RU dictionary"},
+        {11, listed(10) + " and 1 more are not in the ru_RU dictionary"},
+    };
+    EntryCheckOptions options;
+    options.spelling = &Russian();
+    CheckSet spelling;
+    spelling.add(Check::Spelling);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.words) + " words");
+        std::string translation;
+        for (std::size_t i = 0; i < c.words; ++i) {
+            translation += words[i] + " " + words[i] + " ";
+        }
+        const std::vector<TextFinding> found =
+            CheckEntry({"1", "Text", translation, std::nullopt}, spelling, options);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].message.english(), c.message);
+    }
+}
+
 TEST(MaxLengthTest, ATextLongerThanTheLimitIsFound) {
     EXPECT_FALSE(TooLong(10, 10, {10, LengthUnit::Characters}));
     EXPECT_FALSE(TooLong(10, 13, {10, LengthUnit::Characters}));

@@ -70,6 +70,7 @@ TEST(TextChecksTest, EachPairFailsWhatPofilterFailsIt) {
         {U"Done.", U"Готово.", {}},
         {U"Wait...", U"Ждите…", {"endpunc"}},
         {U"Really?", U"Правда ?", {"endpunc"}},
+        {U"Really ?", U"Правда\u00A0?", {}},
         // startpunc, where a word with an apostrophe is not a quote
         {U"...loading", U"загрузка", {"startpunc"}},
         {U"don't", U"не", {}},

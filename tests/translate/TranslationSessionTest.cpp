@@ -114,6 +114,21 @@ TEST_F(TranslationSessionTest, FillingTheUntranslatedEntriesPassesOverALockedOne
     EXPECT_FALSE(session.modified());
 }
 
+TEST_F(TranslationSessionTest, FillingTheUntranslatedEntriesTakesNoTextThatWouldBreakTheLine) {
+    // Key 8 is a line of another shape, carried whole after its key: its original reads as the text of
+    // key 5, and its translation holds braces, which would break the plain line of key 5.
+    WriteBytes(m_files.original,
+               ReadBytes(m_files.original) + InPage("{8}Дверь заперта.\r\n", CodePage::Dos866));
+    WriteBytes(m_files.translation, InPage("{8}{Вратата}{е заключена}\r\n", CodePage::Dos866));
+    TranslationSession session = m_files.open(CodePage::Dos866);
+    ASSERT_EQ(session.entry(EntryOf(session, "8")).translation(), "{Вратата}{е заключена}");
+    const std::size_t plain = EntryOf(session, "5");
+    ASSERT_EQ(session.entry(plain).state(), EntryState::Untranslated);
+    EXPECT_EQ(session.fillUntranslated(false), 0U);
+    EXPECT_EQ(session.entry(plain).translation(), "");
+    EXPECT_FALSE(session.modified());
+}
+
 TEST_F(TranslationSessionTest, ACharacterTheCodePageLacksIsAFindingAndStopsTheSaveUnlessSubstituted) {
     const std::string before = ReadBytes(m_files.translation);
     TranslationSession session = m_files.open();

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -271,6 +274,12 @@ TEST_F(OutputViewLinesTest, KeysMoveTheCursorAndSelectWithShift) {
          "i"},
         {"shift and down arrow", {{Qt::Key_Down, Qt::ShiftModifier}}, "first line\n"},
         {"shift and end", {{Qt::Key_End, Qt::ShiftModifier}}, "first line"},
+        {"on over a line break into the last line",
+         {{Qt::Key_Down, {}},
+          {Qt::Key_End, {}},
+          {Qt::Key_Right, Qt::ShiftModifier},
+          {Qt::Key_Right, Qt::ShiftModifier}},
+         "\nt"},
         {"back over a line break",
          {{Qt::Key_Down, {}}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}},
          "e\n"},
@@ -290,6 +299,29 @@ TEST_F(OutputViewLinesTest, KeysMoveTheCursorAndSelectWithShift) {
     }
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("first line\nsecond line\nthird"));
+}
+
+TEST_F(OutputViewLinesTest, TheMenuOffersCopyForASelectionAndSelectAllForText) {
+    // Whether copy and select all are enabled in the menu, read while it is open.
+    const auto offered = [this] {
+        std::pair<bool, bool> enabled{true, true};
+        QTimer::singleShot(0, [this, &enabled] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                enabled = {view.findChild<QAction*>(QStringLiteral("copy"))->isEnabled(),
+                           view.findChild<QAction*>(QStringLiteral("selectAll"))->isEnabled()};
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+        QApplication::sendEvent(view.viewport(), &event);
+        return enabled;
+    };
+    show({});
+    EXPECT_EQ(offered(), std::make_pair(false, false)) << "an empty view";
+    show({"first line"});
+    EXPECT_EQ(offered(), std::make_pair(false, true)) << "text without a selection";
+    view.selectAll();
+    EXPECT_EQ(offered(), std::make_pair(true, true)) << "a selection";
 }
 
 TEST_F(OutputViewLinesTest, PageKeysAndTheEndKeepTheCursorInSight) {

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "ui/ReplaceBar.h"
 #include "ui/RowView.h"
 #include "ui/workspace/DictionaryChecker.h"
 
@@ -284,6 +285,32 @@ TEST_F(TranslateTextsTest, ReplaceShowsTheEntriesItWillChangeAndIsUndoneInOneSte
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(translationOf(3), "Край на партия, партия");
     EXPECT_EQ(ReadBytes(translationPath), before);
+}
+
+// Replace all is offered only for a preview that has looked through every translation.
+TEST(ReplaceBarTest, ReplaceAllWaitsForTheWholePreview) {
+    const struct {
+        const char* find;
+        std::size_t count;
+        bool complete;
+        bool offered;
+        const char* label;
+    } cases[] = {
+        {"", 0, true, false, ""},
+        {"игра", 2, false, false, "Looking through the translations… entries so far: 2"},
+        {"игра", 0, true, false, "Entries it will change: 0"},
+        {"игра", 2, true, true, "Entries it will change: 2"},
+    };
+    ui::ReplaceBar bar;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.find) + " " + std::to_string(c.count) +
+                     (c.complete ? " complete" : " so far"));
+        bar.findChild<QLineEdit*>(QStringLiteral("replaceFind"))->setText(QString::fromUtf8(c.find));
+        bar.setPreview(
+            c.count, [](std::uint64_t) { return QStringLiteral("row"); }, c.complete);
+        EXPECT_EQ(bar.findChild<QPushButton*>(QStringLiteral("replaceAll"))->isEnabled(), c.offered);
+        EXPECT_EQ(bar.findChild<QLabel*>(QStringLiteral("replaceCount"))->text(), QString::fromUtf8(c.label));
+    }
 }
 
 TEST_F(TranslateWindowTest, ReplaceAllPassesOverAnEntryLockedByAContinuedLine) {

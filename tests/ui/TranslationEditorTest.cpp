@@ -74,6 +74,9 @@ TEST_F(TranslationEditorTest, AnUnknownWordIsUnderlinedAndCorrectedFromTheMenu) 
     // "и" is too short to be asked about, and the "s" of "%s" is no word.
     ASSERT_EQ(editor.marks(), (QList<Mark>{{Mark::Kind::Misspelled, 5, 4}}));
     EXPECT_TRUE(correctionsAt(0).isEmpty());
+    // The blanks either side of the word are not part of it.
+    EXPECT_TRUE(correctionsAt(4).isEmpty());
+    EXPECT_TRUE(correctionsAt(9).isEmpty());
 
     const QList<QAction*> corrections = correctionsAt(6);
     ASSERT_EQ(corrections.size(), 3);
@@ -112,8 +115,9 @@ TEST_F(TranslationEditorTest, ReturnAcceptsAndBracesAndLineBreaksNeverReachTheTe
     editor.setFocus();
     QTest::keyClicks(&editor, QStringLiteral("a{b}"));
     QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(editor.text(), QStringLiteral("ab"));
-    EXPECT_EQ(accepted.size(), 1);
+    EXPECT_EQ(accepted.size(), 2);
     EXPECT_EQ(refused.size(), 2);
 
     QMimeData pasted;

@@ -110,6 +110,9 @@ TEST(TranslationsTest, EveryRepairAndCodePageItemHasATooltipInEachLanguageAndIts
         << english.at("CheckBox5").second.toStdString();
     EXPECT_TRUE(english.at("CheckBox14").second.contains(QStringLiteral(u"0xB8 (ё) becomes 0xE5 (е)")))
         << english.at("CheckBox14").second.toStdString();
+    EXPECT_TRUE(english.at("CheckBox7")
+                    .second.contains(QStringLiteral(u"bytes 0xB0–0xBF (░–┐) become 0xE0–0xEF (р–я)")))
+        << english.at("CheckBox7").second.toStdString();
 }
 
 class RussianWindowTest : public Form1InLanguage {};
