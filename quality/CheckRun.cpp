@@ -72,40 +72,9 @@ void RunPair(const CheckedText& first, const CheckedText& second, const KeyRepor
     // The lines of each file, side by side.
     std::optional<StructureRun> firstRun;
     std::optional<StructureRun> secondRun;
-    {
-        std::exception_ptr failure;
-        std::optional<std::thread> helper;
-        try {
-            if (threads > 0) {
-                helper.emplace([&] {
-                    try {
-                        secondRun.emplace(second.bytes, second.codePage, checks, Side::Second);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                });
-            }
-        } catch (const std::system_error&) {
-            helper.reset();
-        }
-        if (!helper) {
-            secondRun.emplace(second.bytes, second.codePage, checks, Side::Second);
-        }
-        try {
-            firstRun.emplace(first.bytes, first.codePage, checks, Side::First);
-        } catch (...) {
-            if (helper) {
-                helper->join();
-            }
-            throw;
-        }
-        if (helper) {
-            helper->join();
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
+    BesideEachOther(
+        threads > 0, [&] { secondRun.emplace(second.bytes, second.codePage, checks, Side::Second); },
+        [&] { firstRun.emplace(first.bytes, first.codePage, checks, Side::First); });
 
     const PairSide original{first.lines, first.codePage.codePage};
     const PairSide translation{second.lines, second.codePage.codePage};

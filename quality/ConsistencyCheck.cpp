@@ -1,8 +1,8 @@
 #include "quality/ConsistencyCheck.h"
 
 #include <algorithm>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -34,45 +34,6 @@ bool SameText(std::string_view a, CodePage codePageA, std::string_view b, CodePa
     return true;
 }
 
-
-/// Runs `a` on a thread of its own beside `b` on the calling one when the process may use more than one
-/// core, else one after the other; the first failure of either is thrown once both are done.
-template <typename A, typename B>
-void BesideEachOther(A&& a, B&& b) {
-    std::optional<std::thread> helper;
-    std::exception_ptr failure;
-    if (WorkerThreads() > 0) {
-        try {
-            helper.emplace([&a, &failure] {
-                try {
-                    a();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
-            // Without a thread to spare, one after the other.
-        }
-    }
-    if (!helper) {
-        a();
-    }
-    try {
-        b();
-    } catch (...) {
-        if (helper) {
-            helper->join();
-        }
-        throw;
-    }
-    if (helper) {
-        helper->join();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-}
-
 }  // namespace
 
 void ConsistencyCheck::add(const PairSide& original, const PairSide& translation, std::string name) {
@@ -81,7 +42,8 @@ void ConsistencyCheck::add(const PairSide& original, const PairSide& translation
 
 void ConsistencyCheck::add(const PairSide& original, const PairSide& translation, const KeyReport& keys,
                            std::string name) {
-    m_pairs.push_back({&original.lines, original.codePage, &translation.lines, translation.codePage, std::move(name)});
+    m_pairs.push_back(
+        {&original.lines, original.codePage, &translation.lines, translation.codePage, std::move(name)});
     const std::size_t start = m_entries.size();
     m_pairStarts.push_back(static_cast<std::uint32_t>(start));
     // Each key of both has its place, filled by the thread that reads it; the places of keys left out
@@ -106,7 +68,7 @@ void ConsistencyCheck::add(const PairSide& original, const PairSide& translation
 }
 
 ConsistencyEntries::ConsistencyEntries(const PairSide& original, const PairSide& translation,
-                                           const KeyReport& keys)
+                                       const KeyReport& keys)
     : m_original(original), m_translation(translation), m_keys(keys) {
     RequirePairSize(original, translation);
     const std::vector<PairedKey>& both = keys.lookups.both;
@@ -133,7 +95,7 @@ ConsistencyEntries::ConsistencyEntries(const PairSide& original, const PairSide&
 }
 
 void ConsistencyEntries::take(std::size_t shared, std::string_view originalText,
-                                         std::string_view translationText) {
+                              std::string_view translationText) {
     const TextTraits original = TraitsOf(m_original.codePage, originalText);
     const TextTraits translation = TraitsOf(m_translation.codePage, translationText);
     if (original.blank || translation.blank) {
@@ -181,6 +143,7 @@ public:
         m_translationIds.resize(m_index.m_entries.size());
         m_originalIds.resize(m_index.m_entries.size());
         BesideEachOther(
+            WorkerThreads() > 0,
             [this] {
                 std::vector<TextSlot> table = emptyTable();
                 numberTexts(false, table, m_translationIds);
@@ -201,8 +164,10 @@ public:
 
     /// Room for run(check).
     Room room(Check check) const {
-        const std::vector<std::uint32_t>& groupIds = check == Check::Inconsistent ? m_originalIds : m_translationIds;
-        const std::size_t texts = groupIds.empty() ? 0 : *std::max_element(groupIds.begin(), groupIds.end()) + 1;
+        const std::vector<std::uint32_t>& groupIds =
+            check == Check::Inconsistent ? m_originalIds : m_translationIds;
+        const std::size_t texts =
+            groupIds.empty() ? 0 : *std::max_element(groupIds.begin(), groupIds.end()) + 1;
         Room room;
         room.starts.resize(texts + 1);
         room.byText.resize(groupIds.size());
@@ -212,7 +177,8 @@ public:
 
     /// Places the entries by the number of their text for `check`, into the room room(check) made.
     void place(Check check, Room& room) const {
-        const std::vector<std::uint32_t>& groupIds = check == Check::Inconsistent ? m_originalIds : m_translationIds;
+        const std::vector<std::uint32_t>& groupIds =
+            check == Check::Inconsistent ? m_originalIds : m_translationIds;
         // The entries by the number of their text, each number's in their own order.
         std::vector<std::uint32_t>& starts = room.starts;
         for (const std::uint32_t id : groupIds) {
@@ -311,10 +277,11 @@ private:
         const std::vector<Entry>& entries = m_index.m_entries;
         // Files of one code page compare their bytes; otherwise each text's code page is looked up.
         const Pair& firstPair = m_index.m_pairs.front();
-        const bool onePage = std::all_of(m_index.m_pairs.begin(), m_index.m_pairs.end(), [&](const Pair& pair) {
-            return original ? pair.originalCodePage == firstPair.originalCodePage
-                            : pair.translationCodePage == firstPair.translationCodePage;
-        });
+        const bool onePage =
+            std::all_of(m_index.m_pairs.begin(), m_index.m_pairs.end(), [&](const Pair& pair) {
+                return original ? pair.originalCodePage == firstPair.originalCodePage
+                                : pair.translationCodePage == firstPair.translationCodePage;
+            });
         auto hashOf = [&](std::uint32_t entry) {
             return original ? entries[entry].originalHash : entries[entry].translationHash;
         };
@@ -348,7 +315,7 @@ private:
         const auto firstWith = [&](std::uint32_t entry) {
             const TextSlot slot = table[home(hashOf(entry))];
             return slot.entry != kFree && slot.tag == static_cast<std::uint32_t>(hashOf(entry)) ? slot.entry
-                                                                                                 : kFree;
+                                                                                                : kFree;
         };
         for (std::uint32_t i = 0; i < n; ++i) {
             if (i + 2 * kAhead < n) {
@@ -409,7 +376,8 @@ private:
             ranked[i] = i;
         }
         std::sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
-            return std::tuple(a != usual, counts[b], firsts[a]) < std::tuple(b != usual, counts[a], firsts[b]);
+            return std::tuple(a != usual, counts[b], firsts[a]) <
+                   std::tuple(b != usual, counts[a], firsts[b]);
         });
         std::size_t allKeys = 0;
         for (const std::vector<std::uint32_t>& variant : variants) {
@@ -435,9 +403,9 @@ private:
                 }
                 const Pair& pair = m_index.m_pairs[pairIndex];
                 sink({pairIndex,
-                               {check, Side::Second, e.translationLine + std::size_t{1},
-                                std::string(ExtractKeyView(pair.translation->line(e.translationLine))),
-                                found->second, e.originalLine + std::size_t{1}}});
+                      {check, Side::Second, e.translationLine + std::size_t{1},
+                       std::string(ExtractKeyView(pair.translation->line(e.translationLine))), found->second,
+                       e.originalLine + std::size_t{1}}});
             }
         }
     }
@@ -446,7 +414,8 @@ private:
     /// variants and `shown` the texts shown so far, by variant and pair.
     Text message(Check check, const std::vector<std::vector<std::uint32_t>>& variants,
                  const std::vector<std::size_t>& ranked, std::size_t own, std::uint32_t ownPair,
-                 std::size_t allKeys, std::map<std::pair<std::size_t, std::uint32_t>, OtherText>& shown) const {
+                 std::size_t allKeys,
+                 std::map<std::pair<std::size_t, std::uint32_t>, OtherText>& shown) const {
         const bool original = check == Check::Reused;
         std::vector<OtherText> others;
         for (const std::size_t v : ranked) {
@@ -495,12 +464,13 @@ std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) cons
     for (const Check check : wanted) {
         rooms.push_back(finder.room(check));
     }
-    BesideEachOther([&] { finder.place(wanted.front(), rooms.front()); },
-                    [&] {
-                        if (wanted.size() > 1) {
-                            finder.place(wanted.back(), rooms.back());
-                        }
-                    });
+    BesideEachOther(
+        WorkerThreads() > 0, [&] { finder.place(wanted.front(), rooms.front()); },
+        [&] {
+            if (wanted.size() > 1) {
+                finder.place(wanted.back(), rooms.back());
+            }
+        });
     // The groups of texts of both checks in pieces on several threads; the order they are found in does
     // not matter, as they are put in the order of their lines.
     constexpr std::size_t kPiece = std::size_t{1} << 10;
@@ -515,9 +485,12 @@ std::vector<PairFinding> ConsistencyCheck::findings(const CheckSet& checks) cons
             from = to;
         }
     }
-    Pieces(pieces, WorkerThreads()).deliver([&found](PairFinding&& finding) { found.push_back(std::move(finding)); });
+    Pieces(pieces, WorkerThreads()).deliver([&found](PairFinding&& finding) {
+        found.push_back(std::move(finding));
+    });
     std::stable_sort(found.begin(), found.end(), [](const PairFinding& a, const PairFinding& b) {
-        return std::tie(a.pair, a.finding.line, a.finding.check) < std::tie(b.pair, b.finding.line, b.finding.check);
+        return std::tie(a.pair, a.finding.line, a.finding.check) <
+               std::tie(b.pair, b.finding.line, b.finding.check);
     });
     return found;
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -18,6 +19,44 @@ namespace lexmeld {
 /// Threads to run work on beside the calling one: one fewer than the cores this process may run on,
 /// and at most a few.
 std::size_t WorkerThreads();
+
+/// Runs `a` on a thread of its own beside `b` on the calling one when `withThread` and a thread can be
+/// started, else one after the other; the first failure of either is thrown once both are done.
+template <typename A, typename B>
+void BesideEachOther(bool withThread, A&& a, B&& b) {
+    std::optional<std::thread> helper;
+    std::exception_ptr failure;
+    if (withThread) {
+        try {
+            helper.emplace([&a, &failure] {
+                try {
+                    a();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {  // NOLINT(bugprone-empty-catch)
+            // Without a thread to spare, one after the other.
+        }
+    }
+    if (!helper) {
+        a();
+    }
+    try {
+        b();
+    } catch (...) {
+        if (helper) {
+            helper->join();
+        }
+        throw;
+    }
+    if (helper) {
+        helper->join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 /// Runs pieces of work on `threads` threads and the calling thread, and hands what they make to a sink on
 /// the calling thread, piece after piece in their order, each as soon as it and those before it are done:
