@@ -41,4 +41,26 @@ std::string ToUtf8(std::u32string_view text) {
     return utf8;
 }
 
+std::u32string FromUtf8(std::string_view utf8) {
+    std::u32string text;
+    text.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto [c, length] = NextUtf8Character(utf8, at);
+        text += c;
+        at += length;
+    }
+    return text;
+}
+
+bool IsBlankUtf8(std::string_view utf8) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto [c, length] = NextUtf8Character(utf8, at);
+        if (!IsSpace(c)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 }  // namespace lexmeld

@@ -81,5 +81,9 @@ void AppendDecoded(std::u32string& out, CodePage codePage, std::string_view byte
 
 /// UTF-8 of a run of characters, for messages.
 std::string ToUtf8(std::u32string_view text);
+/// The characters of UTF-8 text; a byte that starts no valid sequence is U+FFFD.
+std::u32string FromUtf8(std::string_view utf8);
+/// Whether UTF-8 text holds nothing but blanks (or nothing at all).
+bool IsBlankUtf8(std::string_view utf8);
 
 }  // namespace lexmeld

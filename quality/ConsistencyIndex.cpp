@@ -12,21 +12,6 @@
 namespace lexmeld {
 namespace {
 
-std::u32string Decoded(std::string_view utf8) {
-    std::u32string text;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto [c, length] = NextUtf8Character(utf8, at);
-        text += c;
-        at += length;
-    }
-    return text;
-}
-
-bool IsBlank(std::string_view utf8) {
-    const std::u32string text = Decoded(utf8);
-    return std::all_of(text.begin(), text.end(), IsSpace);
-}
-
 void Forget(std::unordered_map<std::string, std::set<std::pair<std::size_t, std::string>>>& by,
             const std::string& text, std::size_t order, const std::string& key) {
     const auto found = by.find(text);
@@ -43,7 +28,7 @@ void Forget(std::unordered_map<std::string, std::set<std::pair<std::size_t, std:
 void ConsistencyIndex::set(const std::string& key, std::string original, std::string translation,
                            std::size_t order) {
     erase(key);
-    if (!IsBlank(original) && !IsBlank(translation)) {
+    if (!IsBlankUtf8(original) && !IsBlankUtf8(translation)) {
         m_byOriginal[original].insert({order, key});
         m_byTranslation[translation].insert({order, key});
     }
@@ -63,7 +48,7 @@ void ConsistencyIndex::erase(const std::string& key) {
 std::vector<TextFinding> ConsistencyIndex::check(const std::string& key, std::string_view original,
                                                  std::string_view translation, const CheckSet& checks) const {
     std::vector<TextFinding> findings;
-    if (IsBlank(original) || IsBlank(translation)) {
+    if (IsBlankUtf8(original) || IsBlankUtf8(translation)) {
         return findings;
     }
     const auto self = m_entries.find(key);
@@ -135,7 +120,7 @@ std::vector<TextFinding> ConsistencyIndex::among(Check check, const std::string&
     std::vector<OtherText> others;
     for (std::size_t i = 0; i < ranked.size() && i < kOtherTextsShown; ++i) {
         const Variant& variant = variants[ranked[i]];
-        others.push_back({Decoded(variant.text), variant.keys, variant.count});
+        others.push_back({FromUtf8(variant.text), variant.keys, variant.count});
     }
     std::size_t otherKeys = 0;
     for (std::size_t i = 1; i < variants.size(); ++i) {

@@ -13,17 +13,6 @@ namespace {
 
 constexpr std::size_t kWordsShown = 10;
 
-std::u32string Decoded(std::string_view utf8) {
-    std::u32string text;
-    text.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto [c, length] = NextUtf8Character(utf8, at);
-        text += c;
-        at += length;
-    }
-    return text;
-}
-
 /// "\"превет\" is not in the ru_RU dictionary": each word once, in the order they come.
 std::optional<Text> SpellingProblem(const SpellChecker& spelling, const std::vector<Misspelling>& misspelled) {
     if (misspelled.empty()) {
@@ -78,13 +67,13 @@ std::vector<Misspelling> FindMisspellings(const SpellChecker& spelling, std::u32
 }
 
 std::vector<Misspelling> FindMisspellings(const SpellChecker& spelling, std::string_view utf8) {
-    return FindMisspellings(spelling, std::u32string_view(Decoded(utf8)));
+    return FindMisspellings(spelling, std::u32string_view(FromUtf8(utf8)));
 }
 
 std::vector<TextFinding> CheckEntry(const EntryTexts& entry, const CheckSet& checks,
                                     const EntryCheckOptions& options) {
-    const std::u32string original = Decoded(entry.original);
-    const std::u32string translation = Decoded(entry.translation);
+    const std::u32string original = FromUtf8(entry.original);
+    const std::u32string translation = FromUtf8(entry.translation);
     std::vector<TextFinding> findings = CheckTexts(original, translation, checks);
     if (options.consistency != nullptr) {
         std::vector<TextFinding> found =

@@ -19,27 +19,6 @@ namespace {
 constexpr std::uint32_t kRangeHashes = 1024;
 constexpr std::uint32_t kHashes = 1U << 16;
 
-std::u32string Decoded(std::string_view utf8) {
-    std::u32string text;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto [c, length] = NextUtf8Character(utf8, at);
-        text += c;
-        at += length;
-    }
-    return text;
-}
-
-bool IsBlank(std::string_view utf8) {
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto [c, length] = NextUtf8Character(utf8, at);
-        if (!IsSpace(c)) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
-
 void SetBit(EntryFacts& facts, std::size_t entry, FindingMask bit, bool on) {
     const FindingMask mask = facts.mask(entry);
     const auto changed = static_cast<FindingMask>(on ? mask | bit : mask & ~bit);
@@ -55,8 +34,8 @@ ConsistencyFinder::ConsistencyFinder(std::size_t count, const SuggestionFinder& 
 
 std::uint16_t ConsistencyFinder::translationHash(const SessionEntries& entries, std::size_t entry,
                                                  std::string_view translation) const {
-    if (!entries.hasOriginal(entry) || entries.raw(entry) || IsBlank(translation) ||
-        IsBlank(entries.original(entry))) {
+    if (!entries.hasOriginal(entry) || entries.raw(entry) || IsBlankUtf8(translation) ||
+        IsBlankUtf8(entries.original(entry))) {
         return 0;
     }
     return ShortTextHash(translation);
@@ -65,7 +44,7 @@ std::uint16_t ConsistencyFinder::translationHash(const SessionEntries& entries, 
 void ConsistencyFinder::note(const SessionEntries& entries, std::size_t index, std::string_view original,
                              std::string_view translation) {
     const std::string_view text = m_live == index ? std::string_view(m_liveText) : translation;
-    const bool takesPart = entries.hasOriginal(index) && !entries.raw(index) && !IsBlank(original) && !IsBlank(text);
+    const bool takesPart = entries.hasOriginal(index) && !entries.raw(index) && !IsBlankUtf8(original) && !IsBlankUtf8(text);
     m_translations[index] = takesPart ? ShortTextHash(text) : 0;
 }
 
@@ -184,7 +163,7 @@ void ConsistencyFinder::regroup(const SessionEntries& entries, Side side, const 
                         if (others.size() == kOtherTextsShown) {
                             continue;
                         }
-                        OtherText other{Decoded(members[variants[r].first].variant), {}, counts[r]};
+                        OtherText other{FromUtf8(members[variants[r].first].variant), {}, counts[r]};
                         for (std::size_t k = variants[r].first; k < variants[r].second && other.keys.size() < kKeysShown;
                              ++k) {
                             other.keys.push_back(entries.key(members[k].entry));
