@@ -155,6 +155,7 @@ private:
     /// The entry's state: as the facts know it, else asked of the session and kept.
     EntryState stateOf(std::size_t entry) const;
     void factsLearnt();
+    void showLearnt();
     void setBusyLook(bool busy);
 
     // Rows and the current entry.

@@ -527,12 +527,7 @@ void TranslateWindow::groupsLearnt() {
         checkCurrent();
         m_facts->setMask(*m_current, m_liveMask);
     }
-    recount();
-    if (m_filter.kind == EntryFilter::Kind::WithFindings) {
-        refilter(true);
-    }
-    m_list->viewport()->update();
-    updateStatus();
+    showLearnt();
 }
 
 void TranslateWindow::factsLearnt() {
@@ -557,13 +552,19 @@ void TranslateWindow::factsLearnt() {
         // The pass read the text as last handed to the session; what is typed since counts.
         m_facts->setMask(*m_current, m_liveMask);
     }
+    showLearnt();
+    learnGroups();
+}
+
+// What a pass over the entries learnt reaches the counts, the filtered list, the list's marks and the
+// status line.
+void TranslateWindow::showLearnt() {
     recount();
     if (m_filter.kind == EntryFilter::Kind::WithFindings) {
         refilter(true);
     }
     m_list->viewport()->update();
     updateStatus();
-    learnGroups();
 }
 
 }  // namespace lexmeld::ui
