@@ -119,11 +119,11 @@ class ScriptInputPlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "script-input.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override {
+    QObject* create(const QString& key, const QString& scriptPath) override {
         if (key.compare(QLatin1String("lexmeldscript"), Qt::CaseInsensitive) != 0) {
             return nullptr;
         }
-        return new ScriptPlayer(specification);
+        return new ScriptPlayer(scriptPath);
     }
 };
 
